@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it. Arguments go to the program
+# (files to open, -e/--see, -t/--set, SL xx).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIRIDEZ_TESTS=OFF -DDIRIDEZ_BENCH=OFF >/dev/null
+cmake --build build-release --target diridez diridez-cli
+exec build-release/src/diridez "$@"

@@ -1,0 +1,177 @@
+#include "cli/Cli.h"
+
+#include "frame/DateTime.h"
+#include "frame/Errors.h"
+#include "frame/Language.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <map>
+
+namespace dz::cli {
+
+namespace {
+
+std::map<std::string, Command>& Registry() {
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+const QStringList kGlobalWithValue{"--lang", "--decimal", "--date-format", "--time-format"};
+
+void AddGlobalOptions(QCommandLineParser& p) {
+    p.addOption({"lang", "Language of the program's texts: de, en, fr or es (default en).", "lang", "en"});
+    p.addOption({"decimal", "Decimal separator of texts meant for people: , or . (default .).", "sep", "."});
+    p.addOption({"date-format", "Short date pattern for people's texts (default dd.mm.yyyy).", "pattern",
+                 "dd.mm.yyyy"});
+    p.addOption({"time-format", "Long time pattern for people's texts (default hh:nn:ss).", "pattern",
+                 "hh:nn:ss"});
+    p.addOption({"compact", "Write JSON on one line."});
+    p.addOption({{"h", "help"}, "Show this help."});
+}
+
+std::string GeneralUsage() {
+    std::string s = "Usage: diridez-cli COMMAND [options] FILE...\n\nCommands:\n";
+    for (const auto& [name, cmd] : Registry()) {
+        std::string line = "  " + name;
+        line.resize(std::max<size_t>(line.size() + 2, 14), ' ');
+        s += line + cmd.summary + "\n";
+    }
+    s += "\nGlobal options (before or after the command):\n"
+         "  --lang de|en|fr|es   language of the program's texts (default en)\n"
+         "  --decimal ,|.        decimal separator of texts meant for people (default .)\n"
+         "  --date-format P      short date pattern (default dd.mm.yyyy)\n"
+         "  --time-format P      long time pattern (default hh:nn:ss)\n"
+         "  --compact            JSON on one line\n"
+         "\n'diridez-cli COMMAND --help' lists the options of a command.\n";
+    return s;
+}
+
+std::string CommandUsage(const Command& cmd, QCommandLineParser& p) {
+    p.setApplicationDescription(QString::fromStdString(cmd.summary));
+    std::string text = p.helpText().toStdString();
+    // Qt names the program after the binary; show the command too.
+    std::string head = "Usage: diridez-cli " + cmd.name + " [options] " + cmd.arguments + "\n";
+    size_t nl = text.find('\n');
+    return head + (nl == std::string::npos ? text : text.substr(nl + 1));
+}
+
+} // namespace
+
+bool RegisterCommand(Command command) {
+    std::string name = command.name;
+    Registry().emplace(std::move(name), std::move(command));
+    return true;
+}
+
+std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
+    // The command is the first argument that is neither an option nor a global option's value.
+    QString commandName;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (kGlobalWithValue.contains(a)) {
+            ++i;
+            continue;
+        }
+        if (a.startsWith('-')) continue;
+        commandName = a;
+        break;
+    }
+    if (commandName.isEmpty()) {
+        bool help = args.contains("--help") || args.contains("-h");
+        (help ? out : err) << GeneralUsage();
+        return help ? 0 : 1;
+    }
+    auto it = Registry().find(commandName.toStdString());
+    if (it == Registry().end()) {
+        err << "Unknown command: " << Utf8(commandName) << "\n\n" << GeneralUsage();
+        return 1;
+    }
+    const Command& cmd = it->second;
+
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AddGlobalOptions(p);
+    if (cmd.addOptions) cmd.addOptions(p);
+    p.addPositionalArgument("command", "The command.");
+    QStringList full{"diridez-cli"};
+    full += args;
+    if (!p.parse(full)) {
+        err << Utf8(p.errorText()) << "\n\n" << CommandUsage(cmd, p);
+        return 1;
+    }
+    if (p.isSet("help")) {
+        out << CommandUsage(cmd, p);
+        return 0;
+    }
+
+    Context ctx{FormatSettings::English(), p.isSet("compact"), out, err};
+    try {
+        QString lang = p.value("lang");
+        if (lang == "de") SetLanguageIndex(LangGerman);
+        else if (lang == "en") SetLanguageIndex(LangEnglish);
+        else if (lang == "fr") SetLanguageIndex(LangFrench);
+        else if (lang == "es") SetLanguageIndex(LangSpanish);
+        else throw UsageError("--lang must be de, en, fr or es");
+        QString dec = p.value("decimal");
+        if (dec != "," && dec != ".") throw UsageError("--decimal must be , or .");
+        ctx.fs.DecimalSeparator = dec[0].toLatin1();
+        ctx.fs.ShortDateFormat = Utf8(p.value("date-format"));
+        ctx.fs.LongTimeFormat = Utf8(p.value("time-format"));
+        for (char c : ctx.fs.ShortDateFormat)
+            if (c != 'd' && c != 'm' && c != 'y') {
+                ctx.fs.DateSeparator = c;
+                break;
+            }
+        QStringList positional = p.positionalArguments();
+        positional.removeFirst(); // the command name
+        return cmd.run(p, positional, ctx);
+    } catch (const UsageError& e) {
+        err << e.what() << "\n\n" << CommandUsage(cmd, p);
+        return 1;
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
+}
+
+void PrintJson(const Context& ctx, const nlohmann::json& j) {
+    ctx.out << (ctx.compact ? j.dump() : j.dump(2)) << "\n";
+}
+
+std::string TimeText(TDateTime t) {
+    DateTimeParts d = DecodeDateTime(t);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.Year, d.Month, d.Day, d.Hour, d.Minute,
+                  d.Second, d.MilliSecond);
+    return buf;
+}
+
+void PutTime(nlohmann::json& obj, const std::string& key, TDateTime t) {
+    obj[key] = t;
+    obj[key + "_text"] = TimeText(t);
+}
+
+std::vector<int> ParseIndexList(const QString& text) {
+    std::vector<int> result;
+    if (text.trimmed().isEmpty()) return result;
+    for (const QString& part : text.split(',')) {
+        bool ok = false;
+        int v = part.trimmed().toInt(&ok);
+        if (!ok || v < 0) throw UsageError("Not a list of channel indices: " + Utf8(text));
+        result.push_back(v);
+    }
+    return result;
+}
+
+int IntOption(const QCommandLineParser& p, const QString& name, int fallback) {
+    if (!p.isSet(name)) return fallback;
+    bool ok = false;
+    int v = p.value(name).toInt(&ok);
+    if (!ok) throw UsageError("--" + Utf8(name) + " needs a whole number");
+    return v;
+}
+
+} // namespace dz::cli

@@ -1,0 +1,59 @@
+#pragma once
+// The batch tool's frame: command registry, global options, JSON and error conventions.
+#include "frame/DateTime.h"
+#include "frame/FormatSettings.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dz::cli {
+
+// Wrong options or arguments: exit status 1, message and usage on standard error.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Context {
+    FormatSettings fs;
+    bool compact = false;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+struct Command {
+    std::string name;
+    std::string summary;
+    std::string arguments; // e.g. "LOG" for the help text
+    std::function<void(QCommandLineParser&)> addOptions;
+    // Positional arguments after the command name are in `args`.
+    std::function<int(const QCommandLineParser&, const QStringList& args, Context&)> run;
+};
+
+// Used as `static const bool registered = RegisterCommand({...});` in a command's file.
+bool RegisterCommand(Command command);
+
+// The whole tool: parses args (without the program name), runs the command, maps errors to
+// exit statuses (0 ok, 1 usage, 2 a file that cannot be read or is refused).
+int RunCli(const QStringList& args, std::ostream& out, std::ostream& err);
+
+// Writes JSON pretty (default) or compact, then a line break.
+void PrintJson(const Context& ctx, const nlohmann::json& j);
+// "YYYY-MM-DD hh:mm:ss.zzz"
+std::string TimeText(TDateTime t);
+// Adds key (the TDateTime number) and key + "_text".
+void PutTime(nlohmann::json& obj, const std::string& key, TDateTime t);
+// "0,2,5" -> {0,2,5}; UsageError on anything else.
+std::vector<int> ParseIndexList(const QString& text);
+// An option value as int, UsageError when it is not one.
+int IntOption(const QCommandLineParser& p, const QString& name, int fallback);
+std::string Utf8(const QString& s);
+
+} // namespace dz::cli

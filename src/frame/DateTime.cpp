@@ -1,0 +1,5 @@
+// placeholder, filled in later
+#include "frame/DateTime.h"
+namespace dz {
+DateTimeParts DecodeDateTime(TDateTime) { return {}; }
+} // namespace dz

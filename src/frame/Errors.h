@@ -1,0 +1,44 @@
+#pragma once
+// Exceptions of the core. The windows show what() in a message box; the batch tool prints it.
+#include <stdexcept>
+#include <string>
+
+namespace dz {
+
+// A text that does not convert to a number, date or time ("\"abc\" is an invalid integer").
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be opened, read or written; the message names the file.
+class EInOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file whose content is refused ("Invalid file", "Bad Header ", ...).
+class EFileFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A broken internal assumption on outside data, e.g. "TRiffChunk.Create: Invalid File (riffu, line 79)".
+class EAssertionFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Floating-point result that has no integer ("Invalid floating point operation").
+class EInvalidOp : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An operation the user asked for that cannot be done; the text is meant for the user.
+class EOperationRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace dz

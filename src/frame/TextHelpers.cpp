@@ -1,0 +1,2 @@
+// placeholder, filled in later
+namespace dz {}

@@ -1,0 +1,73 @@
+#pragma once
+// The recording the viewer holds: channels sharing one time base, comments, audio notes and the
+// per-recording settings.
+#include "frame/DateTime.h"
+#include "recording/Geometry.h"
+#include "recording/KanalU.h"
+#include "recording/waveU.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dz {
+
+constexpr int MaxChannels = 128;
+
+// A comment attached to a sample. Index -1 marks a deleted comment.
+struct TDispKommentar {
+    std::string Text; // as stored in the log: 'C' plain, 'c' hexadecimal, anything else as is
+    TRect Box;        // label box at the last paint
+    int32_t Index = -1;
+};
+
+// One node of the channel tree as the viewer shows it: a channel row with its statistics row
+// ("STAT<k>") and the channels below a sum channel.
+struct ChannelTreeNode {
+    TKanal* Channel = nullptr;
+    int32_t ChannelIndex = -1; // index in Channels, -1 when not a member
+    std::string Text;          // DisplayName
+    std::string StatText;      // "STAT" + index
+    bool Expanded = false;
+    std::vector<ChannelTreeNode> Children;
+};
+
+class TRecording {
+public:
+    TRecording();
+
+    std::string FileName;
+    std::string Title;
+    int32_t PeakMode = 0;
+    std::vector<std::unique_ptr<TKanal>> Channels;
+    std::vector<TDateTime> Times;
+    int32_t SelectedChannel = -1;
+    int32_t ViewStart = 0;
+    int32_t ViewEnd = -1;
+    std::vector<TDispKommentar> Comments;
+    std::vector<std::unique_ptr<TWaveFile>> AudioNotes;
+    std::array<bool, MaxChannels> ChannelShown{};
+    std::array<TColor, MaxChannels> DefaultColors{};
+    bool Modified = false;
+
+    int32_t ChannelCount() const { return static_cast<int32_t>(Channels.size()); }
+    int32_t SampleCount() const { return static_cast<int32_t>(Times.size()); }
+    TKanal* Channel(int32_t i) const {
+        return i >= 0 && i < ChannelCount() ? Channels[static_cast<size_t>(i)].get() : nullptr;
+    }
+    int32_t IndexOf(const TKanal* c) const;
+
+    // Random colours for every index, then the fixed colours of indices 0..8.
+    void InitDefaultColors(uint32_t seed);
+    void ClearChannels();
+    // Frees channel i (removing it from every Children list), moves the last channel into its
+    // slot and sets Modified. Throws for an index outside the list or above 127.
+    void DeleteChannel(int32_t i);
+    // The channel tree: channels with more descendants first, sum children below their sum.
+    std::vector<ChannelTreeNode> BuildChannelTree() const;
+    // "ZEM: <FileName>" plus " (<Peak value>)" in peak mode.
+    std::string CaptionText() const;
+};
+
+} // namespace dz
