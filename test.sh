@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+export CCACHE_BASEDIR="$PWD"
 
 dir=build-test
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

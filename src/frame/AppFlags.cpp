@@ -1,0 +1,7 @@
+#include "frame/AppFlags.h"
+
+namespace dz {
+
+bool ShowHiddenSettings = false;
+
+} // namespace dz
