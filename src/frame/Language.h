@@ -9,13 +9,16 @@ namespace dz {
 
 constexpr int TextRowCount = 312;
 constexpr int LangGerman = 0, LangEnglish = 1, LangFrench = 2, LangSpanish = 3;
+// The Italian column: kept in the table, never chosen by ChooseLanguage.
+constexpr int LangItalian = 4;
 
 // The text of row n (0..311) in the chosen language; a placeholder cell ("fr", "es", "it")
-// gives the row's English text. An empty cell stays empty.
+// gives the row's English text. An empty cell stays empty. Any other n gives an empty text.
 const std::string& text(int n);
-// The raw cell of row n, column 0..4 (German, English, French, Spanish, Italian).
+// The raw cell of row n, column 0..4 (German, English, French, Spanish, Italian); empty outside.
 const std::string& TextCell(int n, int column);
 
+// The chosen language (default English). An index outside 0..4 sets English.
 int LanguageIndex();
 void SetLanguageIndex(int index);
 
