@@ -33,6 +33,14 @@ struct ChannelTreeNode {
     std::vector<ChannelTreeNode> Children;
 };
 
+// The whole tree. Building it expands and collapses nodes; the viewer keeps ChannelShown equal to
+// the expansion state and selects every node it expands, so the last expanded channel ends up
+// selected.
+struct ChannelTree {
+    std::vector<ChannelTreeNode> Roots;
+    int32_t LastExpanded = -1; // channel index of the node expanded last while building, -1 none
+};
+
 class TRecording {
 public:
     TRecording();
@@ -65,7 +73,10 @@ public:
     // slot and sets Modified. Throws for an index outside the list or above 127.
     void DeleteChannel(int32_t i);
     // The channel tree: channels with more descendants first, sum children below their sum.
-    std::vector<ChannelTreeNode> BuildChannelTree() const;
+    ChannelTree BuildChannelTree() const;
+    // What building the tree does to the recording: ChannelShown follows the expansion of every
+    // node, and the last node expanded becomes the selected channel.
+    void ApplyChannelTree(const ChannelTree& tree);
     // "ZEM: <FileName>" plus " (<Peak value>)" in peak mode.
     std::string CaptionText() const;
 };

@@ -1,0 +1,23 @@
+#pragma once
+// Comment texts as stored in a log: 'C' followed by plain text, 'c' followed by the text in
+// hexadecimal (two upper-case digits per byte), anything else taken as it is.
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+// Two upper-case hexadecimal digits per byte.
+std::string HexEncode(std::string_view bytes);
+// Pairs of digits to bytes; a character that is not a hexadecimal digit counts as 0, an odd last
+// digit is ignored.
+std::string HexDecode(std::string_view hex);
+// The text a comment shows: "" for an empty comment, the rest after 'C', the decoded rest after
+// 'c', else the whole text; at most 255 bytes (never cutting a UTF-8 character in half).
+std::string CommentDisplayText(std::string_view stored);
+// A comment of kind 'c' for an edited text: the text is cut to 255 bytes, encoded, and the whole
+// cut to 255 characters including the 'c', so that the first 127 bytes survive.
+std::string MakeHexComment(std::string_view text);
+// Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence.
+std::string_view CutUtf8(std::string_view s, size_t maxBytes);
+
+} // namespace dz
