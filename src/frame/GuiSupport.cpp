@@ -1,6 +1,7 @@
 #include "frame/GuiSupport.h"
 
 #include <QLocale>
+#include <QMessageBox>
 #include <QString>
 
 namespace dz {
@@ -20,14 +21,18 @@ std::string ToPascalPattern(const QString& qt, bool isTime) {
             i = j;
             continue;
         }
-        if (c == u'M') out += 'm';
-        else if (c == u'm' && isTime) out += 'n';
-        else if (c == u'H') out += 'h';
+        if (c == u'M')
+            out += 'm';
+        else if (c == u'm' && isTime)
+            out += 'n';
+        else if (c == u'H')
+            out += 'h';
         else if (c == u'A' || c == u'a') {
             out += "ampm";
             if (i + 1 < s.size() && (s[i + 1] == u'P' || s[i + 1] == u'p')) ++i;
         } else if (c == u't') { // time zone: not shown
-        } else out += QString(c).toStdString();
+        } else
+            out += QString(c).toStdString();
     }
     // Drop a trailing blank left by a removed time zone.
     while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -39,10 +44,12 @@ std::string ToPascalPattern(const QString& qt, bool isTime) {
 FormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     FormatSettings fs;
     QString dec = locale.decimalPoint();
-    fs.DecimalSeparator = dec.isEmpty() ? '.' : static_cast<char>(dec[0].toLatin1() ? dec[0].toLatin1() : '.');
+    fs.DecimalSeparator =
+        dec.isEmpty() ? '.' : static_cast<char>(dec[0].toLatin1() ? dec[0].toLatin1() : '.');
     QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     // The device world writes four-digit years; a two-digit year pattern becomes yyyy.
-    if (!shortDate.contains(QStringLiteral("yyyy"))) shortDate.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    if (!shortDate.contains(QStringLiteral("yyyy")))
+        shortDate.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     fs.ShortDateFormat = ToPascalPattern(shortDate, false);
     for (QChar c : shortDate)
         if (!c.isLetter()) {
@@ -60,10 +67,59 @@ FormatSettings FormatSettingsFromLocale(const QLocale& locale) {
         fs.LongDayNames[static_cast<size_t>(d)] = locale.dayName(qtDay, QLocale::LongFormat).toStdString();
     }
     for (int m = 0; m < 12; ++m) {
-        fs.ShortMonthNames[static_cast<size_t>(m)] = locale.monthName(m + 1, QLocale::ShortFormat).toStdString();
-        fs.LongMonthNames[static_cast<size_t>(m)] = locale.monthName(m + 1, QLocale::LongFormat).toStdString();
+        fs.ShortMonthNames[static_cast<size_t>(m)] =
+            locale.monthName(m + 1, QLocale::ShortFormat).toStdString();
+        fs.LongMonthNames[static_cast<size_t>(m)] =
+            locale.monthName(m + 1, QLocale::LongFormat).toStdString();
     }
     return fs;
+}
+
+namespace {
+FormatSettings& AppSettings() {
+    static FormatSettings fs = FormatSettings::English();
+    return fs;
+}
+} // namespace
+
+LocaleCodes SystemLocaleCodes(const QLocale& locale) {
+    // The name is "ll_CC" (or "lll_CC"); two letters of each part as the language choice expects.
+    const QString name = locale.name();
+    const qsizetype sep = name.indexOf(u'_');
+    LocaleCodes c;
+    c.Language = name.left(sep < 0 ? name.size() : sep).left(2).toLower().toStdString();
+    const QString country = sep < 0 ? QString() : name.mid(sep + 1).left(2);
+    c.Combined = country.isEmpty() ? c.Language : c.Language + "_" + country.toStdString();
+    return c;
+}
+
+const FormatSettings& AppFormatSettings() {
+    return AppSettings();
+}
+
+void SetAppFormatSettings(const FormatSettings& fs) {
+    AppSettings() = fs;
+}
+
+void ReportError(QWidget* parent, const std::string& message) {
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), QString::fromStdString(message));
+}
+
+void ReportException(QWidget* parent, const std::exception& e) {
+    ReportError(parent, e.what());
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ReportException(activeWindow(), e);
+    } catch (...) {
+        ReportError(activeWindow(), "Unknown error");
+    }
+    return false;
 }
 
 } // namespace dz

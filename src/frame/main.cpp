@@ -1,9 +1,43 @@
-#include <QApplication>
-#include <QLabel>
+// DIRidez: the language is chosen and the locale's formats are taken before any window exists;
+// then the start window runs the command line and the event loop.
+#include "frame/DIRidezU.h"
+#include "frame/GuiSupport.h"
+#include "frame/Language.h"
+#include "frame/StartLogic.h"
+#include "frame/StartPicture.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <exception>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLabel label("DIRidez");
-    label.show();
+    dz::TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DIRidez"));
+    QApplication::setOrganizationName(QStringLiteral("DIRidez"));
+
+    // Qt has taken its own options (-platform, -style, ...) out of the list by now.
+    std::vector<std::string> args;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+
+    const QLocale locale = QLocale::system();
+    const dz::LocaleCodes codes = dz::SystemLocaleCodes(locale);
+    dz::SetLanguageIndex(dz::ChooseLanguage(codes.Combined, codes.Language, args));
+    dz::SetAppFormatSettings(dz::FormatSettingsFromLocale(locale));
+
+    QApplication::setWindowIcon(dz::ProgramIcon());
+
+    dz::TDIRidezF start;
+    // The start window ends the program, even while other windows are still open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&start, &dz::TDIRidezF::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    try {
+        start.FormCreate(dz::ParseStartOptions(args));
+    } catch (const std::exception& e) {
+        dz::ReportException(nullptr, e);
+    }
+    start.ShowStartWindow();
     return app.exec();
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The program's version and change notes as the about window and the start window show them,
+// and where the about window writes its language file.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+constexpr int ProgramVersion = 172;
+constexpr std::string_view BuildDate = "2016/04/09";
+constexpr std::string_view BuildTime = "18:37:28";
+
+// Oldest first; the about window lists them newest first.
+extern const std::array<std::string_view, 10> ChangeNotes;
+
+// "Version: 172" (start window).
+std::string VersionLabelText();
+// "Version: 172 2016/04/09 18:37:28" (about window).
+std::string AboutVersionText();
+
+// The language file the about window writes, for the program's own path: on a Mac bundle
+// (".../Contents/MacOS/DIRidez") "Resources/sprache.txt" in the bundle's Contents folder,
+// elsewhere "Resources/sprache.txt" in the program's own folder (never the working directory).
+std::string SpracheFilePath(std::string_view programPath);
+
+} // namespace dz

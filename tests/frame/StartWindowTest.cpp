@@ -1,0 +1,263 @@
+// The start window: its regions under real mouse clicks, the command line, and its picture.
+#include "frame/AppFlags.h"
+#include "frame/DIRidezU.h"
+#include "frame/StartLogic.h"
+#include "frame/StartPicture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace dz;
+
+namespace {
+
+class StartWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        window_.RunOpenDialog = [this](QWidget*) {
+            ++dialogs_;
+            return answer_;
+        };
+        window_.resize(549, 367);
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    }
+
+    QString MakeFile(const QString& name) {
+        QFile f(dir_.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x\r\n");
+        return f.fileName();
+    }
+
+    // A click at a point of the picture, scaled to the control as it is now.
+    void ClickPicture(double px, double py, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint pos(static_cast<int>(px * window_.Image1->width() / StartPictureWidth),
+                         static_cast<int>(py * window_.Image1->height() / StartPictureHeight));
+        QTest::mouseClick(window_.Image1, button, {}, pos);
+    }
+
+    QTemporaryDir dir_;
+    TDIRidezF window_;
+    QString answer_;
+    int dialogs_ = 0;
+};
+
+TEST_F(StartWindow, SeeOpensLogsInTheOneViewerAndMultiPointFilesInWindowsOfTheirOwn) {
+    answer_ = MakeFile(QStringLiteral("a.txt"));
+    ClickPicture(941, 220);
+    EXPECT_EQ(dialogs_, 1);
+    ASSERT_TRUE(window_.Viewer);
+    EXPECT_EQ(window_.Viewer->FileName, answer_);
+    EXPECT_TRUE(window_.Viewer->isVisible());
+    auto* viewer = window_.Viewer.get();
+
+    answer_ = MakeFile(QStringLiteral("b.zlg"));
+    ClickPicture(941, 220, Qt::RightButton); // any button
+    EXPECT_EQ(window_.Viewer.get(), viewer);
+    EXPECT_EQ(window_.Viewer->FileName, answer_);
+
+    answer_ = MakeFile(QStringLiteral("room.4pm"));
+    ClickPicture(941, 220);
+    answer_ = MakeFile(QStringLiteral("room.6PM"));
+    ClickPicture(941, 220);
+    const auto mpm = window_.MpmWindows();
+    ASSERT_EQ(mpm.size(), 2u);
+    EXPECT_EQ(mpm[0]->FileName, dir_.filePath(QStringLiteral("room.4pm")));
+    EXPECT_EQ(mpm[1]->FileName, dir_.filePath(QStringLiteral("room.6PM")));
+    EXPECT_TRUE(mpm[0]->isVisible());
+    EXPECT_EQ(window_.Viewer->FileName, dir_.filePath(QStringLiteral("b.zlg")));
+    EXPECT_FALSE(window_.Configurator);
+
+    // A closed multi-point window frees itself.
+    mpm[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window_.MpmWindows().size(), 1u);
+}
+
+TEST_F(StartWindow, CancelledOrMissingFileDoesNothing) {
+    answer_.clear();
+    ClickPicture(941, 220);
+    answer_ = dir_.filePath(QStringLiteral("gone.txt"));
+    ClickPicture(941, 220);
+    answer_ = dir_.path(); // a folder is no file
+    ClickPicture(941, 220);
+    EXPECT_EQ(dialogs_, 3);
+    EXPECT_FALSE(window_.Viewer);
+    EXPECT_TRUE(window_.MpmWindows().empty());
+}
+
+TEST_F(StartWindow, SetCreatesTheConfiguratorOnceAndNoRegionDoesNothing) {
+    ClickPicture(941, 504);
+    ASSERT_TRUE(window_.Configurator);
+    auto* conf = window_.Configurator.get();
+    conf->hide();
+    ClickPicture(840, 400);
+    EXPECT_EQ(window_.Configurator.get(), conf);
+    EXPECT_TRUE(conf->isVisible());
+
+    ClickPicture(941, 360); // between the buttons
+    ClickPicture(100, 100);
+    ClickPicture(1100, 220); // right of "see"
+    EXPECT_EQ(dialogs_, 0);
+    EXPECT_FALSE(window_.Viewer);
+}
+
+TEST_F(StartWindow, RegionsFollowAStretchedWindow) {
+    window_.resize(1100, 300);
+    QCoreApplication::processEvents();
+    ClickPicture(1050, 320); // near the right bottom corner of "see"
+    EXPECT_EQ(dialogs_, 1);
+    ClickPicture(1050, 610);
+    EXPECT_TRUE(window_.Configurator);
+}
+
+TEST_F(StartWindow, VersionLabelSetsHiddenSettings) {
+    ShowHiddenSettings = false;
+    EXPECT_EQ(window_.VersionsLabel->text(), QStringLiteral("Version: 172"));
+    EXPECT_EQ(window_.windowTitle(), QStringLiteral("DIRidez"));
+    EXPECT_FALSE(window_.SprachCombo->isVisible());
+    QTest::mouseClick(window_.VersionsLabel, Qt::LeftButton);
+    EXPECT_TRUE(ShowHiddenSettings);
+    ShowHiddenSettings = false;
+}
+
+TEST_F(StartWindow, CloseButtonClosesTheOtherWindowsToo) {
+    ClickPicture(941, 504);
+    ASSERT_TRUE(window_.Configurator->isVisible());
+    window_.BitBtn1->click();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_FALSE(window_.Configurator->isVisible());
+}
+
+// The command line, acted on before the window is shown.
+class StartCommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString MakeFile(const QString& name) {
+        QFile f(dir_.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    }
+    std::unique_ptr<TDIRidezF> Start(const std::vector<std::string>& args, QString answer = {}) {
+        auto w = std::make_unique<TDIRidezF>();
+        w->RunOpenDialog = [this, answer](QWidget*) {
+            ++dialogs_;
+            return answer;
+        };
+        w->FormCreate(ParseStartOptions(args));
+        return w;
+    }
+    QTemporaryDir dir_;
+    int dialogs_ = 0;
+};
+
+TEST_F(StartCommandLine, SwitchesSetTheStartMode) {
+    const QString log = MakeFile(QStringLiteral("log.txt"));
+    {
+        auto w = Start({});
+        EXPECT_EQ(w->StartMode, 0);
+        EXPECT_FALSE(w->Viewer);
+        EXPECT_FALSE(w->Configurator);
+    }
+    {
+        auto w = Start({"-e"}, log);
+        EXPECT_EQ(dialogs_, 1);
+        EXPECT_EQ(w->StartMode, 1);
+        ASSERT_TRUE(w->Viewer);
+        EXPECT_EQ(w->Viewer->FileName, log);
+        w->ShowStartWindow();
+        EXPECT_TRUE(w->isMinimized());
+    }
+    {
+        auto w = Start({"--see"}); // cancelled: only the minimised start window
+        EXPECT_EQ(w->StartMode, 1);
+        EXPECT_FALSE(w->Viewer);
+    }
+    {
+        auto w = Start({"-e", "-t"}, log);
+        EXPECT_EQ(w->StartMode, 2);
+        EXPECT_TRUE(w->Viewer);
+        EXPECT_TRUE(w->Configurator);
+    }
+}
+
+TEST_F(StartCommandLine, NamedFilesOpenWithoutTheDialog) {
+    const QString a = MakeFile(QStringLiteral("a.txt"));
+    const QString b = MakeFile(QStringLiteral("b.txt"));
+    const QString mpm = MakeFile(QStringLiteral("room.9PM"));
+    auto w = Start({"SL", "de", a.toStdString(), mpm.toStdString(), "-e", b.toStdString(),
+                    dir_.filePath(QStringLiteral("missing.txt")).toStdString()});
+    EXPECT_EQ(dialogs_, 0);
+    EXPECT_EQ(w->StartMode, 1);
+    ASSERT_TRUE(w->Viewer);
+    EXPECT_EQ(w->Viewer->FileName, b); // the last log named
+    ASSERT_EQ(w->MpmWindows().size(), 1u);
+    EXPECT_EQ(w->MpmWindows()[0]->FileName, mpm);
+}
+
+TEST_F(StartCommandLine, SetTimePathGoesToTheConfigurator) {
+    const std::string target = dir_.filePath(QStringLiteral("CONFIG.ZEM")).toStdString();
+    for (const auto& args :
+         {std::vector<std::string>{"-s", target}, {"--settime=" + target}, {"-t", "-s", target}}) {
+        auto w = Start(args);
+        EXPECT_EQ(w->StartMode, 2);
+        ASSERT_TRUE(w->Configurator);
+        EXPECT_EQ(w->Configurator->Target.toStdString(), target);
+    }
+    auto w = Start({"-t", "-s"}); // no path: the configurator asks as usual
+    ASSERT_TRUE(w->Configurator);
+    EXPECT_TRUE(w->Configurator->Target.isEmpty());
+}
+
+// The picture: each button in its region, in its own colour, lit under the mouse.
+TEST(StartPicture, ButtonsSitInTheirRegions) {
+    QImage img(StartPictureWidth, StartPictureHeight, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        paintStartPicture(p, img.rect(), {});
+    }
+    const auto at = [&](int x, int y) { return QColor(img.pixel(x, y)); };
+    // Just inside the left edge, half way down: the button face.
+    const QColor see = at(SeeRegion.Left + 14, (SeeRegion.Top + SeeRegion.Bottom) / 2);
+    const QColor set = at(SetRegion.Left + 14, (SetRegion.Top + SetRegion.Bottom) / 2);
+    EXPECT_GT(see.blue(), see.red() + 60) << see.name().toStdString();
+    EXPECT_GT(set.red(), set.blue() + 60) << set.name().toStdString();
+    // Outside the regions: the dark background.
+    for (QPoint p : {QPoint(SeeRegion.Right + 40, 40), QPoint(SeeRegion.Left - 30, 360), QPoint(1180, 360)})
+        EXPECT_LT(at(p.x(), p.y()).lightness(), 90) << p.x() << "," << p.y();
+    // The white word "see" in the button's middle.
+    int white = 0;
+    for (int y = SeeRegion.Top + 110; y < SeeRegion.Top + 160; ++y)
+        for (int x = SeeRegion.Left + 40; x < SeeRegion.Right - 40; ++x) white += at(x, y).lightness() > 240;
+    EXPECT_GT(white, 200);
+
+    QImage lit(img.size(), QImage::Format_RGB32);
+    {
+        QPainter p(&lit);
+        paintStartPicture(p, lit.rect(), {StartButton::See, StartButton::None});
+    }
+    const QPoint face(SeeRegion.Left + 14, (SeeRegion.Top + SeeRegion.Bottom) / 2);
+    EXPECT_GT(QColor(lit.pixel(face)).lightness(), see.lightness());
+    const QPoint other(SetRegion.Left + 14, (SetRegion.Top + SetRegion.Bottom) / 2);
+    EXPECT_EQ(lit.pixel(other), img.pixel(other));
+}
+
+TEST(StartPicture, IconIsOpaqueInsideAndClearInTheCorners) {
+    for (int size : {16, 32, 256}) {
+        const QImage icon = ProgramIconImage(size);
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size;
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size * 3 / 4)), 255) << size;
+    }
+}
+
+} // namespace
