@@ -164,11 +164,11 @@ void paintGraphCard(QPainter& p) {
     // Bands: low, middle, high.
     const double h = plot.height();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(90, 200, 120, 46));
+    p.setBrush(QColor(90, 200, 120, 70));
     p.drawRect(QRectF(plot.left(), plot.top() + h * 0.55, plot.width(), h * 0.45));
-    p.setBrush(QColor(240, 200, 70, 46));
+    p.setBrush(QColor(240, 200, 70, 70));
     p.drawRect(QRectF(plot.left(), plot.top() + h * 0.25, plot.width(), h * 0.30));
-    p.setBrush(QColor(235, 90, 80, 46));
+    p.setBrush(QColor(235, 90, 80, 70));
     p.drawRect(QRectF(plot.left(), plot.top(), plot.width(), h * 0.25));
     p.setPen(QPen(QColor(255, 255, 255, 40), 1));
     for (int i = 1; i < 6; ++i) {
@@ -219,13 +219,13 @@ void paintChartGlyph(QPainter& p, const QRectF& box) {
 void paintSlidersGlyph(QPainter& p, const QRectF& box) {
     const double knob[] = {0.3, 0.7, 0.45};
     for (int i = 0; i < 3; ++i) {
-        const double x = box.left() + box.width() * (0.2 + 0.3 * i);
+        const double x = box.left() + box.width() * (0.14 + 0.36 * i);
         p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(x, box.top() + 4), QPointF(x, box.bottom() - 4));
         const QPointF c(x, box.top() + box.height() * knob[i]);
         p.setPen(QPen(Qt::white, 5));
         p.setBrush(QColor(255, 255, 255, 80));
-        p.drawEllipse(c, 13, 13);
+        p.drawEllipse(c, 11, 11);
     }
 }
 
@@ -262,7 +262,7 @@ void paintButton(QPainter& p, const PictureRect& region, QColor top, QColor bott
     p.setBrush(gloss);
     p.drawRoundedRect(r.adjusted(3, 3, -3, -r.height() / 2), 27, 27);
 
-    const QRectF glyph(r.center().x() - 40, r.top() + 26, 80, 64);
+    const QRectF glyph(r.center().x() - 44, r.top() + 26, 88, 64);
     if (chart)
         paintChartGlyph(p, glyph);
     else
