@@ -1,0 +1,288 @@
+#include "configurator/VoreinstU.h"
+#include "frame/Errors.h"
+#include "frame/FileUtil.h"
+#include "frame/Language.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace dz;
+
+namespace {
+
+fs::path FreshDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("diridez-presets-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+// Keeps the program's language for one test.
+struct LanguageScope {
+    int saved = LanguageIndex();
+    explicit LanguageScope(int lang) { SetLanguageIndex(lang); }
+    ~LanguageScope() { SetLanguageIndex(saved); }
+};
+
+std::vector<TVoreinst> Load(const fs::path& dir) {
+    std::vector<TVoreinst> list;
+    LoadPresets(list, dir.string());
+    return list;
+}
+
+const char* const kInternLine =
+    "NAME=intern1,PAGE=intern,ID1=5,ID2=6,eErgTausend=-,eLogMitMax=maximum,eLog3d=elf,eLogIso=asa,eMesExtIn="
+    "20m,"
+    "eMesHFAnz=vm,\"eLogMitMax=1 s\",eLaden=100,eXYZsbew=peak,eMKdat=msond,eMKsBew=peak,ebelPowerlog=oben,"
+    "eTestModi259=kaldaten,etemp275=65535,eLautls276=15,eLautkh277=3,elog278=-1,eBatKap279=1234,eRadio282=7,"
+    "eSelbsttest283=0";
+
+} // namespace
+
+TEST(Presets, FirstFactoryPresetLineIsTheKnownOne) {
+    LanguageScope german(LangGerman);
+    std::vector<TVoreinst> f = FactoryPresets();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(PresetLine(f[0]), "\"NAME=Werkseinstellung nT\",PAGE=gereinst,ID1=0,ID2=0,eMesMagFlussd=nT,"
+                                "eErgLEDModus=aktive,eHochpass=mix,eAPO=6015,eHolster=mit,eErgLogwann=mit,"
+                                "eGefMesgAulz281=mittel");
+    EXPECT_EQ(f[1].Name, "Werkseinstellung mG");
+    EXPECT_EQ(f[1].ID2, 1);
+    EXPECT_EQ(f[1].Values[1], 1);
+}
+
+TEST(Presets, KeyAndValueLookups) {
+    EXPECT_EQ(SettingIndexFromKey("eLogMitMax"), 13); // the later of the two
+    EXPECT_EQ(SettingIndexFromKey("eAPO"), 5);
+    EXPECT_EQ(SettingIndexFromKey("eapo"), 0); // keys are exact
+    EXPECT_EQ(SettingIndexFromKey("NAME"), 0);
+    struct KindCase {
+        const char* name;
+        int kind;
+    } kinds[] = {{"ALL", -1}, {"NIX", 0}, {"gereinst", 1}, {"intern", 2}, {"Intern", 0}, {"", 0}};
+    for (const KindCase& c : kinds) EXPECT_EQ(KindFromName(c.name), c.kind) << c.name;
+
+    struct ValueCase {
+        int setting;
+        const char* text;
+        int32_t value;
+    } values[] = {
+        {3, "-", 64}, // a choice key that looks like a number's sign
+        {3, "komma", 82},
+        {5, "6015", 2}, // a choice key that looks like a number
+        {5, "7", 7},
+        {5, "-3", -3},
+        {5, "$10", 0},
+        {5, "misspelt", 0},
+        {5, "12abc", 0},
+        {13, "1 s", 10},
+        {13, "maximum", 0}, // a choice of entry 8, not 13
+        {0, "Werkseinstellung nT", 0},
+        {0, "2 Räume", 0},
+        {1, "", 0},
+    };
+    for (const ValueCase& c : values) EXPECT_EQ(ValueFromText(c.setting, c.text), c.value) << c.text;
+
+    EXPECT_EQ(ValueText(4, 3), "mix");
+    EXPECT_EQ(ValueText(4, 9), "9");
+    EXPECT_EQ(ValueText(23, -1), "-1");
+    EXPECT_EQ(ValueText(16, 4), "msond");
+}
+
+TEST(Presets, ParsingLines) {
+    // Only the header items known: every setting value is 0.
+    TVoreinst p = ParsePresetLine("NAME=x,PAGE=gereinst,ID1=12,ID2=-4");
+    EXPECT_EQ(p.Page, 1);
+    EXPECT_EQ(p.Name, "x");
+    EXPECT_EQ(p.ID1, 12);
+    EXPECT_EQ(p.ID2, -4);
+    for (int k = 1; k < SettingCount; ++k) EXPECT_EQ(p.Values[k], 0) << k;
+
+    // Item names without regard to case, blanks outside quotes separate items, unknown keys
+    // land in entry 0, bad numbers read as 0.
+    p = ParsePresetLine("\"name=a b\" page=gereinst id1=x1 eAPO=off eHochpass=16 eUnknown=5 garbage");
+    EXPECT_EQ(p.Name, "a b");
+    EXPECT_EQ(p.Page, 1);
+    EXPECT_EQ(p.ID1, 0);
+    EXPECT_EQ(p.Values[5], 0);
+    EXPECT_EQ(p.Values[4], 1);
+
+    // Internal presets: both "eLogMitMax" items go to entry 13, the second one last.
+    p = ParsePresetLine(kInternLine);
+    EXPECT_EQ(p.Page, 2);
+    EXPECT_EQ(p.Values[8], 0);
+    EXPECT_EQ(p.Values[13], 10);
+    EXPECT_EQ(p.Values[3], 64);
+    EXPECT_EQ(p.Values[20], 65535);
+    EXPECT_EQ(p.Values[23], -1);
+    EXPECT_EQ(p.Values[27], 0);
+
+    for (const char* garbage : {"", ",,,", "\"", "=", "PAGE", "\x01\x02\xFF", "NAME=\"unterminated"}) {
+        TVoreinst g = ParsePresetLine(garbage);
+        EXPECT_EQ(g.Page, 0) << garbage;
+    }
+}
+
+TEST(Presets, LineRoundTrips) {
+    TVoreinst intern = ParsePresetLine(kInternLine);
+    std::string line = PresetLine(intern);
+    // Written back with the page-4 keys in table order, entry 8 first.
+    EXPECT_EQ(line.substr(0, 60), "NAME=intern1,PAGE=intern,ID1=5,ID2=6,eErgTausend=-,eLogMitMa");
+    EXPECT_NE(line.find("eLogMitMax=mittelwert"), std::string::npos);
+    EXPECT_NE(line.find("\"eLogMitMax=1 s\""), std::string::npos);
+    EXPECT_TRUE(PresetsEqual(ParsePresetLine(line), intern));
+
+    TVoreinst odd;
+    odd.Page = 1;
+    odd.Name = "Quote \" and, comma";
+    odd.ID1 = 0x7FFFFFFE;
+    odd.ID2 = 0;
+    odd.Values[1] = 1;
+    odd.Values[5] = 99; // no choice: written as a number
+    odd.Values[25] = -1;
+    TVoreinst back = ParsePresetLine(PresetLine(odd));
+    EXPECT_TRUE(PresetsEqual(back, odd));
+    EXPECT_EQ(back.Name, odd.Name);
+    EXPECT_EQ(back.Values[5], 99);
+}
+
+TEST(Presets, EqualityAndAdding) {
+    std::vector<TVoreinst> list;
+    TVoreinst a = FactoryPresets()[0];
+    AddPreset(list, a);
+    AddPreset(list, a);
+    EXPECT_EQ(list.size(), 1u);
+    TVoreinst b = a;
+    b.Values[9] = 1; // a setting of another kind does not count
+    AddPreset(list, b);
+    EXPECT_EQ(list.size(), 1u);
+    b.Values[4] = 0;
+    AddPreset(list, b);
+    EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(Presets, LoadingFromTheFolder) {
+    LanguageScope english(LangEnglish);
+    fs::path d = FreshDir("load");
+    // Neither file: the two factory presets.
+    std::vector<TVoreinst> list = Load(d);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Name, "Factory Setting nT");
+    EXPECT_EQ(list[1].Name, "Factory Setting mG");
+
+    // VADidi.set while there is no DIRidez.ini; identical lines give one preset; a saved factory
+    // line is dropped as equal.
+    std::string mine = "NAME=Mine,PAGE=gereinst,ID1=1,ID2=2,eMesMagFlussd=mG,eAPO=off";
+    WriteFileAtomic((d / "VADidi.set").string(), PresetLine(FactoryPresets()[0]) + "\r\n" + mine + "\r\n" +
+                                                     mine + "\n" + kInternLine + "\r");
+    list = Load(d);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[2].Name, "Mine");
+    EXPECT_EQ(list[2].Values[1], 1);
+    EXPECT_EQ(list[3].Page, 2);
+
+    // DIRidez.ini wins over VADidi.set.
+    WriteFileAtomic((d / "DIRidez.ini").string(), "\xEF\xBB\xBFNAME=Other,PAGE=gereinst,ID1=3,ID2=4\r\n");
+    list = Load(d);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].Name, "Other");
+}
+
+TEST(Presets, ALanguageChangeKeepsTheOldFactoryLine) {
+    fs::path d = FreshDir("lang");
+    {
+        LanguageScope german(LangGerman);
+        std::vector<TVoreinst> list = Load(d);
+        SavePresets(list, d.string());
+    }
+    LanguageScope english(LangEnglish);
+    std::vector<TVoreinst> list = Load(d);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[2].Name, "Werkseinstellung nT");
+}
+
+TEST(Presets, SavingWritesIniAndRetiresTheOldFile) {
+    fs::path d = FreshDir("save");
+    WriteFileAtomic((d / "VADidi.set").string(),
+                    std::string("NAME=Old,PAGE=gereinst,ID1=1,ID2=1\r\n") + kInternLine);
+    std::vector<TVoreinst> list = Load(d);
+    ASSERT_EQ(list.size(), 4u);
+    list[0].Page = 0; // deleted presets are not written
+    TVoreinst upper = list[2];
+    upper.Name = "OLD"; // equal to "Old" ignoring case: one line only
+    list.push_back(upper);
+    SavePresets(list, d.string());
+    EXPECT_FALSE(fs::exists(d / "VADidi.set"));
+    std::string text = ReadFileBytes((d / "DIRidez.ini").string());
+    EXPECT_EQ(text,
+              PresetLine(list[1]) + "\r\n" + PresetLine(list[2]) + "\r\n" + PresetLine(list[3]) + "\r\n");
+
+    // Reading it back gives the same presets.
+    std::vector<TVoreinst> again = Load(d);
+    ASSERT_EQ(again.size(), 4u); // both factory presets, Old, intern1
+    EXPECT_EQ(again[2].Name, "Old");
+    EXPECT_TRUE(PresetsEqual(again[3], list[3]));
+}
+
+TEST(Presets, AFailedSaveThrowsAndKeepsTheOldFile) {
+    fs::path d = FreshDir("savefail");
+    WriteFileAtomic((d / "VADidi.set").string(), "NAME=Old,PAGE=gereinst,ID1=1,ID2=1\r\n");
+    fs::create_directories(d / "DIRidez.ini"); // cannot be replaced by a file
+    std::vector<TVoreinst> list = Load(d);
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_THROW(SavePresets(list, d.string()), EInOutError);
+    EXPECT_TRUE(fs::exists(d / "VADidi.set"));
+    EXPECT_THROW(SavePresets(list, (d / "missing").string()), EInOutError);
+}
+
+TEST(Presets, BadFilesGiveDefinedResults) {
+    fs::path d = FreshDir("bad");
+    // A 1 MB line, garbage, non-numeric IDs, unknown keys: all read, nothing shown that is not a
+    // preset.
+    std::string big(1 << 20, 'x');
+    std::string text = "NAME=" + big + ",PAGE=gereinst,ID1=1,ID2=1\r\n" + big + "\r\n" +
+                       "NAME=n,PAGE=gereinst,ID1=abc,ID2=,eFoo=bar,eAPO=\r\n" +
+                       std::string("\0\0\0\xFF\r\n", 6) + "\"\"\"\r\n";
+    WriteFileAtomic((d / "DIRidez.ini").string(), text);
+    std::vector<TVoreinst> list = Load(d);
+    int shown = 0;
+    for (const TVoreinst& p : list) shown += p.Page == KindDevice;
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(list[2].Name.size(), big.size());
+    EXPECT_EQ(list[3].Page, 0); // the garbage lines, all equal
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[4].Name, "n");
+    EXPECT_EQ(list[4].ID1, 0);
+
+    // Many distinct lines load in one pass.
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += "NAME=p" + std::to_string(i) + ",PAGE=gereinst,ID1=1,ID2=1\n";
+    WriteFileAtomic((d / "DIRidez.ini").string(), many);
+    EXPECT_EQ(Load(d).size(), 20002u);
+}
+
+TEST(Presets, FolderChoice) {
+    fs::path d = FreshDir("folder");
+    EXPECT_EQ(ChoosePresetFolder(d.string(), (d / "user").string()), d.string());
+    EXPECT_EQ(ChoosePresetFolder((d / "missing").string(), (d / "user" / "DIRidez").string()),
+              (d / "user" / "DIRidez").string());
+    EXPECT_TRUE(fs::is_directory(d / "user" / "DIRidez"));
+    EXPECT_EQ(ChoosePresetFolder("", ""), "");
+}
+
+TEST(Presets, ProgramWideListRemembersItsFolder) {
+    LanguageScope english(LangEnglish);
+    fs::path d = FreshDir("global");
+    LoadPresets(d.string());
+    EXPECT_EQ(PresetFolder(), d.string());
+    ASSERT_EQ(Presets.size(), 2u);
+    TVoreinst p = Presets[0];
+    p.Name = "Added";
+    AddPreset(p);
+    SavePresets();
+    LoadPresets(d.string());
+    ASSERT_EQ(Presets.size(), 3u);
+    EXPECT_EQ(Presets[2].Name, "Added");
+}
