@@ -102,7 +102,7 @@ TEST(Presets, ParsingLines) {
 
     // Item names without regard to case, blanks outside quotes separate items, unknown keys
     // land in entry 0, bad numbers read as 0.
-    p = ParsePresetLine("\"name=a b\" page=gereinst id1=x1 eAPO=off eHochpass=16 eUnknown=5 garbage");
+    p = ParsePresetLine("\"name=a b\" page=gereinst id1=1z eAPO=off eHochpass=16 eUnknown=5 garbage");
     EXPECT_EQ(p.Name, "a b");
     EXPECT_EQ(p.Page, 1);
     EXPECT_EQ(p.ID1, 0);
