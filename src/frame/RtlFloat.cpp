@@ -3,6 +3,7 @@
 // each function needs, so every result follows from the exact value of the double.
 #include "frame/Rtl.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -15,9 +16,48 @@ namespace {
 
 enum class RoundMode { HalfUp, HalfEven }; // HalfUp: halves away from zero
 
+// A short digit string without heap use (formatting runs once per value when a log is saved).
+class DigitString {
+public:
+    DigitString() = default;
+    DigitString(size_t n, char c) { resize(n, c); }
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    char& operator[](size_t i) { return d_[i]; }
+    char operator[](size_t i) const { return d_[i]; }
+    char back() const { return d_[n_ - 1]; }
+    void pop_back() { --n_; }
+    void clear() { n_ = 0; }
+    void push_back(char c) {
+        if (n_ < Capacity) d_[n_++] = c;
+    }
+    void resize(size_t n, char c = '0') {
+        n = std::min(n, Capacity);
+        for (size_t i = n_; i < n; ++i) d_[i] = c;
+        n_ = n;
+    }
+    void insert_front(char c) {
+        if (n_ < Capacity) ++n_;
+        for (size_t i = n_ - 1; i > 0; --i) d_[i] = d_[i - 1];
+        d_[0] = c;
+    }
+    bool allZero() const {
+        for (size_t i = 0; i < n_; ++i)
+            if (d_[i] != '0') return false;
+        return true;
+    }
+    operator std::string_view() const { return {d_, n_}; }
+    std::string str() const { return {d_, n_}; }
+
+private:
+    static constexpr size_t Capacity = 40; // at most 22 significant digits are ever asked for
+    char d_[Capacity];
+    size_t n_ = 0;
+};
+
 // Significant digits of a non-negative value: value = d[0].d[1]d[2]... × 10^exp.
 struct Digits {
-    std::string d;
+    DigitString d;
     int exp = 0;
 };
 
@@ -40,7 +80,7 @@ bool IsHalfway(double ax, int p) {
 }
 
 // Adds one unit in the last place of a digit string; true when it overflowed ("99" -> "00").
-bool Increment(std::string& d) {
+template <class String> bool Increment(String& d) {
     for (size_t k = d.size(); k-- > 0;) {
         if (d[k] != '9') {
             ++d[k];
@@ -55,7 +95,7 @@ Digits ParseScientific(const char* first, const char* last) {
     Digits r;
     const char* p = first;
     for (; p != last && *p != 'e'; ++p)
-        if (*p != '.') r.d += *p;
+        if (*p != '.') r.d.push_back(*p);
     if (p != last) std::from_chars(p + 1 + (p[1] == '+'), last, r.exp);
     return r;
 }
@@ -72,11 +112,28 @@ Digits SigDigits(double ax, int n, RoundMode mode) {
     exact.d.pop_back();
     const bool up = mode == RoundMode::HalfUp || (exact.d.back() - '0') % 2 == 1;
     if (up && Increment(exact.d)) {
-        exact.d.insert(exact.d.begin(), '1');
+        exact.d.insert_front('1');
         exact.d.pop_back();
         ++exact.exp;
     }
     return exact;
+}
+
+// The shortest digits that read back as ax (finite, > 0).
+Digits ShortestDigits(double ax) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific);
+    return ParseScientific(buf, res.ptr);
+}
+
+// Rounding half up to `keep` significant digits gives the same from the shortest digits as from
+// the 17-digit form when at most 14 digits are kept and the shortest digits do not end in a 5
+// right after the kept ones: a decimal of 15 digits or fewer between the two forms would itself
+// read back as the double and be shorter, and the two forms differ by less than 12 units of the
+// 17th digit. Much faster than producing the 17 digits.
+bool ShortestRoundsLike17(const Digits& shortest, int keep) {
+    if (keep > 14) return false;
+    return keep < 0 || !(static_cast<int>(shortest.d.size()) == keep + 1 && shortest.d.back() == '5');
 }
 
 // ax (finite, >= 0) with `decimals` decimals: "123.456" (no point when decimals is 0).
@@ -110,12 +167,12 @@ bool RoundDigitsHalfUp(Digits& v, int keep) {
     v.d.resize(static_cast<size_t>(keep));
     if (up) {
         if (Increment(v.d) || keep == 0) {
-            v.d.insert(v.d.begin(), '1');
+            v.d.insert_front('1');
             if (keep > 0) v.d.pop_back();
             ++v.exp;
         }
     }
-    if (v.d.empty() || v.d.find_first_not_of('0') == std::string::npos) {
+    if (v.d.empty() || v.d.allZero()) {
         v.d.clear();
         return false;
     }
@@ -155,25 +212,26 @@ std::string GeneralText(double x, int precision, char decimalSeparator) {
     if (e >= -5 && e <= precision - 1) {
         if (e >= 0) {
             if (n <= e + 1) {
-                out += v.d;
+                out += std::string_view(v.d);
                 out.append(static_cast<size_t>(e + 1 - n), '0');
             } else {
-                out.append(v.d, 0, static_cast<size_t>(e + 1));
+                const std::string_view d = v.d;
+                out += d.substr(0, static_cast<size_t>(e + 1));
                 out += decimalSeparator;
-                out.append(v.d, static_cast<size_t>(e + 1));
+                out += d.substr(static_cast<size_t>(e + 1));
             }
         } else {
             out += '0';
             out += decimalSeparator;
             out.append(static_cast<size_t>(-e - 1), '0');
-            out += v.d;
+            out += std::string_view(v.d);
         }
         return out;
     }
     out += v.d[0];
     if (n > 1) {
         out += decimalSeparator;
-        out.append(v.d, 1);
+        out += std::string_view(v.d).substr(1);
     }
     out += 'E';
     if (e < 0) out += '-';
@@ -185,13 +243,13 @@ std::string GeneralText(double x, int precision, char decimalSeparator) {
 std::string Exponent15(double ax, char decimalSeparator) {
     Digits v;
     if (ax == 0)
-        v = {std::string(15, '0'), 0};
+        v = {DigitString(15, '0'), 0};
     else
         v = SigDigits(ax, 15, RoundMode::HalfUp);
     std::string out;
     out += v.d[0];
     out += decimalSeparator;
-    out.append(v.d, 1);
+    out += std::string_view(v.d).substr(1);
     out += 'E';
     out += v.exp < 0 ? '-' : '+';
     const std::string e = std::to_string(std::abs(v.exp));
@@ -270,23 +328,30 @@ struct FloatSection {
     bool anyPlaceholder = false;
 };
 
-// Splits the pattern into its ';' sections (outside quotes).
-std::vector<std::string_view> SplitSections(std::string_view pattern) {
-    std::vector<std::string_view> sections;
+// The pattern's ';' sections (outside quotes): positive, negative, zero; more are ignored.
+struct Sections {
+    std::string_view part[3];
+    int count = 0;
+};
+
+Sections SplitSections(std::string_view pattern) {
+    Sections sections;
     size_t start = 0;
     char quote = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
+    for (size_t i = 0; i < pattern.size() && sections.count < 2; ++i) {
         const char c = pattern[i];
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == ';') {
-            sections.push_back(pattern.substr(start, i - start));
+            sections.part[sections.count++] = pattern.substr(start, i - start);
             start = i + 1;
         }
     }
-    sections.push_back(pattern.substr(start));
+    std::string_view last = pattern.substr(start);
+    if (sections.count == 2) last = last.substr(0, last.find(';')); // a fourth section is not used
+    sections.part[sections.count++] = last;
     return sections;
 }
 
@@ -401,24 +466,28 @@ std::string RenderSection(const FloatSection& s, bool negative, const std::strin
 std::string FormatFloat(std::string_view pattern, double x, char decimalSeparator) {
     if (!std::isfinite(x)) return NonFiniteText(x);
     if (pattern.empty()) return FloatToStr(x, decimalSeparator);
-    const std::vector<std::string_view> sections = SplitSections(pattern);
-    std::string_view text = sections[0];
+    const Sections sections = SplitSections(pattern);
+    std::string_view text = sections.part[0];
     bool showSign = x < 0;
-    if (x < 0 && sections.size() >= 2 && !sections[1].empty()) {
-        text = sections[1];
+    if (x < 0 && sections.count >= 2 && !sections.part[1].empty()) {
+        text = sections.part[1];
         showSign = false; // the negative section writes its own sign, if any
-    } else if (x == 0 && sections.size() >= 3 && !sections[2].empty()) {
-        text = sections[2];
+    } else if (x == 0 && sections.count >= 3 && !sections.part[2].empty()) {
+        text = sections.part[2];
     }
     const FloatSection s = AnalyzeSection(text);
     const int decimals = s.fracTotal;
 
     // The library first takes 17 significant digits, then rounds those half up to the pattern.
     Digits v;
-    bool nonZero = false;
-    if (x != 0) {
-        v = SigDigits(std::fabs(x), 17, RoundMode::HalfEven);
-        nonZero = true;
+    const bool nonZero = x != 0;
+    if (nonZero) {
+        const int intPlaces = std::max(1, s.intOptional + s.intRequired);
+        v = ShortestDigits(std::fabs(x));
+        const int keep = s.scientific ? intPlaces + decimals : v.exp + 1 + decimals;
+        // (Subnormal values have too few bits for the shortcut.)
+        if (std::fabs(x) < std::numeric_limits<double>::min() || !ShortestRoundsLike17(v, keep))
+            v = SigDigits(std::fabs(x), 17, RoundMode::HalfEven);
     }
 
     std::string intText, fracText, expText;
@@ -427,8 +496,9 @@ std::string FormatFloat(std::string_view pattern, double x, char decimalSeparato
         int exponent = 0;
         std::string digits(static_cast<size_t>(intPlaces + decimals), '0');
         if (nonZero && RoundDigitsHalfUp(v, intPlaces + decimals)) {
-            v.d.resize(digits.size(), '0');
-            digits = v.d;
+            const size_t count = digits.size();
+            digits = v.d.str();
+            digits.resize(count, '0');
             exponent = v.exp - (intPlaces - 1);
         }
         intText = digits.substr(0, static_cast<size_t>(intPlaces));
@@ -460,7 +530,7 @@ std::string FormatFloat(std::string_view pattern, double x, char decimalSeparato
     }
     if (!roundsToZero) {
         const int intDigits = v.exp + 1;
-        std::string all = v.d;
+        std::string all = v.d.str();
         if (intDigits <= 0) all.insert(0, static_cast<size_t>(-intDigits), '0');
         const size_t intLen = static_cast<size_t>(std::max(0, intDigits));
         if (all.size() < intLen + static_cast<size_t>(decimals))

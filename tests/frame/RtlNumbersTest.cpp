@@ -196,3 +196,10 @@ TEST(RtlNumbers, NonFiniteValuesAndPatternExtras) {
     EXPECT_EQ(FormatFloat("0.##", 2.5, ','), "2,5");
     EXPECT_EQ(FormatFloat("#.#E-0", 12345.0, '.'), "1.2E4");
 }
+
+TEST(RtlNumbers, LongPatternsKeepEveryPlaceholder) {
+    const std::string zeros(60, '0');
+    EXPECT_EQ(FormatFloat("0." + zeros + "E+00", 1.5, '.'), "1.5" + std::string(59, '0') + "E+00");
+    EXPECT_EQ(FormatFloat("0." + zeros, 0.1, '.'), "0.10000000000000001" + std::string(43, '0'));
+    EXPECT_EQ(FormatFloat(zeros, 12.0, '.'), std::string(58, '0') + "12");
+}
