@@ -15,7 +15,6 @@
 int main(int argc, char** argv) {
     dz::TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DIRidez"));
-    QApplication::setOrganizationName(QStringLiteral("DIRidez"));
 
     // Qt has taken its own options (-platform, -style, ...) out of the list by now.
     std::vector<std::string> args;
