@@ -1,6 +1,7 @@
 #pragma once
 // The start window: the picture with its "see" and "set" buttons, the version label and the
 // close button. It creates the viewer and the configurator once and a multi-point window per file.
+#include "configurator/mainU.h"
 #include "frame/PendingWindows.h"
 #include "frame/StartLogic.h"
 #include "frame/StartPicture.h"
@@ -19,7 +20,7 @@ class QPushButton;
 namespace dz {
 
 using ViewerWindow = PendingViewer;
-using ConfiguratorWindow = PendingConfigurator;
+using ConfiguratorWindow = TVADIdiF;
 using MpmWindow = PendingMpmWindow;
 
 // The picture, stretched to the control; it lights the button under the mouse.

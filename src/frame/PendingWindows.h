@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the viewer, configurator and multi-point windows while those are being built;
+// Stand-ins for the viewer and multi-point windows while those are being built;
 // the start window talks to them through the same calls it will use on the real ones.
 #include <QLabel>
 #include <QString>
@@ -34,13 +34,6 @@ public:
     }
     bool AskSaveIfModified() { return true; }
     QString FileName;
-};
-
-class PendingConfigurator : public PendingWindow {
-public:
-    PendingConfigurator() : PendingWindow(QStringLiteral("VADidi"), QString()) {}
-    void SetUnattendedTarget(const QString& path) { Target = path; }
-    QString Target;
 };
 
 class PendingMpmWindow : public PendingWindow {

@@ -1,5 +1,6 @@
 // DIRidez: the language is chosen and the locale's formats are taken before any window exists;
 // then the start window runs the command line and the event loop.
+#include "configurator/mainU.h"
 #include "frame/DIRidezU.h"
 #include "frame/GuiSupport.h"
 #include "frame/Language.h"
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
     const dz::LocaleCodes codes = dz::SystemLocaleCodes(locale);
     dz::SetLanguageIndex(dz::ChooseLanguage(codes.Combined, codes.Language, args));
     dz::SetAppFormatSettings(dz::FormatSettingsFromLocale(locale));
+
+    // The presets take their factory names from the language just chosen.
+    try {
+        dz::LoadProgramPresets();
+    } catch (const std::exception& e) {
+        dz::ReportException(nullptr, e);
+    }
 
     QApplication::setWindowIcon(dz::ProgramIcon());
 

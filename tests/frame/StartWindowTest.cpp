@@ -6,11 +6,13 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace dz;
@@ -203,18 +205,28 @@ TEST_F(StartCommandLine, NamedFilesOpenWithoutTheDialog) {
     EXPECT_EQ(w->MpmWindows()[0]->FileName, mpm);
 }
 
-TEST_F(StartCommandLine, SetTimePathGoesToTheConfigurator) {
-    const std::string target = dir_.filePath(QStringLiteral("CONFIG.ZEM")).toStdString();
-    for (const auto& args :
-         {std::vector<std::string>{"-s", target}, {"--settime=" + target}, {"-t", "-s", target}}) {
+TEST_F(StartCommandLine, SetTimePathWritesTheConfigurationUnattended) {
+    int n = 0;
+    for (const char* form : {"-s", "--settime=", "-t -s"}) {
+        const QString target = dir_.filePath(QStringLiteral("CONFIG%1.ZEM").arg(++n));
+        std::vector<std::string> args;
+        if (std::string(form) == "-s")
+            args = {"-s", target.toStdString()};
+        else if (std::string(form) == "--settime=")
+            args = {"--settime=" + target.toStdString()};
+        else
+            args = {"-t", "-s", target.toStdString()};
         auto w = Start(args);
-        EXPECT_EQ(w->StartMode, 2);
-        ASSERT_TRUE(w->Configurator);
-        EXPECT_EQ(w->Configurator->Target.toStdString(), target);
+        EXPECT_EQ(w->StartMode, 2) << form;
+        ASSERT_TRUE(w->Configurator) << form;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(target).size() > 0; }, 5000)) << form;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Configurator->isVisible(); }, 2000)) << form;
     }
-    auto w = Start({"-t", "-s"}); // no path: the configurator asks as usual
+    // Without a path the configurator waits for the user.
+    auto w = Start({"-t", "-s"});
     ASSERT_TRUE(w->Configurator);
-    EXPECT_TRUE(w->Configurator->Target.isEmpty());
+    EXPECT_TRUE(w->Configurator->isVisible());
+    EXPECT_FALSE(w->Configurator->Timer1->isActive());
 }
 
 // The picture: each button in its region, in its own colour, lit under the mouse.
