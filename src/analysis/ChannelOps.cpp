@@ -1,0 +1,153 @@
+#include "analysis/ChannelOps.h"
+
+#include "frame/Errors.h"
+#include "frame/Language.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dz {
+
+namespace {
+
+// Values of a derived channel: f applied to every sample of the source, invalid marks cleared.
+template <class F> void Derive(TKanal& target, const TKanal& source, size_t sampleCount, F f) {
+    target.SetSampleCount(source.SampleCount());
+    const size_t n = std::min(sampleCount, source.Values.size());
+    for (size_t k = 0; k < n; ++k) {
+        target.Values[k] = static_cast<float>(f(double(source.Values[k])));
+        target.Invalid[k] = 0;
+    }
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+void Show(TRecording& rec, int32_t index) {
+    if (index >= 0 && index < MaxChannels) rec.ChannelShown[static_cast<size_t>(index)] = true;
+}
+
+} // namespace
+
+TKanal* SelectedKanal(const TRecording& rec) {
+    return rec.Channel(rec.SelectedChannel);
+}
+
+bool CanAppendChannel(const TRecording& rec) {
+    return rec.ChannelCount() < MaxChannels;
+}
+
+std::string TooManyChannelsText() {
+    switch (LanguageIndex()) {
+    case LangGerman: return "Die Aufzeichnung hat bereits 128 Kanäle; es kann kein weiterer angelegt werden.";
+    case LangFrench: return "L'enregistrement a déjà 128 canaux ; aucun autre ne peut être créé.";
+    case LangSpanish: return "La grabación ya tiene 128 canales; no se puede crear ninguno más.";
+    default: return "The recording already has 128 channels; no further channel can be created.";
+    }
+}
+
+TKanal& AppendChannel(TRecording& rec, std::string name, char unitCode) {
+    if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
+    const size_t index = rec.Channels.size();
+    rec.Channels.push_back(std::make_unique<TKanal>(std::move(name), unitCode));
+    TKanal& k = *rec.Channels.back();
+    k.Color = rec.DefaultColors[index];
+    return k;
+}
+
+bool TeslaGaus(TRecording& rec, TeslaGausState& state) {
+    if (!SelectedKanal(rec)) return false;
+    const bool toMilligauss = state.Tag == 1;
+    const char from = toMilligauss ? 'B' : 'b';
+    const char to = toMilligauss ? 'b' : 'B';
+    for (auto& c : rec.Channels) {
+        TKanal& k = *c;
+        if (k.UnitCode != from) continue;
+        k.SetUnitCode(to);
+        for (float& v : k.Values)
+            v = static_cast<float>(toMilligauss ? double(v) / 100 : double(v) * 100);
+        // A criterion in the channel's unit follows the values, so the same edges are found;
+        // a ratio (relative increment) and the unset value (negative) stay.
+        TKanalStatParams& p = k.StatParams;
+        if (p.KritWert > 0 && p.KritArt != kritRelAnstieg)
+            p.KritWert = toMilligauss ? p.KritWert / 100 : p.KritWert * 100;
+        k.CalcStats();
+    }
+    state.Tag = toMilligauss ? 2 : 1;
+    rec.Modified = true;
+    return true;
+}
+
+TKanal* HFumrechnen(TRecording& rec, double factor) {
+    TKanal* source = SelectedKanal(rec);
+    if (!source) return nullptr;
+    TKanal& k = AppendChannel(rec, "HF", 'P');
+    Derive(k, *source, rec.Times.size(), [factor](double x) { return std::abs(factor * x); });
+    k.SetUnitCode('P');
+    Show(rec, rec.ChannelCount() - 1);
+    rec.Modified = true;
+    return &k;
+}
+
+TKanal* PowerDensityToFieldStrength(TRecording& rec) {
+    TKanal* source = SelectedKanal(rec);
+    if (!source) return nullptr;
+    TKanal& k = AppendChannel(rec, source->DisplayName() + " in mV/m", 'D');
+    k.SetUnitText("mV/m");
+    // uW/m^2 -> W/m^2, times the free-space impedance, root: V/m, times 1000: mV/m.
+    Derive(k, *source, rec.Times.size(),
+           [](double s) { return std::sqrt(std::abs(s) / 1000000 * 377) * 1000; });
+    k.SetUnitCode('D');
+    Show(rec, rec.ChannelCount() - 1);
+    rec.Modified = true;
+    return &k;
+}
+
+TKanal* Kanaelesummieren(TRecording& rec) {
+    std::vector<TKanal*> shown;
+    std::string name;
+    const int32_t existing = std::min(rec.ChannelCount(), MaxChannels);
+    for (int32_t i = 0; i < existing; ++i) {
+        if (!rec.ChannelShown[static_cast<size_t>(i)]) continue;
+        shown.push_back(rec.Channels[static_cast<size_t>(i)].get());
+        name += shown.back()->DisplayName() + " ";
+    }
+    // A sum of nothing would be a channel without samples.
+    if (shown.empty()) return nullptr;
+    const char unit = shown.front()->UnitCode;
+    for (const TKanal* k : shown)
+        if (k->UnitCode != unit) throw EOperationRefused(text(274));
+
+    TKanal& sum = AppendChannel(rec, Trim(name), unit);
+    for (TKanal* k : shown) sum.AddChild(k);
+    sum.CalcSum();
+    sum.UpdateStats();
+    rec.ChannelShown[static_cast<size_t>(rec.ChannelCount() - 1)] = false;
+    return &sum;
+}
+
+bool KDelete(TRecording& rec, int32_t index) {
+    if (index < 0 || index >= rec.ChannelCount() || index >= MaxChannels) return false;
+    const int32_t last = rec.ChannelCount() - 1;
+    rec.ChannelShown[static_cast<size_t>(index)] = false;
+    rec.DeleteChannel(index);
+    // The slot of the channel that moved is empty now; a channel appended there later must not
+    // inherit its shown state.
+    rec.ChannelShown[static_cast<size_t>(last)] = false;
+    return true;
+}
+
+bool KRename(TRecording& rec, int32_t index, std::string name) {
+    TKanal* k = rec.Channel(index);
+    if (!k) return false;
+    k->SetName(std::move(name));
+    rec.Modified = true;
+    return true;
+}
+
+} // namespace dz

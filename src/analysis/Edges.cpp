@@ -1,0 +1,110 @@
+#include "analysis/Edges.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dz {
+
+namespace {
+
+// Round(num / den) with halves to even, exactly, for num >= 0 and den > 0.
+int64_t RoundedQuotient(int64_t num, int64_t den) {
+    int64_t q = num / den;
+    int64_t r2 = 2 * (num % den);
+    if (r2 > den || (r2 == den && (q & 1) != 0)) ++q;
+    return q;
+}
+
+// The detection loop, instantiated once per criterion kind so the test is not re-dispatched per
+// sample.
+template <class EdgeTest>
+void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TKanalstats& st, int64_t& count,
+            EdgeTest isEdge) {
+    const int64_t span = int64_t(z) - a;
+    double p = v[a];
+    double q = v[a];
+    int64_t peaks = 0;
+    double peakSum = 0;
+    bool armed = true;
+    bool rising = false;
+    for (int32_t i = a + 1; i <= z; ++i) {
+        const double c = v[i];
+        if (c < p) armed = true;
+        if (armed && isEdge(p, c)) {
+            // The column is only needed for a detection; computed exactly in integers (the
+            // product overflows 32 bits on long ranges).
+            int64_t k = RoundedQuotient(int64_t(columns) * (int64_t(i) - a), span);
+            if (k >= 0 && k <= int64_t(columns) - 1) {
+                st.Flanken[static_cast<size_t>(k)] = 1;
+                ++count;
+            }
+            armed = false;
+            rising = true;
+        }
+        if (rising && p >= q && p > c) {
+            ++peaks;
+            peakSum += p;
+            rising = false;
+        }
+        q = p;
+        p = c;
+    }
+    st.SpitzenMittel = peaks > 0 ? peakSum / double(peaks) : -1.0;
+}
+
+double SlopeDivisor(double interval) {
+    return interval * 3600 * 24;
+}
+
+} // namespace
+
+bool IsEdge(const TKanalStatParams& params, double p, double c, double interval) {
+    const double w = params.KritWert;
+    switch (params.KritArt) {
+    case kritAbsAnstieg:
+        return c - p > w;
+    case kritRelAnstieg:
+        return c > w * p;
+    case kritSteigung:
+        if (!(std::abs(interval) > MinSlopeInterval)) return false;
+        return (c - p) / SlopeDivisor(interval) > w;
+    case kritSchwelle:
+        return p < w && c > w;
+    default:
+        return false;
+    }
+}
+
+void DetectEdges(const float* v, const TKanalStatParams& params, double interval, TKanalstats& st) {
+    const int32_t a = params.VonIdx;
+    const int32_t z = params.BisIdx;
+    const int32_t columns = std::max<int32_t>(params.Spalten, 0);
+    st.Flanken.assign(static_cast<size_t>(columns), 0);
+    const double w = params.KritWert;
+    int64_t count = 0;
+    switch (params.KritArt) {
+    case kritAbsAnstieg:
+        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c - p > w; });
+        break;
+    case kritRelAnstieg:
+        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c > w * p; });
+        break;
+    case kritSteigung:
+        if (std::abs(interval) > MinSlopeInterval) {
+            const double d = SlopeDivisor(interval);
+            Detect(v, a, z, columns, st, count, [w, d](double p, double c) { return (c - p) / d > w; });
+        } else {
+            Detect(v, a, z, columns, st, count, [](double, double) { return false; });
+        }
+        break;
+    case kritSchwelle:
+        Detect(v, a, z, columns, st, count, [w](double p, double c) { return p < w && c > w; });
+        break;
+    default:
+        Detect(v, a, z, columns, st, count, [](double, double) { return false; });
+        break;
+    }
+    if (interval > 1e-10) st.FlankenProH = double(count) / ((double(z) - a) * interval * 24);
+}
+
+} // namespace dz

@@ -1,0 +1,150 @@
+#include "analysis/Stats.h"
+
+#include "analysis/Edges.h"
+#include "frame/Rtl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace dz {
+
+namespace {
+
+// Everything of CalcStats after StatsOK was cleared; returns true when the computation completed.
+bool Compute(TKanal& k) {
+    TKanalStatParams& P = k.StatParams;
+    TKanalstats& st = k.Stats;
+    const int32_t a = P.VonIdx;
+    const int32_t z = P.BisIdx;
+    if (!(z > a) || a < 0 || z >= k.SampleCount()) return false;
+    const float* v = k.Values.data();
+    const double n = double(z) - a + 1;
+
+    // Pass 1: sum, minimum, maximum.
+    double sum = 0;
+    double mn = v[a];
+    double mx = v[a];
+    for (int32_t i = a; i <= z; ++i) {
+        const double x = v[i];
+        sum += x;
+        if (x < mn) mn = x;
+        if (x > mx) mx = x;
+    }
+    st.Min = mn;
+    st.Max = mx;
+    st.Mittel = sum / n;
+
+    const double range = mx - mn;
+    // One bin per unit of range; clamped in floating point, so any range (also an infinite one
+    // from an overflowed derived channel) gives a valid count.
+    const int32_t bins = std::clamp(RoundClamped(range), MinHistoBins, MaxHistoBins);
+    st.Histo.assign(static_cast<size_t>(bins), 0);
+
+    // A flat range has no histogram. Non-finite samples (a log can hold 1e999) count as flat:
+    // a finite sum means every sample is finite.
+    if (!std::isfinite(range) || !std::isfinite(sum) || !(mx > mn + 0.01)) return false;
+
+    // Pass 2: squared deviations and the histogram.
+    const double mean = st.Mittel;
+    const double b = bins;
+    int32_t* histo = st.Histo.data();
+    double squares = 0;
+    for (int32_t i = a; i <= z; ++i) {
+        const double x = v[i];
+        const double d = x - mean;
+        squares += d * d;
+        // (x - Min) / (Max - Min) * B lies in 0..B for every sample of the range.
+        int32_t bin = static_cast<int32_t>(RoundHalfEvenSmall((x - mn) / range * b));
+        if (bin < 0) bin = 0;
+        else if (bin > bins - 1) bin = bins - 1;
+        ++histo[bin];
+    }
+    st.StdAbw = std::sqrt(squares / n);
+    st.Klassenbreite = range * (1.0 / b);
+
+    // 95th percentile: the lower boundary of the first bin whose running total reaches R (or the
+    // middle of the bin before it when that one is empty).
+    const double target = 0.95 * (n - 1);
+    const double rank = double(Round(target));
+    double running = 0;
+    for (int32_t i = 0; i < bins; ++i) {
+        const double h = histo[i];
+        running += h;
+        if (!(running < rank)) break;
+        double f = h > 0 ? (target - (running - h)) / h : 0.5;
+        f = std::clamp(f, 0.0, 1.0);
+        st.Perz95 = mn + (i + f) / b * range;
+    }
+
+    // First complete computation of a channel: the default edge criterion.
+    if (P.KritWert < 0) {
+        P.KritWert = st.Mittel + st.StdAbw;
+        P.KritArt = kritSchwelle;
+    }
+
+    DetectEdges(v, P, k.Abtastintervall, st);
+    st.Berechnet = P;
+    return true;
+}
+
+} // namespace
+
+void TKanal::UpdateStats() {
+    if (!(StatParams == Stats.Berechnet)) CalcStats();
+}
+
+void TKanal::CalcStats() {
+    StatsOK = false;
+    try {
+        StatsOK = Compute(*this);
+    } catch (const std::exception& e) {
+        StatsOK = false;
+        throw std::runtime_error(std::string(e.what()) + "\r\n" + DisplayName());
+    }
+}
+
+void makestats(TRecording& rec, bool all, int width) {
+    const int32_t first = rec.ViewStart;
+    const int32_t last = rec.ViewEnd;
+    if (first >= last || first < 0 || last >= rec.SampleCount()) return;
+    if (last - first < width) width = last - first;
+    if (width < 0) width = 0;
+    const double interval =
+        (rec.Times[static_cast<size_t>(last)] - rec.Times[static_cast<size_t>(first)]) / (last - first);
+    for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
+        bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
+        if (!all && !shown) continue;
+        TKanal& k = *rec.Channels[static_cast<size_t>(i)];
+        k.Abtastintervall = interval;
+        k.StatParams.Spalten = width;
+        k.StatParams.VonIdx = first;
+        k.StatParams.BisIdx = last;
+        k.UpdateStats();
+    }
+}
+
+double GetFarbschwelle(char code, int level) {
+    if (level < 0 || level > 2) return 0;
+    static constexpr double nT[] = {20, 100, 500};
+    static constexpr double mG[] = {0.2, 1, 5};
+    static constexpr double Vm[] = {0.3, 1.5, 10};
+    static constexpr double Vm2[] = {1, 5, 50};
+    static constexpr double mV[] = {10, 100, 1000};
+    static constexpr double uWm2[] = {0.1, 10, 1000};
+    static constexpr double V[] = {100, 500, 2000};
+    static constexpr double uT[] = {1, 5, 20};
+    switch (code) {
+    case 'B': return nT[level];
+    case 'b': return mG[level];
+    case 'E': return Vm[level];
+    case 'e': return Vm2[level];
+    case 'U': return mV[level];
+    case 'P': return uWm2[level];
+    case 'u': return V[level];
+    case 'm': return uT[level];
+    default: return 0;
+    }
+}
+
+} // namespace dz

@@ -1,0 +1,30 @@
+#pragma once
+// Channel statistics over the visible range: min, max, mean, standard deviation, 95th percentile,
+// histogram and edge marks. TKanal::UpdateStats and TKanal::CalcStats are defined here.
+#include "recording/KanalU.h"
+#include "recording/Recording.h"
+
+namespace dz {
+
+// Fewest and most histogram bins; the bin count follows the value range in the channel's unit.
+constexpr int32_t MinHistoBins = 10;
+constexpr int32_t MaxHistoBins = 399;
+
+// Prepares StatParams and Abtastintervall of the channels for the visible range
+// (ViewStart..ViewEnd) and brings their statistics up to date. With all = false only the shown
+// channels are updated. width is the graph's width in pixels, capped at the number of sample steps.
+// Does nothing for an empty or single-sample view. Errors of a channel's computation are passed on.
+void makestats(TRecording& rec, bool all, int width);
+
+// Colour thresholds per unit code, levels 0..2; 0 for any other code or level.
+double GetFarbschwelle(char code, int level);
+
+// Nearest integer of x, halves to even, for |x| < 2^51 (the histogram and marker arithmetic).
+inline double RoundHalfEvenSmall(double x) {
+    // Adding 1.5 * 2^52 leaves no fraction bits, so the default rounding of the FPU (to nearest,
+    // ties to even) does the work without a library call.
+    constexpr double kShift = 6755399441055744.0;
+    return (x + kShift) - kShift;
+}
+
+} // namespace dz
