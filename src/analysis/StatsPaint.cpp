@@ -1,0 +1,179 @@
+#include "analysis/StatsPaint.h"
+
+#include "analysis/Stats.h"
+#include "frame/Language.h"
+#include "frame/Rtl.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace dz {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Text with its top-left corner at (x, y), as the canvas places it.
+void TextAt(QPainter& p, int x, int y, const QString& s) {
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), s);
+}
+
+// A vertical line from (x, y0) towards (x, y1), the end point excluded as on the canvas.
+void VLine(QPainter& p, int x, int y0, int y1) {
+    if (y0 == y1) return;
+    p.drawLine(x, y0, x, y1 > y0 ? y1 - 1 : y1 + 1);
+}
+
+// The bar colour for a value: blue without thresholds, else green, yellow, red, magenta.
+QColor BarColor(char unitCode, double v) {
+    const double l0 = GetFarbschwelle(unitCode, 0);
+    if (l0 <= 0) return QColor(0, 0, 255);
+    const double a = std::abs(v);
+    if (a < l0) return QColor(0, 255, 0);
+    if (a < GetFarbschwelle(unitCode, 1)) return QColor(255, 255, 0);
+    if (a < GetFarbschwelle(unitCode, 2)) return QColor(255, 0, 0);
+    return QColor(255, 0, 255);
+}
+
+} // namespace
+
+QColor ToQColor(TColor c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void paintStatsCross(QPainter& p, QRect rect) {
+    p.save();
+    p.fillRect(rect, Qt::white);
+    p.setPen(QPen(Qt::black, 0));
+    p.drawLine(rect.topLeft(), rect.bottomRight());
+    p.drawLine(rect.topRight(), rect.bottomLeft());
+    p.restore();
+}
+
+void paintStats(QPainter& p, QRect rect, const TKanal& k, bool shown, const FormatSettings& fs) {
+    p.save();
+    const TKanalstats& st = k.Stats;
+    const char sep = fs.DecimalSeparator;
+    // Edges as the canvas counts them: right and bottom exclusive.
+    const int left = rect.x();
+    const int top = rect.y();
+    const int right = rect.x() + rect.width();
+    const int bottom = rect.y() + rect.height();
+
+    p.setBrush(Qt::white);
+    p.fillRect(rect, Qt::white);
+    p.setPen(QPen(Qt::black, 0));
+    const QFontMetrics fm = p.fontMetrics();
+    const int H = fm.height();
+    const QString unit = Q(k.UnitText);
+    auto fmt = [&](double x) { return Q(FormatFixed(x, 2, sep)) + " " + unit; };
+
+    int row = 0;
+    auto line = [&](int label, const QString& value) {
+        const int y = top + row * H;
+        TextAt(p, left + 30, y, Q(text(label)) + ":");
+        TextAt(p, right - fm.horizontalAdvance(value) - 4, y, value);
+        ++row;
+    };
+    line(3, fmt(st.Min));
+    line(4, fmt(st.Max));
+    line(5, fmt(st.Mittel));
+    line(6, fmt(st.StdAbw));
+    QString perz = fmt(st.Perz95);
+    if (st.Perz95 < 10 * st.Klassenbreite) perz += " (+-" + Q(FormatFixed(st.Klassenbreite, 1, sep)) + ")";
+    line(7, perz);
+    line(8, Q(FormatFixed(st.FlankenProH, 1, sep)) + " /h");
+    const double krit = k.StatParams.KritWert;
+    switch (k.StatParams.KritArt) {
+    case kritAbsAnstieg: line(9, fmt(krit)); break;
+    case kritRelAnstieg: line(10, Q(FormatFixed(krit, 1, sep))); break;
+    case kritSteigung: line(11, fmt(krit) + "/s"); break;
+    case kritSchwelle: line(12, fmt(krit)); break;
+    default: ++row; break; // no criterion row, the space stays
+    }
+    const bool peakRow = st.SpitzenMittel > 0;
+    if (peakRow) line(305, fmt(st.SpitzenMittel));
+    const int rows = peakRow ? 8 : 7;
+
+    // Colour strip at the left.
+    p.fillRect(QRect(left, top, 26, bottom - 4 - top), ToQColor(k.Color));
+
+    // Histogram area.
+    const int L = left + 30;
+    const int R = right - 4;
+    const int T = top + rows * H + 4;
+    const int Bt = bottom - 4;
+    if (R < L || Bt <= T) {
+        p.restore();
+        return;
+    }
+    p.fillRect(QRect(L - 1, T - 1, R - L + 2, Bt - T + 2), QColor(0xAA, 0xFF, 0xFF));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(L - 1, T - 1, R - L + 1, Bt - T + 1));
+    QFont plain = p.font();
+    plain.setBold(false);
+    plain.setItalic(false);
+    plain.setUnderline(false);
+    plain.setStrikeOut(false);
+    p.setFont(plain);
+    const QFontMetrics pm = p.fontMetrics();
+
+    const double range = st.Max - st.Min;
+    auto marker = [&](double x, const QString& label, Qt::PenStyle style) {
+        if (!shown || !(range >= 0.01) || !(std::abs(x - st.Min) <= range)) return;
+        const int px = RoundClamped((x - st.Min) / range * (R - L) + L);
+        if (px < L || px > R) return;
+        p.setPen(QPen(QBrush(Qt::black), 0, style));
+        VLine(p, px, T, Bt);
+        p.setPen(QPen(Qt::black, 0));
+        TextAt(p, px - pm.horizontalAdvance(label) / 2, T, label);
+    };
+    marker(0, "0", Qt::SolidLine);
+    marker(st.Mittel, QString(QChar(0x2300)), Qt::SolidLine);
+    marker(st.Mittel - st.StdAbw, QString(QChar(0x03C3)), Qt::DashLine);
+    marker(st.Mittel + st.StdAbw, QString(QChar(0x03C3)), Qt::DashLine);
+    p.setPen(QPen(Qt::black, 0));
+
+    // Bars, one pixel column each.
+    const auto& histo = st.Histo;
+    if (histo.size() >= 2) {
+        const int B = static_cast<int>(histo.size());
+        const double M = std::max(1, *std::max_element(histo.begin(), histo.end()));
+        const int W = R - L + 1;
+        for (int x = L; x <= R; ++x) {
+            const int b = std::clamp(RoundClamped(double(B) * (x - L) / W), 0, B - 1);
+            const double v = st.Min + double(x - L) / W * range;
+            const int count = histo[static_cast<size_t>(b)];
+            int h = RoundClamped(count * double(Bt - T) / M);
+            if (h == 0 && count > 0) h = 1;
+            if (h <= 0) continue;
+            p.setPen(QPen(BarColor(k.UnitCode, v), 0));
+            VLine(p, x, Bt, Bt - h);
+        }
+    }
+    p.restore();
+}
+
+void DrawStats(QPainter& p, QRect rect, TRecording& rec, int32_t index, const FormatSettings& fs) {
+    TKanal* k = rec.Channel(index);
+    if (!k || rec.SampleCount() < 2) {
+        paintStatsCross(p, rect);
+        return;
+    }
+    if (!k->StatsOK) {
+        // A paint must not throw; a failing computation is reported by the repaint's makestats.
+        try {
+            k->UpdateStats();
+        } catch (const std::exception&) {
+        }
+    }
+    const bool shown = index < MaxChannels && rec.ChannelShown[static_cast<size_t>(index)];
+    paintStats(p, rect, *k, shown, fs);
+}
+
+} // namespace dz
