@@ -44,10 +44,14 @@ bool CanAppendChannel(const TRecording& rec) {
 
 std::string TooManyChannelsText() {
     switch (LanguageIndex()) {
-    case LangGerman: return "Die Aufzeichnung hat bereits 128 Kanäle; es kann kein weiterer angelegt werden.";
-    case LangFrench: return "L'enregistrement a déjà 128 canaux ; aucun autre ne peut être créé.";
-    case LangSpanish: return "La grabación ya tiene 128 canales; no se puede crear ninguno más.";
-    default: return "The recording already has 128 channels; no further channel can be created.";
+    case LangGerman:
+        return "Die Aufzeichnung hat bereits 128 Kanäle; es kann kein weiterer angelegt werden.";
+    case LangFrench:
+        return "L'enregistrement a déjà 128 canaux ; aucun autre ne peut être créé.";
+    case LangSpanish:
+        return "La grabación ya tiene 128 canales; no se puede crear ninguno más.";
+    default:
+        return "The recording already has 128 channels; no further channel can be created.";
     }
 }
 
@@ -69,8 +73,7 @@ bool TeslaGaus(TRecording& rec, TeslaGausState& state) {
         TKanal& k = *c;
         if (k.UnitCode != from) continue;
         k.SetUnitCode(to);
-        for (float& v : k.Values)
-            v = static_cast<float>(toMilligauss ? double(v) / 100 : double(v) * 100);
+        for (float& v : k.Values) v = static_cast<float>(toMilligauss ? double(v) / 100 : double(v) * 100);
         // A criterion in the channel's unit follows the values, so the same edges are found;
         // a ratio (relative increment) and the unset value (negative) stay.
         TKanalStatParams& p = k.StatParams;

@@ -43,9 +43,12 @@ void FlKritLogic::KritClick(int k) {
 void FlKritLogic::KritClick() {
     const int k = Kind_;
     if (ValidKind(k)) {
-        if (k == kritRelAnstieg) UnitLabel_.clear();
-        else if (k == kritSteigung) UnitLabel_ = Einheit_ + "/s";
-        else UnitLabel_ = Einheit_;
+        if (k == kritRelAnstieg)
+            UnitLabel_.clear();
+        else if (k == kritSteigung)
+            UnitLabel_ = Einheit_ + "/s";
+        else
+            UnitLabel_ = Einheit_;
         Decimals_ = k == kritRelAnstieg ? 1 : (Einheit_ == "nT" ? 0 : 1);
         if (Werte[static_cast<size_t>(k)] > 0.01) {
             PutValue(Werte[static_cast<size_t>(k)]);
@@ -78,11 +81,16 @@ void FlKritLogic::WertChange(double v) {
 
 double FlKritLogic::DefaultValue(int kind) const {
     switch (kind) {
-    case kritAbsAnstieg: return StdAbw;
-    case kritRelAnstieg: return 2.0;
-    case kritSteigung: return 5000.0;
-    case kritSchwelle: return Mittel + StdAbw;
-    default: return 0;
+    case kritAbsAnstieg:
+        return StdAbw;
+    case kritRelAnstieg:
+        return 2.0;
+    case kritSteigung:
+        return 5000.0;
+    case kritSchwelle:
+        return Mittel + StdAbw;
+    default:
+        return 0;
     }
 }
 

@@ -40,10 +40,10 @@ public:
     void SetValue(double v);
 
     // Handlers of the controls.
-    void KritClick();               // a kind was chosen (also when the dialog is shown)
-    void KritClick(int k);          // the user chose kind k
-    void VorgabeClick();            // default value of the selected kind
-    void WertChange(double v);      // the user changed the value
+    void KritClick();          // a kind was chosen (also when the dialog is shown)
+    void KritClick(int k);     // the user chose kind k
+    void VorgabeClick();       // default value of the selected kind
+    void WertChange(double v); // the user changed the value
 
     // Default value of a kind: StdAbw, 2, 5000 per second, Mittel + StdAbw.
     double DefaultValue(int kind) const;

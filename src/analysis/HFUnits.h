@@ -8,7 +8,7 @@
 namespace dz {
 
 constexpr int HFRangeCount = 7;
-constexpr int HFRangeDefault = 1;  // "HF 20,00 µW/m²"
+constexpr int HFRangeDefault = 1; // "HF 20,00 µW/m²"
 constexpr int HFOutputCount = 2;
 constexpr int HFOutputDefault = 0; // 2 V
 

@@ -43,7 +43,17 @@ bool Compute(TKanal& k) {
 
     // A flat range has no histogram. Non-finite samples (a log can hold 1e999) count as flat:
     // a finite sum means every sample is finite.
-    if (!std::isfinite(range) || !std::isfinite(sum) || !(mx > mn + 0.01)) return false;
+    if (!std::isfinite(range) || !std::isfinite(sum) || !(mx > mn + 0.01)) {
+        // Nothing of an earlier range may stay on show (nor its edge marks on the graph): a flat
+        // range has no spread, its percentile is its minimum, and it has no edges.
+        st.StdAbw = 0;
+        st.Perz95 = mn;
+        st.Klassenbreite = 0;
+        st.Flanken.clear();
+        st.FlankenProH = 0;
+        st.SpitzenMittel = -1.0;
+        return false;
+    }
 
     // Pass 2: squared deviations and the histogram.
     const double mean = st.Mittel;
@@ -56,17 +66,21 @@ bool Compute(TKanal& k) {
         squares += d * d;
         // (x - Min) / (Max - Min) * B lies in 0..B for every sample of the range.
         int32_t bin = static_cast<int32_t>(RoundHalfEvenSmall((x - mn) / range * b));
-        if (bin < 0) bin = 0;
-        else if (bin > bins - 1) bin = bins - 1;
+        if (bin < 0)
+            bin = 0;
+        else if (bin > bins - 1)
+            bin = bins - 1;
         ++histo[bin];
     }
     st.StdAbw = std::sqrt(squares / n);
     st.Klassenbreite = range * (1.0 / b);
 
-    // 95th percentile: the lower boundary of the first bin whose running total reaches R (or the
-    // middle of the bin before it when that one is empty).
+    // 95th percentile: the lower boundary of the first bin whose running total reaches the rank (or
+    // the middle of the bin before it when that one is empty).
     const double target = 0.95 * (n - 1);
     const double rank = double(Round(target));
+    // When the first bin already reaches the rank, the boundary below it.
+    st.Perz95 = mn;
     double running = 0;
     for (int32_t i = 0; i < bins; ++i) {
         const double h = histo[i];
@@ -135,15 +149,24 @@ double GetFarbschwelle(char code, int level) {
     static constexpr double V[] = {100, 500, 2000};
     static constexpr double uT[] = {1, 5, 20};
     switch (code) {
-    case 'B': return nT[level];
-    case 'b': return mG[level];
-    case 'E': return Vm[level];
-    case 'e': return Vm2[level];
-    case 'U': return mV[level];
-    case 'P': return uWm2[level];
-    case 'u': return V[level];
-    case 'm': return uT[level];
-    default: return 0;
+    case 'B':
+        return nT[level];
+    case 'b':
+        return mG[level];
+    case 'E':
+        return Vm[level];
+    case 'e':
+        return Vm2[level];
+    case 'U':
+        return mV[level];
+    case 'P':
+        return uWm2[level];
+    case 'u':
+        return V[level];
+    case 'm':
+        return uT[level];
+    default:
+        return 0;
     }
 }
 

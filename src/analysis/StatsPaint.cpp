@@ -1,6 +1,7 @@
 #include "analysis/StatsPaint.h"
 
 #include "analysis/Stats.h"
+#include "analysis/StatsBlock.h"
 #include "frame/Language.h"
 #include "frame/Rtl.h"
 
@@ -58,7 +59,6 @@ void paintStatsCross(QPainter& p, QRect rect) {
 void paintStats(QPainter& p, QRect rect, const TKanal& k, bool shown, const FormatSettings& fs) {
     p.save();
     const TKanalstats& st = k.Stats;
-    const char sep = fs.DecimalSeparator;
     // Edges as the canvas counts them: right and bottom exclusive.
     const int left = rect.x();
     const int top = rect.y();
@@ -70,35 +70,13 @@ void paintStats(QPainter& p, QRect rect, const TKanal& k, bool shown, const Form
     p.setPen(QPen(Qt::black, 0));
     const QFontMetrics fm = p.fontMetrics();
     const int H = fm.height();
-    const QString unit = Q(k.UnitText);
-    auto fmt = [&](double x) { return Q(FormatFixed(x, 2, sep)) + " " + unit; };
-
-    int row = 0;
-    auto line = [&](int label, const QString& value) {
-        const int y = top + row * H;
-        TextAt(p, left + 30, y, Q(text(label)) + ":");
+    for (const StatsBlockRow& row : StatsBlockRows(k, fs)) {
+        const int y = top + row.Row * H;
+        const QString value = Q(row.Value);
+        TextAt(p, left + 30, y, Q(row.Label));
         TextAt(p, right - fm.horizontalAdvance(value) - 4, y, value);
-        ++row;
-    };
-    line(3, fmt(st.Min));
-    line(4, fmt(st.Max));
-    line(5, fmt(st.Mittel));
-    line(6, fmt(st.StdAbw));
-    QString perz = fmt(st.Perz95);
-    if (st.Perz95 < 10 * st.Klassenbreite) perz += " (+-" + Q(FormatFixed(st.Klassenbreite, 1, sep)) + ")";
-    line(7, perz);
-    line(8, Q(FormatFixed(st.FlankenProH, 1, sep)) + " /h");
-    const double krit = k.StatParams.KritWert;
-    switch (k.StatParams.KritArt) {
-    case kritAbsAnstieg: line(9, fmt(krit)); break;
-    case kritRelAnstieg: line(10, Q(FormatFixed(krit, 1, sep))); break;
-    case kritSteigung: line(11, fmt(krit) + "/s"); break;
-    case kritSchwelle: line(12, fmt(krit)); break;
-    default: ++row; break; // no criterion row, the space stays
     }
-    const bool peakRow = st.SpitzenMittel > 0;
-    if (peakRow) line(305, fmt(st.SpitzenMittel));
-    const int rows = peakRow ? 8 : 7;
+    const int rows = StatsBlockRowCount(k);
 
     // Colour strip at the left.
     p.fillRect(QRect(left, top, 26, bottom - 4 - top), ToQColor(k.Color));

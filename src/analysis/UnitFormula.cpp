@@ -43,9 +43,9 @@ bool UnitFormula::Fit() {
     if (!(std::abs(D) > 1e-5)) return false;
     const double a = (x0 * (y2 - y1) - x1 * y2 + x2 * y1 + (x1 - x2) * y0) / D;
     const double b = (-x0 * x0 * (y2 - y1) + x1 * x1 * y2 - x2 * x2 * y1 - (x1 * x1 - x2 * x2) * y0) / D;
-    const double c =
-        (x0 * (x2 * x2 * y1 - x1 * x1 * y2) + x0 * x0 * (x1 * y2 - x2 * y1) + y0 * (x1 * x1 * x2 - x2 * x2 * x1)) /
-        D;
+    const double c = (x0 * (x2 * x2 * y1 - x1 * x1 * y2) + x0 * x0 * (x1 * y2 - x2 * y1) +
+                      y0 * (x1 * x1 * x2 - x2 * x2 * x1)) /
+                     D;
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) return false;
     Quadrat = a;
     Linear = b;

@@ -47,7 +47,7 @@ UnitFormula DefaultFormulaFor(const TKanal& source);
 struct FormulaCurve {
     int L = 50, T = 50, R = 0, B = 0; // plot area
     double XMin = 0, XMax = 10, YMin = 0, YMax = 1;
-    std::vector<int> ColumnY; // pixel row of f(x) for the columns L .. R
+    std::vector<int> ColumnY;                  // pixel row of f(x) for the columns L .. R
     std::array<int, 3> ExampleX{}, ExampleY{}; // pixel of each example pair
     int ZeroX = 0, ZeroY = 0;                  // pixel column of x = 0, pixel row of y = 0
 

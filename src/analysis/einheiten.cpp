@@ -152,10 +152,14 @@ void TEinheitenform::showEvent(QShowEvent* event) {
 
 // A typed coefficient: the outputs follow from the formula.
 void TEinheitenform::QuadratEditChange(QDoubleSpinBox* sender, double value) {
-    if (sender == QuadratEdit) Formula_.Quadrat = value;
-    else if (sender == LinearEdit) Formula_.Linear = value;
-    else if (sender == OffsetEdit) Formula_.Offset = value;
-    else if (sender == sqrtEdit) Formula_.Wurzel = value;
+    if (sender == QuadratEdit)
+        Formula_.Quadrat = value;
+    else if (sender == LinearEdit)
+        Formula_.Linear = value;
+    else if (sender == OffsetEdit)
+        Formula_.Offset = value;
+    else if (sender == sqrtEdit)
+        Formula_.Wurzel = value;
     Formula_.ComputeOutputs();
     PutExamples(nullptr);
     PaintBox1->update();
@@ -165,8 +169,10 @@ void TEinheitenform::QuadratEditChange(QDoubleSpinBox* sender, double value) {
 void TEinheitenform::Bspw0xChange(int tag, double value) {
     Formula_.ExampleChanged(tag, value);
     const QDoubleSpinBox* sender = tag / 10 == 1 ? InputEdits[tag % 10] : OutputEdits[tag % 10];
-    if (Formula_.OutputsEnabled()) PutCoefficients();
-    else PutExamples(sender);
+    if (Formula_.OutputsEnabled())
+        PutCoefficients();
+    else
+        PutExamples(sender);
     PaintBox1->update();
 }
 

@@ -137,7 +137,7 @@ void TFlKritForm::Sync(bool includingValue) {
     {
         const QSignalBlocker blockWert(Wert);
         if (Wert->decimals() != Logic.Decimals()) Wert->setDecimals(Logic.Decimals());
-        Wert->setSingleStep(Logic.Increment());
+        if (Wert->singleStep() != Logic.Increment()) Wert->setSingleStep(Logic.Increment());
         if (includingValue) Wert->setValue(Logic.Wert());
     }
     ELabel->setText(Q(Logic.UnitLabel()));
@@ -161,8 +161,10 @@ void RunFlKritDialog(QWidget* parent, TRecording& rec, const std::function<void(
     dialog.SelectKind(k->StatParams.KritArt);
     dialog.SetValue(k->StatParams.KritWert);
     dialog.SetOnChange(apply);
-    if (dialog.exec() == QDialog::Accepted) apply(dialog);
-    else RestoreStatParams(rec, kept);
+    if (dialog.exec() == QDialog::Accepted)
+        apply(dialog);
+    else
+        RestoreStatParams(rec, kept);
     if (repaintGraph) repaintGraph();
 }
 

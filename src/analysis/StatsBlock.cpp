@@ -1,0 +1,49 @@
+#include "analysis/StatsBlock.h"
+
+#include "frame/Language.h"
+#include "frame/Rtl.h"
+
+namespace dz {
+
+std::vector<StatsBlockRow> StatsBlockRows(const TKanal& k, const FormatSettings& fs) {
+    const TKanalstats& st = k.Stats;
+    const char sep = fs.DecimalSeparator;
+    auto fmt = [&](double x) { return FormatFixed(x, 2, sep) + " " + k.UnitText; };
+    std::vector<StatsBlockRow> rows;
+    auto add = [&](int row, int label, std::string value) {
+        rows.push_back({row, text(label) + ":", std::move(value)});
+    };
+    add(0, 3, fmt(st.Min));
+    add(1, 4, fmt(st.Max));
+    add(2, 5, fmt(st.Mittel));
+    add(3, 6, fmt(st.StdAbw));
+    std::string perz = fmt(st.Perz95);
+    if (st.Perz95 < 10 * st.Klassenbreite) perz += " (+-" + FormatFixed(st.Klassenbreite, 1, sep) + ")";
+    add(4, 7, perz);
+    add(5, 8, FormatFixed(st.FlankenProH, 1, sep) + " /h");
+    const double krit = k.StatParams.KritWert;
+    switch (k.StatParams.KritArt) {
+    case kritAbsAnstieg:
+        add(6, 9, fmt(krit));
+        break;
+    case kritRelAnstieg:
+        add(6, 10, FormatFixed(krit, 1, sep));
+        break;
+    case kritSteigung:
+        add(6, 11, fmt(krit) + "/s");
+        break;
+    case kritSchwelle:
+        add(6, 12, fmt(krit));
+        break;
+    default:
+        break;
+    }
+    if (st.SpitzenMittel > 0) add(7, 305, fmt(st.SpitzenMittel));
+    return rows;
+}
+
+int StatsBlockRowCount(const TKanal& k) {
+    return k.Stats.SpitzenMittel > 0 ? 8 : 7;
+}
+
+} // namespace dz

@@ -1,0 +1,240 @@
+#include "AnalysisFixtures.h"
+#include "analysis/FormulaPaint.h"
+#include "analysis/HFeinheitU.h"
+#include "analysis/Stats.h"
+#include "analysis/einheiten.h"
+#include "analysis/flkritU.h"
+#include "frame/Errors.h"
+#include "frame/Language.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace dz;
+using namespace dz::testing;
+
+namespace {
+
+// Runs `inside` once the next modal dialog is up (the dialog's exec() blocks the test).
+template <class D> void WhenShown(std::function<void(D&)> inside) {
+    QTimer::singleShot(0, [inside] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        inside(*d);
+    });
+}
+
+} // namespace
+
+TEST(HFEinheitF, ListsAndFactor) {
+    SetLanguageIndex(LangEnglish);
+    THFEinheitF d(FormatSettings::English());
+    EXPECT_EQ(d.windowTitle(), "HFEinheitF");
+    ASSERT_EQ(d.HFCombo->count(), 7);
+    EXPECT_EQ(d.HFCombo->currentIndex(), 1);
+    EXPECT_EQ(d.HFCombo->currentText(), QString::fromUtf8("HF 20.00 µW/m²"));
+    EXPECT_EQ(d.ASCombo->currentText(), "2 V");
+    EXPECT_EQ(d.HFlabel->text(), "Selected unit on the HF-Analyser measurement range");
+    EXPECT_DOUBLE_EQ(d.HFFaktor(), 0.01);
+    d.HFCombo->setCurrentIndex(3);
+    d.ASCombo->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(d.HFFaktor(), 2.0);
+}
+
+TEST(HFEinheitF, RunCreatesTheChannelOnlyOnOK) {
+    TRecording rec = MakeRecording(2);
+    AddChannel(rec, "U", 'U', {500, -2000});
+    rec.SelectedChannel = 0;
+
+    WhenShown<THFEinheitF>([](THFEinheitF& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
+    EXPECT_EQ(RunHFumrechnen(nullptr, rec, FormatSettings::English()), nullptr);
+    EXPECT_EQ(rec.ChannelCount(), 1);
+
+    WhenShown<THFEinheitF>([](THFEinheitF& d) {
+        d.HFCombo->setCurrentIndex(2); // 200 uW/m^2 at 2 V: 0.1 per mV
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    TKanal* hf = RunHFumrechnen(nullptr, rec, FormatSettings::English());
+    ASSERT_NE(hf, nullptr);
+    EXPECT_EQ(hf->Values, (std::vector<float>{50, 200}));
+    EXPECT_EQ(hf->UnitCode, 'P');
+}
+
+TEST(HFEinheitF, FullRecordingRefusedBeforeTheDialog) {
+    TRecording rec = MakeRecording(1);
+    for (int i = 0; i < MaxChannels; ++i) AddChannel(rec, "U", 'U', {1});
+    rec.SelectedChannel = 0;
+    EXPECT_THROW(RunHFumrechnen(nullptr, rec, FormatSettings::English()), EOperationRefused);
+    EXPECT_THROW(RunEinheitenDialog(nullptr, rec, FormatSettings::English()), EOperationRefused);
+}
+
+class FlKritDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLanguageIndex(LangEnglish);
+        rec = MakeRecording(5);
+        AddChannel(rec, "A", 'E', {0, 10, 0, 10, 10});
+        AddChannel(rec, "B", 'E', {0, 1, 2, 3, 4});
+        rec.SelectedChannel = 0;
+        makestats(rec, true, 4);
+        // A criterion of 0 from a loaded file: the dialog proposes mean + standard deviation.
+        rec.Channels[0]->StatParams.KritArt = kritSchwelle;
+        rec.Channels[0]->StatParams.KritWert = 0;
+        kept = rec.Channels[1]->StatParams;
+    }
+    void Run() {
+        RunFlKritDialog(nullptr, rec, [this] {
+            ++repaints;
+            makestats(rec, true, 4);
+        });
+    }
+    TRecording rec;
+    TKanalStatParams kept;
+    int repaints = 0;
+};
+
+TEST_F(FlKritDialog, ChangesApplyAtOnceAndOKKeepsThem) {
+    const double proposed = 6.0 + 4.9; // mean 6, standard deviation 4.899 -> one decimal
+    WhenShown<TFlKritForm>([&](TFlKritForm& d) {
+        EXPECT_EQ(d.windowTitle(), "A");
+        EXPECT_DOUBLE_EQ(d.Wert->value(), proposed);
+        EXPECT_EQ(d.ELabel->text(), "V/m");
+        EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, proposed);
+        EXPECT_TRUE(rec.Modified);
+
+        d.KritGroup->button(kritAbsAnstieg)->click();
+        EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsAnstieg);
+        EXPECT_DOUBLE_EQ(d.Wert->value(), 4.9);
+        d.Wert->selectAll();
+        // Typed digit by digit, applied at every key; the text being typed stays as it is.
+        QTest::keyClicks(d.Wert, "5" + d.Wert->locale().decimalPoint() + "5");
+        EXPECT_EQ(d.Wert->text(), "5" + d.Wert->locale().decimalPoint() + "5");
+        EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, 5.5);
+        EXPECT_EQ(rec.Channels[0]->Stats.Flanken, (std::vector<uint8_t>{0, 1, 0, 1}));
+        EXPECT_EQ(rec.Channels[1]->StatParams, kept); // only the dialog's channel
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    Run();
+    EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsAnstieg);
+    EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, 5.5);
+    EXPECT_GT(repaints, 3);
+}
+
+TEST_F(FlKritDialog, AllChannelsAndCancelRestores) {
+    const TKanalStatParams keptA = rec.Channels[0]->StatParams;
+    WhenShown<TFlKritForm>([&](TFlKritForm& d) {
+        d.AlleBox->setChecked(true);
+        d.KritGroup->button(kritRelAnstieg)->click();
+        EXPECT_EQ(d.ELabel->text(), "");
+        EXPECT_EQ(rec.Channels[1]->StatParams.KritArt, kritRelAnstieg);
+        EXPECT_DOUBLE_EQ(rec.Channels[1]->StatParams.KritWert, 2.0);
+        d.Vorgabe->click();
+        QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+    });
+    Run();
+    EXPECT_EQ(rec.Channels[0]->StatParams, keptA);
+    EXPECT_EQ(rec.Channels[1]->StatParams, kept);
+    EXPECT_TRUE(rec.Modified); // applied while open
+}
+
+TEST(FlKritDialogNoSelection, DoesNothing) {
+    TRecording rec = MakeRecording(2);
+    AddChannel(rec, "A", 'E', {0, 1});
+    int repaints = 0;
+    RunFlKritDialog(nullptr, rec, [&] { ++repaints; });
+    EXPECT_EQ(repaints, 0);
+    EXPECT_FALSE(rec.Modified);
+}
+
+TEST(Einheitenform, ExamplesAndCoefficientsFollowEachOther) {
+    SetLanguageIndex(LangEnglish);
+    TEinheitenform d(UnitFormula{}, FormatSettings::English());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_DOUBLE_EQ(d.OutputEdits[1]->value(), 5.0);
+    EXPECT_TRUE(d.OutputEdits[1]->isEnabled());
+
+    // Typed outputs give the fitted coefficients: (0,1), (1,3), (2,7) -> x^2 + x + 1.
+    d.InputEdits[1]->setValue(1);
+    d.InputEdits[2]->setValue(2);
+    d.OutputEdits[0]->setValue(1);
+    d.OutputEdits[1]->setValue(3);
+    d.OutputEdits[2]->setValue(7);
+    EXPECT_NEAR(d.Formula().Quadrat, 1, 1e-9);
+    EXPECT_NEAR(d.QuadratEdit->value(), 1, 1e-9);
+    EXPECT_NEAR(d.LinearEdit->value(), 1, 1e-9);
+    EXPECT_NEAR(d.OffsetEdit->value(), 1, 1e-9);
+    EXPECT_DOUBLE_EQ(d.OutputEdits[2]->value(), 7.0); // the typed entry stands
+
+    // A second input equal to the first: degenerate, nothing moves.
+    d.InputEdits[1]->setValue(0);
+    EXPECT_NEAR(d.Formula().Quadrat, 1, 1e-9);
+
+    // A root term: outputs are computed and locked; a changed input recomputes its output.
+    d.sqrtEdit->setValue(1);
+    EXPECT_FALSE(d.OutputEdits[0]->isEnabled());
+    d.InputEdits[1]->setValue(4);
+    EXPECT_NEAR(d.OutputEdits[1]->value(), 16 + 4 + 1 + 2, 1e-9);
+    d.InputEdits[1]->setValue(9);
+    EXPECT_NEAR(d.OutputEdits[1]->value(), 81 + 9 + 1 + 3, 1e-9);
+    EXPECT_NEAR(d.Formula().Quadrat, 1, 1e-9);
+    d.sqrtEdit->setValue(0);
+    EXPECT_TRUE(d.OutputEdits[0]->isEnabled());
+
+    d.EinheitenCombo->setEditText("kA/m");
+    EXPECT_EQ(d.Formula().Einheit, "kA/m");
+}
+
+TEST(Einheitenform, RunAddsTheDerivedChannel) {
+    TRecording rec = MakeRecording(3);
+    AddChannel(rec, "HF", 'P', {0, 100, 4});
+    rec.SelectedChannel = 0;
+    makestats(rec, true, 2);
+    WhenShown<TEinheitenform>([](TEinheitenform& d) {
+        EXPECT_EQ(d.EinheitenCombo->currentText(), "mV/m");
+        EXPECT_DOUBLE_EQ(d.sqrtEdit->value(), 19.4164);
+        EXPECT_DOUBLE_EQ(d.InputEdits[2]->value(), 100.0);
+        EXPECT_FALSE(d.OutputEdits[2]->isEnabled());
+        EXPECT_NEAR(d.OutputEdits[2]->value(), 194.16, 1e-9);
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    TKanal* k = RunEinheitenDialog(nullptr, rec, FormatSettings::English());
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->Name, "HF in mV/m");
+    EXPECT_EQ(k->UnitCode, 'D');
+    EXPECT_FLOAT_EQ(k->Values[2], float(19.4164 * 2));
+
+    WhenShown<TEinheitenform>([](TEinheitenform& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
+    EXPECT_EQ(RunEinheitenDialog(nullptr, rec, FormatSettings::English()), nullptr);
+    EXPECT_EQ(rec.ChannelCount(), 2);
+}
+
+TEST(FormulaPaint, CurveAndGuides) {
+    QImage img(390, 290, QImage::Format_RGB32);
+    img.fill(Qt::lightGray);
+    {
+        QPainter p(&img);
+        paintFormulaCurve(p, img.rect(), UnitFormula{}, FormatSettings::English());
+    }
+    // y = x from (50, 250) to (350, 50): x = 1.667 at column 100.
+    EXPECT_EQ(img.pixelColor(100, 217), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(300, 83), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(100, 100), QColor(Qt::white));   // inside the frame
+    EXPECT_EQ(img.pixelColor(20, 20), QColor(Qt::lightGray)); // outside
+    int grey = 0;
+    for (int y = 160; y < 240; ++y) grey += img.pixelColor(200, y) == QColor(0x88, 0x88, 0x88);
+    EXPECT_GT(grey, 20); // the dotted guide down to the x axis
+    EXPECT_LT(grey, 80);
+}

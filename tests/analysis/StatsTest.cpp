@@ -1,0 +1,238 @@
+#include "analysis/Stats.h"
+#include "AnalysisFixtures.h"
+#include "frame/Rtl.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace dz;
+using namespace dz::testing;
+
+namespace {
+
+// n samples rising evenly from lo to hi.
+std::vector<float> Ramp(int n, float lo, float hi) {
+    std::vector<float> v;
+    for (int i = 0; i < n; ++i) v.push_back(lo + (hi - lo) * float(i) / float(n - 1));
+    return v;
+}
+
+} // namespace
+
+TEST(CalcStats, BinCountFollowsTheRange) {
+    struct Case {
+        float hi;
+        size_t bins;
+    } cases[] = {{5.0f, 10},    {9.4f, 10},     {50.5f, 50}, {51.5f, 52},
+                 {398.6f, 399}, {1000.0f, 399}, {1e30f, 399}};
+    for (const auto& c : cases) {
+        auto k = MakeChannel("K", 'E', Ramp(100, 0.0f, c.hi));
+        Compute(*k, 0, 99, 10);
+        EXPECT_TRUE(k->StatsOK) << c.hi;
+        ASSERT_EQ(k->Stats.Histo.size(), c.bins) << c.hi;
+        EXPECT_DOUBLE_EQ(k->Stats.Klassenbreite, k->Stats.Max * (1.0 / double(c.bins))) << c.hi;
+        int64_t total = 0;
+        for (int32_t h : k->Stats.Histo) total += h;
+        EXPECT_EQ(total, 100) << c.hi;
+    }
+}
+
+TEST(CalcStats, BinsRoundHalvesToEvenAndTopBinTakesMax) {
+    auto k = MakeChannel("K", 'E', {0.0f, 2.5f, 3.5f, 10.0f});
+    Compute(*k, 0, 3, 3);
+    EXPECT_EQ(k->Stats.Histo, (std::vector<int32_t>{1, 0, 1, 0, 1, 0, 0, 0, 0, 1}));
+}
+
+TEST(CalcStats, MeanAndPopulationDeviation) {
+    auto k = MakeChannel("K", 'E', {7.0f, 1.0f, 2.0f, 3.0f, 4.0f, 7.0f});
+    Compute(*k, 1, 4, 3);
+    ASSERT_TRUE(k->StatsOK);
+    EXPECT_EQ(k->Stats.Min, 1.0);
+    EXPECT_EQ(k->Stats.Max, 4.0);
+    EXPECT_DOUBLE_EQ(k->Stats.Mittel, 2.5);
+    EXPECT_DOUBLE_EQ(k->Stats.StdAbw, std::sqrt(1.25));
+    EXPECT_EQ(k->Stats.Berechnet, k->StatParams);
+}
+
+TEST(CalcStats, Percentile) {
+    // One sample per bin: the boundary below the bin where the running total reaches Round(0.95*99).
+    auto even = MakeChannel("K", 'E', Ramp(100, 0.0f, 99.0f));
+    Compute(*even, 0, 99, 10);
+    EXPECT_NEAR(even->Stats.Perz95, 93.0, 1e-9);
+
+    // The bin before the one reaching the rank is empty: its middle.
+    std::vector<float> gap(17, 0.0f);
+    gap.insert(gap.end(), 3, 5.0f);
+    auto k = MakeChannel("K", 'E', gap);
+    Compute(*k, 0, 19, 10);
+    EXPECT_DOUBLE_EQ(k->Stats.Perz95, 4.25);
+
+    // The first bin already holds the rank: its lower boundary, not a value of an earlier range.
+    std::vector<float> first(19, 0.0f);
+    first.push_back(5.0f);
+    k->Values = first;
+    k->Invalid.assign(first.size(), 0);
+    Compute(*k, 0, 19, 11);
+    EXPECT_EQ(k->Stats.Perz95, 0.0);
+}
+
+TEST(CalcStats, DefaultCriterionOnlyWhenUnset) {
+    auto k = MakeChannel("K", 'E', {1, 2, 3, 4});
+    Compute(*k, 0, 3, 3);
+    EXPECT_EQ(k->StatParams.KritArt, kritSchwelle);
+    EXPECT_DOUBLE_EQ(k->StatParams.KritWert, 2.5 + std::sqrt(1.25));
+
+    auto zero = MakeChannel("K", 'E', {1, 2, 3, 4});
+    zero->StatParams.KritWert = 0;
+    zero->StatParams.KritArt = kritAbsAnstieg;
+    Compute(*zero, 0, 3, 3);
+    EXPECT_EQ(zero->StatParams.KritWert, 0.0);
+    EXPECT_EQ(zero->StatParams.KritArt, kritAbsAnstieg);
+}
+
+TEST(CalcStats, FlatRangeIsIncomplete) {
+    auto k = MakeChannel("K", 'E', {0, 0, 10, 0, 10, 10});
+    Compute(*k, 0, 5, 5);
+    ASSERT_TRUE(k->StatsOK);
+    const TKanalStatParams before = k->Stats.Berechnet;
+
+    k->Values = {5.0f, 5.004f, 5.009f, 5.0f, 5.0f, 5.0f};
+    Compute(*k, 0, 5, 4);
+    EXPECT_FALSE(k->StatsOK);
+    EXPECT_EQ(k->Stats.Min, 5.0);
+    EXPECT_EQ(k->Stats.Max, double(5.009f));
+    EXPECT_NEAR(k->Stats.Mittel, 5.0022, 1e-4);
+    EXPECT_EQ(k->Stats.Histo, std::vector<int32_t>(10, 0));
+    // Nothing of the earlier range stays: no spread, no edges, no marks.
+    EXPECT_EQ(k->Stats.StdAbw, 0.0);
+    EXPECT_EQ(k->Stats.FlankenProH, 0.0);
+    EXPECT_EQ(k->Stats.SpitzenMittel, -1.0);
+    EXPECT_TRUE(k->Stats.Flanken.empty());
+    // Not recorded as computed, so the next UpdateStats tries again.
+    EXPECT_EQ(k->Stats.Berechnet, before);
+}
+
+TEST(CalcStats, RangeOutsideTheSamplesOnlyClearsStatsOK) {
+    struct Case {
+        int from, to;
+    } cases[] = {{2, 2}, {3, 2}, {-1, 2}, {0, 4}};
+    for (const auto& c : cases) {
+        auto k = MakeChannel("K", 'E', {1, 2, 3, 4});
+        Compute(*k, 0, 3, 3);
+        const TKanalstats before = k->Stats;
+        Compute(*k, c.from, c.to, 3);
+        EXPECT_FALSE(k->StatsOK) << c.from << ".." << c.to;
+        EXPECT_EQ(k->Stats.Histo, before.Histo);
+        EXPECT_EQ(k->Stats.Min, before.Min);
+        EXPECT_EQ(k->Stats.Berechnet, before.Berechnet);
+    }
+}
+
+TEST(CalcStats, NonFiniteSamplesGiveIncompleteStatistics) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::vector<float> values;
+        bool ok;
+    } cases[] = {
+        {{1, inf, 2, 3}, false},    {{nan, 1, 2, 3}, false},       {{1, nan, 2, 30}, false},
+        {{-inf, inf, 0, 1}, false}, {{-3e38f, 3e38f, 0, 1}, true}, // widest finite range: 399 bins
+    };
+    for (const auto& c : cases) {
+        auto k = MakeChannel("K", 'E', c.values);
+        k->StatParams.KritArt = kritRelAnstieg;
+        Compute(*k, 0, 3, 3);
+        EXPECT_EQ(k->StatsOK, c.ok);
+        EXPECT_GE(k->Stats.Histo.size(), 10u);
+        EXPECT_LE(k->Stats.Histo.size(), 399u);
+    }
+}
+
+TEST(UpdateStats, RecomputesOnlyWhenAParameterChanged) {
+    auto k = MakeChannel("K", 'E', {0, 10, 0, 10, 10, 3});
+    Compute(*k, 0, 4, 4);
+    ASSERT_TRUE(k->StatsOK);
+    const double mean = k->Stats.Mittel;
+    k->Values[0] = 100; // not noticed while the parameters stay
+    k->UpdateStats();
+    EXPECT_EQ(k->Stats.Mittel, mean);
+
+    using Change = void (*)(TKanalStatParams&);
+    Change changes[] = {
+        [](TKanalStatParams& p) { p.VonIdx = 1; },  [](TKanalStatParams& p) { p.BisIdx = 5; },
+        [](TKanalStatParams& p) { p.Spalten = 3; }, [](TKanalStatParams& p) { p.KritWert = 2; },
+        [](TKanalStatParams& p) { p.KritArt = 1; },
+    };
+    for (Change change : changes) {
+        auto c = MakeChannel("K", 'E', {0, 10, 0, 10, 10, 3});
+        Compute(*c, 0, 4, 4);
+        c->Values[2] = 1;
+        change(c->StatParams);
+        c->UpdateStats();
+        EXPECT_EQ(c->Stats.Berechnet, c->StatParams);
+        EXPECT_NE(c->Stats.Histo, k->Stats.Histo);
+    }
+}
+
+TEST(Makestats, PreparesTheVisibleRange) {
+    TRecording rec = MakeRecording(6, 2.0);
+    AddChannel(rec, "A", 'E', {0, 10, 0, 10, 10, 3});
+    AddChannel(rec, "B", 'E', {0, 10, 0, 10, 10, 3});
+    rec.ChannelShown[0] = true;
+    rec.ViewStart = 1;
+    rec.ViewEnd = 5;
+
+    makestats(rec, false, 1000);
+    const TKanal& a = *rec.Channels[0];
+    EXPECT_TRUE(a.StatsOK);
+    EXPECT_EQ(a.StatParams.VonIdx, 1);
+    EXPECT_EQ(a.StatParams.BisIdx, 5);
+    EXPECT_EQ(a.StatParams.Spalten, 4); // capped at the sample steps
+    EXPECT_NEAR(a.Abtastintervall * 86400, 2.0, 1e-6);
+    EXPECT_FALSE(rec.Channels[1]->StatsOK); // not shown
+
+    makestats(rec, true, 3);
+    EXPECT_TRUE(rec.Channels[1]->StatsOK);
+    EXPECT_EQ(rec.Channels[1]->StatParams.Spalten, 3);
+}
+
+TEST(Makestats, EmptyOrBadViewChangesNothing) {
+    struct Case {
+        int start, end;
+    } cases[] = {{2, 2}, {3, 1}, {-1, 3}, {0, 6}};
+    for (const auto& c : cases) {
+        TRecording rec = MakeRecording(6);
+        AddChannel(rec, "A", 'E', {0, 10, 0, 10, 10, 3});
+        rec.ViewStart = c.start;
+        rec.ViewEnd = c.end;
+        makestats(rec, true, 100);
+        const TKanal& a = *rec.Channels[0];
+        EXPECT_FALSE(a.StatsOK);
+        EXPECT_EQ(a.StatParams.BisIdx, 0);
+        EXPECT_EQ(a.Abtastintervall, 0.0);
+    }
+}
+
+TEST(Farbschwelle, TableAndOutsideValues) {
+    struct Case {
+        char code;
+        double l0, l1, l2;
+    } cases[] = {{'B', 20, 100, 500},  {'b', 0.2, 1, 5},     {'E', 0.3, 1.5, 10},   {'e', 1, 5, 50},
+                 {'U', 10, 100, 1000}, {'P', 0.1, 10, 1000}, {'u', 100, 500, 2000}, {'m', 1, 5, 20},
+                 {'D', 0, 0, 0},       {'f', 0, 0, 0},       {'_', 0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetFarbschwelle(c.code, 0), c.l0) << c.code;
+        EXPECT_EQ(GetFarbschwelle(c.code, 1), c.l1) << c.code;
+        EXPECT_EQ(GetFarbschwelle(c.code, 2), c.l2) << c.code;
+        EXPECT_EQ(GetFarbschwelle(c.code, 3), 0.0);
+        EXPECT_EQ(GetFarbschwelle(c.code, -1), 0.0);
+    }
+}
+
+TEST(RoundHalfEvenSmall, AgreesWithRound) {
+    for (int i = -4000; i <= 4000; ++i) {
+        const double x = i / 8.0;
+        EXPECT_EQ(RoundHalfEvenSmall(x), double(Round(x))) << x;
+    }
+}
