@@ -29,8 +29,9 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TKanalstats& 
     bool rising = false;
     for (int32_t i = a + 1; i <= z; ++i) {
         const double c = v[i];
-        if (c < p) armed = true;
-        if (armed && isEdge(p, c)) {
+        // Noise makes "c < p" a coin toss: evaluated without branches; the rare events branch.
+        armed |= c < p;
+        if (armed & isEdge(p, c)) [[unlikely]] {
             // The column is only needed for a detection; computed exactly in integers (the
             // product overflows 32 bits on long ranges).
             int64_t k = RoundedQuotient(int64_t(columns) * (int64_t(i) - a), span);
@@ -41,7 +42,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TKanalstats& 
             armed = false;
             rising = true;
         }
-        if (rising && p >= q && p > c) {
+        if (rising && p >= q && p > c) [[unlikely]] {
             ++peaks;
             peakSum += p;
             rising = false;
@@ -98,7 +99,7 @@ void DetectEdges(const float* v, const TKanalStatParams& params, double interval
         }
         break;
     case kritSchwelle:
-        Detect(v, a, z, columns, st, count, [w](double p, double c) { return p < w && c > w; });
+        Detect(v, a, z, columns, st, count, [w](double p, double c) { return (p < w) & (c > w); });
         break;
     default:
         Detect(v, a, z, columns, st, count, [](double, double) { return false; });

@@ -11,6 +11,46 @@ namespace dz {
 
 namespace {
 
+struct SumMinMax {
+    double sum, mn, mx;
+};
+
+// Pass 1. The accumulators live in locals of their own function so they stay in registers; the
+// sum runs in sample order (its rounding is part of the result).
+[[gnu::noinline]] SumMinMax FirstPass(const float* v, int32_t a, int32_t z) {
+    double sum = 0;
+    double mn = v[a];
+    double mx = v[a];
+    for (int32_t i = a; i <= z; ++i) {
+        const double x = v[i];
+        sum += x;
+        mn = x < mn ? x : mn;
+        mx = x > mx ? x : mx;
+    }
+    return {sum, mn, mx};
+}
+
+// Pass 2: the sum of squared deviations, and the histogram. Consecutive samples mostly fall into
+// the same bin; counting into four interleaved tables keeps the increments independent.
+double SecondPass(const float* v, int32_t a, int32_t z, double mean, double mn, double range, int32_t bins,
+                  int32_t* histo) {
+    int32_t part[4][MaxHistoBins] = {};
+    const double b = bins;
+    const int32_t top = bins - 1;
+    double squares = 0;
+    for (int32_t i = a; i <= z; ++i) {
+        const double x = v[i];
+        const double d = x - mean;
+        squares += d * d;
+        // (x - Min) / (Max - Min) * B lies in 0..B for every sample of the range.
+        int32_t bin = static_cast<int32_t>(RoundHalfEvenSmall((x - mn) / range * b));
+        bin = bin < 0 ? 0 : (bin > top ? top : bin);
+        ++part[i & 3][bin];
+    }
+    for (int32_t k = 0; k < bins; ++k) histo[k] = part[0][k] + part[1][k] + part[2][k] + part[3][k];
+    return squares;
+}
+
 // Everything of CalcStats after StatsOK was cleared; returns true when the computation completed.
 bool Compute(TKanal& k) {
     TKanalStatParams& P = k.StatParams;
@@ -21,16 +61,10 @@ bool Compute(TKanal& k) {
     const float* v = k.Values.data();
     const double n = double(z) - a + 1;
 
-    // Pass 1: sum, minimum, maximum.
-    double sum = 0;
-    double mn = v[a];
-    double mx = v[a];
-    for (int32_t i = a; i <= z; ++i) {
-        const double x = v[i];
-        sum += x;
-        if (x < mn) mn = x;
-        if (x > mx) mx = x;
-    }
+    const SumMinMax first = FirstPass(v, a, z);
+    const double sum = first.sum;
+    const double mn = first.mn;
+    const double mx = first.mx;
     st.Min = mn;
     st.Max = mx;
     st.Mittel = sum / n;
@@ -55,23 +89,9 @@ bool Compute(TKanal& k) {
         return false;
     }
 
-    // Pass 2: squared deviations and the histogram.
-    const double mean = st.Mittel;
     const double b = bins;
     int32_t* histo = st.Histo.data();
-    double squares = 0;
-    for (int32_t i = a; i <= z; ++i) {
-        const double x = v[i];
-        const double d = x - mean;
-        squares += d * d;
-        // (x - Min) / (Max - Min) * B lies in 0..B for every sample of the range.
-        int32_t bin = static_cast<int32_t>(RoundHalfEvenSmall((x - mn) / range * b));
-        if (bin < 0)
-            bin = 0;
-        else if (bin > bins - 1)
-            bin = bins - 1;
-        ++histo[bin];
-    }
+    const double squares = SecondPass(v, a, z, st.Mittel, mn, range, bins, histo);
     st.StdAbw = std::sqrt(squares / n);
     st.Klassenbreite = range * (1.0 / b);
 
