@@ -2,6 +2,7 @@
 
 #include "configurator/VoreinstU.h"
 #include "frame/AppFlags.h"
+#include "frame/GuiSupport.h"
 #include "frame/Language.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -654,10 +654,6 @@ void TVADIdiF::Timer1Timer() {
     BitBtn2->click();
 }
 
-void TVADIdiF::ShowError(const QString& message) {
-    QMessageBox::critical(this, QCoreApplication::applicationName(), message);
-}
-
 bool TVADIdiF::SavePresetsReporting() {
     try {
         SavePresets();
@@ -665,7 +661,7 @@ bool TVADIdiF::SavePresetsReporting() {
         return true;
     } catch (const std::exception& e) {
         // Otherwise the presets added or deleted here would vanish at the next start unnoticed.
-        ShowError(QString::fromStdString(e.what()));
+        ReportException(this, e);
         return false;
     }
 }
@@ -726,7 +722,7 @@ void TVADIdiF::BitBtn2Click() {
         }
         if (!target.empty()) cfg.WriteTo(target);
     } catch (const std::exception& e) {
-        ShowError(QString::fromStdString(e.what()));
+        ReportException(this, e);
         return; // the window stays open
     }
     close();

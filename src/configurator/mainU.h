@@ -123,7 +123,6 @@ private:
     // Fills cfg from the window as the write button does; throws when a switch time is refused.
     void FillConfig(TConfigZEM& cfg) const;
     TDateTime ClockTime() const;
-    void ShowError(const QString& message);
     bool SavePresetsReporting();
 
     QString ProgramPath;
