@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dz::TConfigZEM cfg;
     cfg.Time = 40000.5;
     if (size >= 8) std::memcpy(&cfg.Time, data, 8); // any double, also NaN and infinities
-    for (int k = 0; k < dz::SettingCount; ++k) cfg.Values[k] = size > 8u + k ? static_cast<int8_t>(data[8 + k]) : k;
+    for (int k = 0; k < dz::SettingCount; ++k)
+        cfg.Values[k] = size > 8u + k ? static_cast<int8_t>(data[8 + k]) : k;
     cfg.SwitchOn = size > 40 ? data[40] * 1000u : 0;
     cfg.SwitchOff = size > 41 ? data[41] * 3000u : 0;
     const bool hidden = size > 42 && (data[42] & 1);

@@ -36,16 +36,16 @@ QString T(int n) {
 
 // Runs f on the next modal dialog once it is open (dialogs run their own event loop).
 void WhenModal(std::function<void(QWidget*)> f) {
+    auto* timer = new QTimer(qApp);
     auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [f, tries, poll] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            f(w);
-        } else if (++*tries < 200) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
+    QObject::connect(timer, &QTimer::timeout, [timer, f, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w && ++*tries < 200) return;
+        timer->stop();
+        timer->deleteLater();
+        if (w) f(w);
+    });
+    timer->start(10);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {
