@@ -138,7 +138,8 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
 }
 
 void PrintJson(const Context& ctx, const nlohmann::json& j) {
-    ctx.out << (ctx.compact ? j.dump() : j.dump(2)) << "\n";
+    // Names and comments are the file's bytes: show bytes that are not UTF-8 as U+FFFD instead of failing.
+    ctx.out << j.dump(ctx.compact ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
 std::string TimeText(TDateTime t) {

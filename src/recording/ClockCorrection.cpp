@@ -1,0 +1,60 @@
+#include "recording/ClockCorrection.h"
+
+#include "frame/Rtl.h"
+#include "recording/CommentText.h"
+
+#include <string_view>
+
+namespace dz {
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
+    ClockCorrection result;
+    for (size_t k = 0; k < rec.Comments.size(); ++k) {
+        const TDispKommentar& c = rec.Comments[k];
+        if (c.Index < 0 || c.Index >= rec.SampleCount()) continue;
+        std::string text;
+        if (!c.Text.empty() && c.Text[0] == 'c') {
+            text = HexDecode(std::string_view(c.Text).substr(1));
+        } else if (!c.Text.empty() && c.Text[0] == 'C') {
+            text = c.Text.substr(1);
+        }
+        // The comment editor ends every line with CR LF.
+        std::string_view t = Trimmed(text);
+        if (t.empty()) continue;
+        TDateTime value;
+        if (TryStrToDateTime(t, value, fs)) {
+            result.Found = true;
+            result.Time = value;
+            result.CommentPos = static_cast<int32_t>(k);
+            break;
+        }
+    }
+    if (!result.Found) {
+        result.Message =
+            "Bitte Datum/Uhrzeit im Format " + fs.ShortDateFormat + " " + fs.ShortTimeFormat + " eingeben.";
+    } else {
+        const TDispKommentar& c = rec.Comments[static_cast<size_t>(result.CommentPos)];
+        result.Shift = result.Time - rec.Times[static_cast<size_t>(c.Index)];
+        for (TDateTime& t : rec.Times) t += result.Shift;
+        // Notes are placed by time: they move with the recording.
+        for (auto& note : rec.AudioNotes) {
+            note->StartTime += result.Shift;
+            note->EndTime += result.Shift;
+        }
+        rec.Modified = true;
+    }
+    result.Caption = DateTimeToStr(result.Time, fs);
+    return result;
+}
+
+} // namespace dz

@@ -1,0 +1,674 @@
+#include "recording/LogReader.h"
+
+#include "frame/DateTime.h"
+#include "frame/Errors.h"
+#include "frame/FileUtil.h"
+#include "frame/Rtl.h"
+#include "recording/CommentText.h"
+#include "recording/FieldSplit.h"
+#include "recording/waveU.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <fast_float/fast_float.h>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace dz {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr size_t kMessageLineLimit = 1000;
+// A header may name at most MaxChannels channels: date column, time column, names, "User".
+constexpr size_t kHeaderItemLimit = MaxChannels + 4;
+// The arrays start small and grow with the row estimate; a file of garbage after its header
+// therefore allocates nothing for rows it does not have.
+constexpr int64_t kInitialCapacityLimit = 4096;
+constexpr int32_t kMaxRows = std::numeric_limits<int32_t>::max() - 2;
+
+std::string IoErrorText(const char* what, const std::string& path) {
+    return std::string(what) + " \"" + path + "\": " + std::strerror(errno);
+}
+
+// Lines of a file or of a buffer: CR LF, LF or CR end a line; Ctrl-Z ends the file.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : data_(bytes.data()), end_(bytes.size()), eof_(true) {
+        if (const void* z = std::memchr(data_, kCtrlZ, end_)) end_ = static_cast<const char*>(z) - data_;
+    }
+    LineReader(int fd, std::string path) : fd_(fd), path_(std::move(path)), storage_(kBlock) {
+        data_ = storage_.data();
+    }
+
+    // The next line without its end; false when the file has no more lines.
+    bool Next(std::string_view& line) {
+        while (true) {
+            size_t eol = FindEol();
+            if (eol < end_) {
+                // A CR as the last byte read may be the first half of CR LF.
+                if (data_[eol] == '\r' && eol + 1 == end_ && !eof_) {
+                    Fill();
+                    continue;
+                }
+                line = std::string_view(data_ + pos_, eol - pos_);
+                pos_ = eol + 1;
+                if (data_[eol] == '\r' && pos_ < end_ && data_[pos_] == '\n') ++pos_;
+                return true;
+            }
+            if (eof_) {
+                if (pos_ >= end_) return false;
+                line = std::string_view(data_ + pos_, end_ - pos_);
+                pos_ = end_;
+                return true;
+            }
+            Fill();
+        }
+    }
+
+private:
+    struct Cache {
+        size_t at = 0;      // position of the character when found
+        size_t scanned = 0; // scanned up to here without finding it
+        bool found = false;
+    };
+
+    size_t Find(Cache& c, char ch) {
+        if (c.found && c.at >= pos_) return c.at;
+        size_t from = c.found ? pos_ : std::max(pos_, c.scanned);
+        const void* p = from < end_ ? std::memchr(data_ + from, ch, end_ - from) : nullptr;
+        if (p) {
+            c.found = true;
+            c.at = static_cast<size_t>(static_cast<const char*>(p) - data_);
+            return c.at;
+        }
+        c.found = false;
+        c.scanned = end_;
+        return end_;
+    }
+
+    // First CR or LF at or after pos_. Each byte is scanned at most once per character, also
+    // for files whose lines end with CR only.
+    size_t FindEol() { return std::min(Find(lf_, '\n'), Find(cr_, '\r')); }
+
+    void Fill() {
+        // Keep the unfinished line at the front; grow the buffer for a line longer than it.
+        if (pos_ > 0) {
+            std::memmove(storage_.data(), storage_.data() + pos_, end_ - pos_);
+            for (Cache* c : {&lf_, &cr_}) {
+                if (c->found && c->at >= pos_) {
+                    c->at -= pos_;
+                } else {
+                    c->found = false;
+                }
+                c->scanned = c->scanned > pos_ ? c->scanned - pos_ : 0;
+            }
+            end_ -= pos_;
+            pos_ = 0;
+        }
+        if (end_ == storage_.size()) storage_.resize(storage_.size() * 2);
+        data_ = storage_.data();
+        ssize_t n;
+        do {
+            n = ::read(fd_, storage_.data() + end_, storage_.size() - end_);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) throw EInOutError(IoErrorText("Cannot read file", path_));
+        if (n == 0) {
+            eof_ = true;
+            return;
+        }
+        size_t fresh = end_;
+        end_ += static_cast<size_t>(n);
+        if (const void* z = std::memchr(data_ + fresh, kCtrlZ, end_ - fresh)) {
+            end_ = static_cast<size_t>(static_cast<const char*>(z) - data_);
+            eof_ = true;
+        }
+    }
+
+    static constexpr size_t kBlock = 1 << 20;
+    int fd_ = -1;
+    std::string path_;
+    std::vector<char> storage_;
+    const char* data_ = nullptr;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool eof_ = false;
+    Cache lf_, cr_;
+};
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Copy(s, index, count) of the platform: 1-based, cut at the end of s.
+std::string_view Copy(std::string_view s, size_t index, size_t count) {
+    if (index < 1 || index > s.size()) return {};
+    return s.substr(index - 1, count);
+}
+
+// A date or time position: the common two or four digits directly, anything else through
+// StrToInt, which raises the platform's conversion error.
+int32_t ReadPosition(std::string_view s) {
+    if (!s.empty() && s.size() <= 4) {
+        int32_t v = 0;
+        bool digits = true;
+        for (char c : s) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits) return v;
+    }
+    return StrToInt(s);
+}
+
+bool ParseFiltered(const char* p, const char* e, double& out) {
+    // Only digits, '-' and '.' are left: a well-formed number is an optional leading '-',
+    // digits with at most one '.', and at least one digit.
+    const char* q = p;
+    if (q < e && *q == '-') ++q;
+    bool digit = false, point = false;
+    for (const char* r = q; r < e; ++r) {
+        if (*r >= '0' && *r <= '9') {
+            digit = true;
+        } else if (*r == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    auto res = fast_float::from_chars(p, e, out, fast_float::chars_format::fixed);
+    return res.ec == std::errc() && res.ptr == e;
+}
+
+class ReaderImpl {
+public:
+    ReaderImpl(TRecording& rec, const std::string& path, const LoadOptions& options, LineReader& lines,
+               int64_t fileSize)
+        : rec_(rec), path_(path), options_(options), lines_(lines), size_(fileSize) {}
+
+    LoadOutcome Run();
+
+private:
+    void ReadHeader(std::string_view line);
+    void MakeRoom(std::string_view line);
+    void Resize(int64_t capacity);
+    // False when the line ends the reading.
+    bool TreatLine(std::string_view line);
+    bool TreatRow(std::string_view line);
+    void TreatDescription(std::string_view line);
+    void TreatRemark(std::string_view remark, TDateTime t);
+    TDateTime RowTime(std::string_view date, std::string_view time);
+    void Finish();
+    void Reset();
+
+    TRecording& rec_;
+    const std::string& path_;
+    const LoadOptions& options_;
+    LineReader& lines_;
+    std::string folder_;
+
+    int64_t size_;
+    int64_t read_ = 0;
+    int64_t capacity_ = 1;
+    int32_t i_ = 0;
+    int32_t n_ = 0;
+    int32_t lastProgress_ = -1;
+    bool haveFirst_ = false;
+    TDateTime firstTime_ = 0;
+
+    // Row cache: the raw arrays of every channel, refreshed after each resize.
+    std::vector<float*> values_;
+    std::vector<uint8_t*> invalid_;
+    FieldSplitter splitter_;
+    std::string scratch_;
+    std::string remark_;
+    std::string lastDateText_;
+    TDateTime lastDate_ = 0;
+    bool haveLastDate_ = false;
+};
+
+LoadOutcome ReaderImpl::Run() {
+    folder_ = ExtractFilePath(path_);
+    // Step 1: the shown flags of the channels loaded before.
+    std::vector<bool> oldShown;
+    for (int32_t k = 0; k < std::min(rec_.ChannelCount(), MaxChannels); ++k)
+        oldShown.push_back(rec_.ChannelShown[static_cast<size_t>(k)]);
+
+    std::string_view header;
+    if (!lines_.Next(header)) header = {};
+    if (header.find(';') == std::string_view::npos) {
+        rec_.ViewStart = 0;
+        rec_.ViewEnd = 0;
+        return LoadOutcome::InvalidFile;
+    }
+
+    try {
+        rec_.Title.clear();
+        rec_.ViewStart = 0;
+        rec_.ViewEnd = 0;
+        read_ = static_cast<int64_t>(header.size());
+        capacity_ = std::max<int64_t>(1, std::min(size_ / 128, kInitialCapacityLimit));
+        rec_.Comments.clear();
+        rec_.AudioNotes.clear();
+        try {
+            ReadHeader(header);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ELogReadError(e.what(), -1, header, std::current_exception());
+        }
+        if (options_.Progress) options_.Progress(0.0);
+
+        std::string_view line;
+        while (lines_.Next(line)) {
+            if (i_ >= kMaxRows) break; // sample indices are Int32
+            read_ += static_cast<int64_t>(line.size()) + 2;
+            if (read_ > size_) size_ = read_;
+            MakeRoom(line);
+            if (i_ % 5000 == 4999 && i_ != lastProgress_ && options_.Progress) {
+                lastProgress_ = i_;
+                options_.Progress(static_cast<double>(i_) / static_cast<double>(capacity_));
+            }
+            bool goOn;
+            try {
+                goOn = TreatLine(line);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw ELogReadError(e.what(), i_, line, std::current_exception());
+            }
+            if (!goOn) break;
+        }
+        Finish();
+    } catch (...) {
+        Reset();
+        throw;
+    }
+
+    // Steps 17 and 18: drop the device's reserve channels, restore what was shown.
+    if (rec_.ChannelCount() >= 10 && rec_.Channels[8]->DisplayName() == "Res1" &&
+        rec_.Channels[9]->DisplayName() == "Res2") {
+        rec_.DeleteChannel(9);
+        rec_.DeleteChannel(8);
+    }
+    rec_.SelectedChannel = 0;
+    if (static_cast<size_t>(rec_.ChannelCount()) == oldShown.size()) {
+        for (size_t k = 0; k < oldShown.size(); ++k) {
+            rec_.ChannelShown[k] = oldShown[k];
+            if (oldShown[k]) rec_.SelectedChannel = static_cast<int32_t>(k);
+        }
+    } else {
+        rec_.ChannelShown[0] = true;
+    }
+    // Index 0 of an empty channel list would be a dangling selection.
+    if (rec_.ChannelCount() == 0) rec_.SelectedChannel = -1;
+    rec_.FileName = path_;
+    rec_.Modified = false;
+    return LoadOutcome::Loaded;
+}
+
+void ReaderImpl::ReadHeader(std::string_view line) {
+    const auto& items = splitter_.Split(line, ';', kHeaderItemLimit);
+    rec_.PeakMode = 0;
+    std::string_view codes = items.empty() ? std::string_view() : items[0];
+    if (codes.find('p') != std::string_view::npos) rec_.PeakMode = 1;
+    int64_t n = 0;
+    bool user = false;
+    for (size_t k = 0; k < items.size() && !user; ++k) {
+        if (items[k].size() == 4 && UpperCase(items[k]) == "USER") {
+            n = static_cast<int64_t>(k) - 2;
+            user = true;
+        }
+    }
+    if (!user) {
+        // The split stops early on a header with more items than any header may have.
+        n = splitter_.Truncated() ? MaxChannels + 1 : static_cast<int64_t>(items.size()) - 3;
+    }
+    // A header too short to name any channel has none.
+    if (n < 0) n = 0;
+    rec_.ClearChannels();
+    rec_.Times.clear();
+    if (n > MaxChannels)
+        throw EFileFormatError("Too many channels: a recording holds at most " + std::to_string(MaxChannels));
+    n_ = static_cast<int32_t>(n);
+    rec_.Channels.reserve(static_cast<size_t>(n_));
+    for (int32_t c = 0; c < n_; ++c) {
+        char code = static_cast<size_t>(c) < codes.size() ? codes[static_cast<size_t>(c)] : '_';
+        auto channel = std::make_unique<TKanal>(std::string(items[static_cast<size_t>(c) + 2]), code);
+        channel->Color = rec_.DefaultColors[static_cast<size_t>(c)];
+        rec_.Channels.push_back(std::move(channel));
+    }
+    Resize(capacity_);
+}
+
+void ReaderImpl::Resize(int64_t capacity) {
+    capacity_ = std::clamp<int64_t>(capacity, 1, kMaxRows + 1);
+    const auto cap = static_cast<size_t>(capacity_);
+    rec_.Times.resize(cap);
+    values_.clear();
+    invalid_.clear();
+    for (auto& c : rec_.Channels) {
+        c->Values.resize(cap);
+        c->Invalid.resize(cap);
+        values_.push_back(c->Values.data());
+        invalid_.push_back(c->Invalid.data());
+    }
+}
+
+void ReaderImpl::MakeRoom(std::string_view line) {
+    const double i = static_cast<double>(i_);
+    const double read = static_cast<double>(read_);
+    const double size = static_cast<double>(size_);
+    double e = 0;
+    if (size_ > 0 && i_ > 100 && read_ > 100) {
+        e = static_cast<double>(RoundClamped(i / read * size));
+    } else if (line.size() > 40 && line[0] != '#') {
+        e = static_cast<double>(size_ / (static_cast<int64_t>(line.size()) + 2));
+    }
+    const double cap = static_cast<double>(capacity_);
+    if (i_ < capacity_ - 1 && e <= cap) return;
+    double nc = cap;
+    if (read_ != 0 && i_ != 0 && size_ != 0)
+        nc = std::max(nc, static_cast<double>(RoundClamped(size / (read / i))));
+    nc = std::max(nc, e);
+    if (i >= nc) nc = static_cast<double>(RoundClamped((nc - 1) * 1.5));
+    // Always room for this row and the next; and grow by at least an eighth, so that an estimate
+    // creeping upwards line by line does not copy the arrays at every line.
+    nc = std::max({nc, i + 2, cap + std::floor(cap / 8) + 1});
+    Resize(static_cast<int64_t>(std::min(nc, static_cast<double>(kMaxRows + 1))));
+}
+
+bool ReaderImpl::TreatLine(std::string_view line) {
+    if (line.size() >= 2 && line[0] == '#') {
+        char kind = line[1];
+        if (kind != 'C' && kind != 'R' && kind != 'T') return false;
+        TreatDescription(line);
+        return true;
+    }
+    bool hasComma = line.find(',') != std::string_view::npos;
+    if (!hasComma) return true; // not a row; skipped
+    if (line[0] < '0' || line[0] > '9') return false;
+    return TreatRow(line);
+}
+
+TDateTime ReaderImpl::RowTime(std::string_view date, std::string_view time) {
+    if (!haveLastDate_ || date != lastDateText_) {
+        int32_t day = ReadPosition(Copy(date, 1, 2));
+        int32_t month = ReadPosition(Copy(date, 4, 2));
+        int32_t year = ReadPosition(Copy(date, 7, 4));
+        TDateTime d;
+        if (!TryEncodeDate(year, month, day, d)) d = EncodeDate(year, month, day); // raises the error
+        lastDateText_.assign(date);
+        lastDate_ = d;
+        haveLastDate_ = true;
+    }
+    int32_t hour = ReadPosition(Copy(time, 1, 2));
+    int32_t minute = ReadPosition(Copy(time, 4, 2));
+    int32_t second = ReadPosition(Copy(time, 7, 2));
+    int32_t tenth = ReadPosition(Copy(time, 10, 1));
+    TDateTime t;
+    if (!TryEncodeTime(hour, minute, second, tenth * 100, t))
+        t = EncodeTime(hour, minute, second, tenth * 100);
+    return ComposeDateTime(lastDate_, t);
+}
+
+bool ReaderImpl::TreatRow(std::string_view line) {
+    const size_t needed = static_cast<size_t>(n_) + 2;
+    const auto& items = splitter_.Split(line, ';', needed);
+    if (items.size() < needed) return false;
+    TDateTime t = RowTime(items[0], items[1]);
+    if (!haveFirst_) {
+        haveFirst_ = true;
+        firstTime_ = t;
+    } else if (t < firstTime_ - 0.01 || t > firstTime_ + 1000) {
+        return false;
+    }
+    const auto row = static_cast<size_t>(i_);
+    rec_.Times[row] = t;
+    for (int32_t c = 0; c < n_; ++c) {
+        values_[static_cast<size_t>(c)][row] = ParseLogValue(items[static_cast<size_t>(c) + 2]);
+        invalid_[static_cast<size_t>(c)][row] = 0;
+    }
+    // The remark: every further item followed by a blank, then trimmed.
+    FieldCursor rest(line, ';', splitter_.RestOffset(), false);
+    std::string_view item;
+    remark_.clear();
+    while (rest.Next(item, scratch_)) {
+        remark_.append(item);
+        remark_.push_back(' ');
+    }
+    if (!remark_.empty()) {
+        size_t b = 0, e = remark_.size();
+        while (b < e && static_cast<unsigned char>(remark_[b]) <= 32) ++b;
+        while (e > b && static_cast<unsigned char>(remark_[e - 1]) <= 32) --e;
+        if (e > b) TreatRemark(std::string_view(remark_).substr(b, e - b), t);
+    }
+    ++i_;
+    return true;
+}
+
+void ReaderImpl::TreatRemark(std::string_view remark, TDateTime t) {
+    switch (remark[0]) {
+    case 'E':
+        for (int32_t c = 0; c < n_; ++c) invalid_[static_cast<size_t>(c)][static_cast<size_t>(i_)] = 1;
+        return;
+    case 'A': {
+        std::string_view name = remark.substr(1, 255);
+        if (!IsSafeNoteFileName(name)) return; // dropped like a missing file
+        std::string file = folder_ + std::string(name);
+        if (!FileExists(file)) return;
+        auto note = TWaveFile::Create(file, t);
+        note->Index = i_;
+        rec_.AudioNotes.push_back(std::move(note));
+        return;
+    }
+    case '#':
+        return;
+    default:
+        rec_.Comments.push_back(TDispKommentar{std::string(remark), TRect{}, i_});
+        return;
+    }
+}
+
+void ReaderImpl::TreatDescription(std::string_view line) {
+    std::string_view text = line.substr(2);
+    switch (line[1]) {
+    case 'C': {
+        size_t sp = text.find(' ');
+        std::string_view number = sp == std::string_view::npos ? text : text.substr(0, sp);
+        int32_t k = StrToInt(number);
+        if (k >= 0 && k < n_)
+            rec_.Channels[static_cast<size_t>(k)]->ParseInfo(sp == std::string_view::npos ? std::string_view()
+                                                                                          : text.substr(sp));
+        return;
+    }
+    case 'R': {
+        size_t sp = text.find(' ');
+        std::string_view first = sp == std::string_view::npos ? text : text.substr(0, sp);
+        std::string_view second = sp == std::string_view::npos ? std::string_view() : text.substr(sp + 1);
+        int32_t a = StrToInt(first);
+        int32_t b = StrToInt(second);
+        if (a >= 0 && a < i_) rec_.ViewStart = a;
+        if (b >= 0 && b < i_) rec_.ViewEnd = b;
+        return;
+    }
+    case 'T':
+        rec_.Title.assign(text);
+        return;
+    default:
+        return;
+    }
+}
+
+void ReaderImpl::Finish() {
+    const auto rows = static_cast<size_t>(i_);
+    rec_.Times.resize(rows);
+    rec_.Times.shrink_to_fit();
+    for (auto& c : rec_.Channels) {
+        c->Values.resize(rows);
+        c->Values.shrink_to_fit();
+        c->Invalid.resize(rows);
+        c->Invalid.shrink_to_fit();
+    }
+    values_.clear();
+    invalid_.clear();
+    if (rec_.ViewStart >= rec_.ViewEnd) {
+        rec_.ViewStart = 0;
+        rec_.ViewEnd = i_ - 1;
+    }
+}
+
+void ReaderImpl::Reset() {
+    rec_.ClearChannels();
+    rec_.Times.clear();
+    rec_.Times.shrink_to_fit();
+    rec_.Comments.clear();
+    rec_.AudioNotes.clear();
+    rec_.Title.clear();
+    rec_.PeakMode = 0;
+    rec_.SelectedChannel = -1;
+    rec_.ViewStart = 0;
+    rec_.ViewEnd = 0;
+    rec_.Modified = false;
+}
+
+LoadOutcome Dispatch(const std::string& path) {
+    if (IsMultiPointFileName(path)) return LoadOutcome::MultiPointFile;
+    if (IsZlgFileName(path)) return LoadOutcome::ZlgFile;
+    return LoadOutcome::Loaded;
+}
+
+} // namespace
+
+ELogReadError::ELogReadError(std::string errorText, int32_t rowIndex, std::string_view line,
+                             std::exception_ptr cause)
+    : std::runtime_error([&] {
+          std::string msg = errorText + "\r\n";
+          if (rowIndex >= 0) msg += std::to_string(rowIndex) + "\r\n";
+          // A message box cannot show a line of megabytes.
+          if (line.size() > kMessageLineLimit) {
+              msg.append(CutUtf8(line, kMessageLineLimit));
+              msg += "...";
+          } else {
+              msg.append(line);
+          }
+          return msg;
+      }()),
+      errorText_(std::move(errorText)), rowIndex_(rowIndex), line_(line), cause_(std::move(cause)) {}
+
+bool IsMultiPointFileName(std::string_view path) {
+    std::string ext = UpperCase(ExtractFileExt(path));
+    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
+}
+
+bool IsZlgFileName(std::string_view path) {
+    return UpperCase(ExtractFileExt(path)) == ".ZLG";
+}
+
+bool IsSafeNoteFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+float ParseLogValue(std::string_view s) {
+    // The devices write "-12,345": read that directly, exactly as the general path would.
+    const char* p = s.data();
+    const char* e = p + s.size();
+    const char* q = p;
+    bool negative = false;
+    if (q < e && *q == '-') {
+        negative = true;
+        ++q;
+    }
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = -1;
+    bool simple = q < e;
+    for (; q < e; ++q) {
+        char c = *q;
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else if ((c == ',' || c == '.') && decimals < 0) {
+            decimals = 0;
+        } else {
+            simple = false;
+            break;
+        }
+    }
+    if (simple && digits > 0 && digits <= 15) {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        // Both operands are exact, so the quotient is the correctly rounded value.
+        double v = static_cast<double>(mantissa);
+        if (decimals > 0) v /= kPow10[decimals];
+        return static_cast<float>(negative ? -v : v);
+    }
+    // General path: filter, then read.
+    char small[64];
+    std::string big;
+    char* out = small;
+    if (s.size() > sizeof small) {
+        big.resize(s.size());
+        out = big.data();
+    }
+    char* w = out;
+    for (char c : s) {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            *w++ = c;
+        } else if (c == ',') {
+            *w++ = '.';
+        }
+    }
+    double v = 0;
+    if (!ParseFiltered(out, w, v) || !std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX))
+        return 0.0f;
+    return static_cast<float>(v);
+}
+
+LoadOutcome LoadLog(TRecording& rec, const std::string& path, const LoadOptions& options) {
+    if (LoadOutcome o = Dispatch(path); o != LoadOutcome::Loaded) return o;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw EInOutError(IoErrorText("Cannot open file", path));
+    FileHandle handle(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw EInOutError(IoErrorText("Cannot open file", path));
+    if (!S_ISREG(st.st_mode)) throw EInOutError("Cannot open file \"" + path + "\": not a regular file");
+    LineReader lines(fd, path);
+    ReaderImpl reader(rec, path, options, lines, static_cast<int64_t>(st.st_size));
+    return reader.Run();
+}
+
+LoadOutcome LoadLogFromBuffer(TRecording& rec, const std::string& path, std::string_view bytes,
+                              const LoadOptions& options) {
+    if (LoadOutcome o = Dispatch(path); o != LoadOutcome::Loaded) return o;
+    LineReader lines(bytes);
+    ReaderImpl reader(rec, path, options, lines, static_cast<int64_t>(bytes.size()));
+    return reader.Run();
+}
+
+} // namespace dz

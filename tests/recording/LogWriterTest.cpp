@@ -1,0 +1,142 @@
+#include "recording/LogWriter.h"
+#include "RecordingTestSupport.h"
+#include "frame/DateTime.h"
+#include "frame/Errors.h"
+#include "frame/Language.h"
+#include "recording/LogReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace dz;
+using dz::test::TempDir;
+
+namespace {
+
+TKanal* AddChannel(TRecording& rec, const std::string& name, char unit, std::vector<float> values) {
+    auto c = std::make_unique<TKanal>(name, unit);
+    c->Invalid.assign(values.size(), 0);
+    c->Values = std::move(values);
+    rec.Channels.push_back(std::move(c));
+    return rec.Channels.back().get();
+}
+
+} // namespace
+
+TEST(LogWriter, WritesTheFormatByteForByte) {
+    SetLanguageIndex(LangEnglish);
+    TempDir dir;
+    TRecording rec;
+    AddChannel(rec, "E-Feld", 'E', {0.5f, 123.5f});
+    rec.Times = {EncodeDateTime(2012, 3, 1, 12, 0, 0, 0), EncodeDateTime(2012, 3, 1, 12, 0, 1, 0)};
+    rec.ViewStart = 0;
+    rec.ViewEnd = 1;
+    rec.Title = "T";
+    const std::string path = dir.File("out.txt");
+    EXPECT_EQ(SaveLog(rec, path), SaveOutcome::Saved);
+    EXPECT_EQ(TempDir::Read(path), "Er Date;\"E-Feld\";User\r\n"
+                                   "01.03.2012 12:00:00,000;0,500;\r\n"
+                                   "01.03.2012 12:00:01,000;123,5;\r\n"
+                                   "#C0 E-Feld,E-Feld,0,-1.00000000000000E+000\r\n"
+                                   "#R0 1\r\n"
+                                   "#TT\r\n");
+}
+
+TEST(LogWriter, ValueAndTimeTexts) {
+    struct Case {
+        float v;
+        const char* text;
+    } cases[] = {
+        {9.9996f, "10,000"}, {999.96f, "1000,0"},  {-12.5f, "-12,500"}, {0, "0,000"},
+        {10, "10,00"},       {12.345f, "12,35"},   {100, "100,0"},      {1000, "1000"},
+        {123456, "123456"},  {-1500, "-1500,000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LogValueText(c.v), c.text) << c.v;
+    EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 8, 5, 9, 70)), "01.02.2010 08:05:09,070");
+    EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 12, 34, 56, 700)), "01.02.2010 12:34:56,700");
+}
+
+TEST(LogWriter, RoundTrip) {
+    SetLanguageIndex(LangEnglish);
+    TempDir dir;
+    dir.Write("note.wav", test::Wav8(std::vector<uint8_t>(1600, 100)));
+    const std::string first = dir.File("first.txt");
+    const std::string log = "EBp Date;\"E-Feld\";\"Sonde \"\"A\"\"\";User\r\n"
+                            "01.02.2010 12:00:00,0;1,5;2;CRaum 3\r\n"
+                            "01.02.2010 12:00:00,5;1234,4;-0,25;Anote.wav\r\n"
+                            "01.02.2010 12:00:01,0;3;4;E\r\n"
+                            "01.02.2010 12:00:01,5;5;6;c4869\r\n"
+                            "#C1 x,x,2,\" 4.50000000000000E+000\"\r\n"
+                            "#R1 3\r\n"
+                            "#T\"Raum 3\",Nordwand\r\n";
+    TRecording rec;
+    ASSERT_EQ(LoadLogFromBuffer(rec, first, log), LoadOutcome::Loaded);
+    ASSERT_EQ(rec.Channels[1]->Name, "Sonde \"A\"");
+    ASSERT_EQ(rec.AudioNotes.size(), 1u);
+
+    const std::string second = dir.File("second.txt");
+    ASSERT_EQ(SaveLog(rec, second), SaveOutcome::Saved);
+    TRecording back;
+    ASSERT_EQ(LoadLog(back, second), LoadOutcome::Loaded);
+    ASSERT_EQ(back.ChannelCount(), 2); // the quoted name does not split the header
+    EXPECT_EQ(back.Channels[1]->Name, "Sonde \"A\"");
+    EXPECT_EQ(back.Channels[1]->UnitCode, 'B');
+    EXPECT_EQ(back.PeakMode, 1);
+    EXPECT_EQ(back.Times, rec.Times);
+    EXPECT_EQ(back.Channels[0]->Values, (std::vector<float>{1.5f, 1234.0f, 3, 5})); // 1234,4 is written 1234
+    EXPECT_EQ(back.Channels[1]->Values, rec.Channels[1]->Values);
+    EXPECT_EQ(back.Channels[1]->StatParams.KritArt, 2);
+    EXPECT_EQ(back.Channels[1]->StatParams.KritWert, 4.5);
+    ASSERT_EQ(back.Comments.size(), 2u);
+    EXPECT_EQ(back.Comments[0].Text, "CRaum 3");
+    EXPECT_EQ(back.Comments[1].Text, "c4869");
+    EXPECT_EQ(back.Comments[1].Index, 3);
+    ASSERT_EQ(back.AudioNotes.size(), 1u);
+    EXPECT_EQ(back.AudioNotes[0]->Index, 1);
+    EXPECT_EQ(back.ViewStart, 1);
+    EXPECT_EQ(back.ViewEnd, 3);
+    EXPECT_EQ(back.Title, rec.Title);
+    EXPECT_EQ(back.Channels[0]->Invalid[2], 0); // error rows are not written
+
+    // Saving what was read back gives the same bytes again.
+    const std::string third = dir.File("third.txt");
+    ASSERT_EQ(SaveLog(back, third), SaveOutcome::Saved);
+    EXPECT_EQ(TempDir::Read(third), TempDir::Read(second));
+}
+
+TEST(LogWriter, RemarksJoinedPerRow) {
+    TempDir dir;
+    TRecording rec;
+    AddChannel(rec, "E", 'E', {1, 2, 3});
+    rec.Times = {40000, 40000.1, 40000.2};
+    rec.ViewEnd = 2;
+    auto note = std::make_unique<TWaveFile>();
+    note->FileName = "/somewhere/else/n.wav";
+    note->Index = 1;
+    rec.AudioNotes.push_back(std::move(note));
+    rec.Comments = {{"Czwei", {}, 1}, {"Cweg", {}, -1}, {"Cnull", {}, 0}, {"Cauch", {}, 1}, {"", {}, 2}};
+    ASSERT_EQ(SaveLog(rec, dir.File("r.txt")), SaveOutcome::Saved);
+    std::string text = TempDir::Read(dir.File("r.txt"));
+    EXPECT_NE(text.find(";1,000;Cnull\r\n"), std::string::npos);
+    EXPECT_NE(text.find(";2,000;An.wavCzweiCauch\r\n"), std::string::npos);
+    EXPECT_NE(text.find(";3,000;\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Cweg"), std::string::npos);
+}
+
+TEST(LogWriter, NothingWrittenWhenNothingToSave) {
+    TempDir dir;
+    TRecording rec;
+    AddChannel(rec, "E", 'E', {1, 2});
+    rec.Times = {40000, 40001};
+    rec.ViewStart = rec.ViewEnd = 0; // the state after "Invalid file"
+    EXPECT_EQ(SaveLog(rec, dir.File("a.txt")), SaveOutcome::NothingToSave);
+    rec.ViewEnd = 1;
+    EXPECT_EQ(SaveLog(rec, dir.File("a.ZLG")), SaveOutcome::ZlgFile);
+    EXPECT_EQ(SaveLog(rec, dir.File("a.zlg")), SaveOutcome::ZlgFile);
+    TRecording empty; // header only: no rows
+    AddChannel(empty, "E", 'E', {});
+    EXPECT_EQ(SaveLog(empty, dir.File("b.txt")), SaveOutcome::NothingToSave);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("")));
+
+    // A target that cannot be written is an error.
+    EXPECT_THROW(SaveLog(rec, dir.File("missing/folder/a.txt")), EInOutError);
+}
