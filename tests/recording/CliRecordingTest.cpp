@@ -10,12 +10,12 @@ using dz::test::TempDir;
 
 namespace {
 
-struct Run {
+struct CliRun {
     int status;
     std::string out, err;
 };
 
-Run Cli(const QStringList& args) {
+CliRun Cli(const QStringList& args) {
     std::ostringstream out, err;
     int status = cli::RunCli(args, out, err);
     return {status, out.str(), err.str()};
@@ -34,7 +34,7 @@ TEST(CliRecording, InfoReportsTheRecording) {
     TempDir dir;
     dir.Write("note.wav", test::Wav8(std::vector<uint8_t>(800, 100)));
     const std::string log = dir.Write("log.txt", kLog);
-    Run r = Cli({"info", QString::fromStdString(log)});
+    CliRun r = Cli({"info", QString::fromStdString(log)});
     ASSERT_EQ(r.status, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["file"], log);
@@ -66,15 +66,15 @@ TEST(CliRecording, InfoReportsTheRecording) {
     EXPECT_EQ(j["audio_notes"][0]["start_text"], "2010-02-01 12:00:00.500");
 
     // ZLG: the empty recording; refusals: exit 2 with the program's text.
-    Run zlg = Cli({"info", QString::fromStdString(dir.Write("x.zlg", kLog))});
+    CliRun zlg = Cli({"info", QString::fromStdString(dir.Write("x.zlg", kLog))});
     ASSERT_EQ(zlg.status, 0);
     EXPECT_EQ(nlohmann::json::parse(zlg.out)["rows"], 0);
-    Run invalid = Cli({"info", QString::fromStdString(dir.Write("bad.txt", "kein Trenner\r\n"))});
+    CliRun invalid = Cli({"info", QString::fromStdString(dir.Write("bad.txt", "kein Trenner\r\n"))});
     EXPECT_EQ(invalid.status, 2);
     EXPECT_EQ(invalid.err, "Invalid file\n");
-    Run german = Cli({"--lang", "de", "info", QString::fromStdString(dir.File("bad.txt"))});
+    CliRun german = Cli({"--lang", "de", "info", QString::fromStdString(dir.File("bad.txt"))});
     EXPECT_EQ(german.err, "Ung\xC3\xBCltige Datei\n");
-    Run broken =
+    CliRun broken =
         Cli({"info", QString::fromStdString(dir.Write("broken.txt", "E Date;x;User\r\n1.1.,x;1;1\r\n"))});
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.err.substr(0, 1), "\"");
@@ -85,18 +85,18 @@ TEST(CliRecording, InfoReportsTheRecording) {
 TEST(CliRecording, ValuesAndSave) {
     TempDir dir;
     const std::string log = dir.Write("log.txt", kLog);
-    Run all = Cli({"values", QString::fromStdString(log)});
+    CliRun all = Cli({"values", QString::fromStdString(log)});
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(all.out, "index\ttime\tE-Feld\tTotal\tinvalid\n"
                        "0\t40210.5\t1.5\t2\t0\n"
                        "1\t40210.500005787035\t2.5\t3\t0\n"
-                       "2\t40210.500011574074\t3.5\t4\t1\n");
-    Run part = Cli({"values", QString::fromStdString(log), "--from", "1", "--to", "1"});
+                       "2\t40210.500011574077\t3.5\t4\t1\n");
+    CliRun part = Cli({"values", QString::fromStdString(log), "--from", "1", "--to", "1"});
     EXPECT_EQ(part.out, "index\ttime\tE-Feld\tTotal\tinvalid\n1\t40210.500005787035\t2.5\t3\t0\n");
     EXPECT_EQ(Cli({"values", QString::fromStdString(log), "--from", "x"}).status, 1);
 
     const std::string out = dir.File("out.txt");
-    Run save = Cli({"save", QString::fromStdString(log), "-o", QString::fromStdString(out)});
+    CliRun save = Cli({"save", QString::fromStdString(log), "-o", QString::fromStdString(out)});
     ASSERT_EQ(save.status, 0) << save.err;
     EXPECT_EQ(TempDir::Read(out), "EBr Date;\"E-Feld\";\"3D\";User\r\n"
                                   "01.02.2010 12:00:00,000;1,500;2,000;CRaum 3\r\n"

@@ -56,7 +56,7 @@ TEST(LogReader, HeaderForms) {
         {"E Date;a;b;c;User", {"a", "b", "c"}, "E__", 0},
         {"Er Date;\"Sonde 1\";User", {"Sonde 1"}, "E", 0},
         {"Er Date;\"Sonde \"\"A\"\"\";User", {"Sonde \"A\""}, "E", 0},
-        {"Er Date;\"offen;User", {"offen;User"}, "E", 0}, // unclosed quote runs to the line end
+        {"Er Date;X;\"offen;User", {"X"}, "E", 0}, // an unclosed quote runs to the line end
         {"Date;User", {}, "", 0},
         {"a;b", {}, "", 0}, // too short to name a channel
     };
@@ -237,7 +237,7 @@ TEST(LogReader, ErrorsNameTheRowAndLine) {
     }
     // Impossible dates and times are conversion errors too.
     for (const char* line :
-         {"30.02.2010 12:00:00,0;1;2;", "01.02.2010 24:00:00,0;1;2;", "01.02.2010 12:00:00;1;2;"}) {
+         {"30.02.2010 12:00:00,0;1;2;", "01.02.2010 24:00:00,0;1;2;", "01.02.2010 12:00:00;1,0;2;"}) {
         TRecording rec;
         EXPECT_THROW(Load(rec, kHeader + line + "\r\n"), ELogReadError) << line;
     }

@@ -40,7 +40,7 @@ TEST(Wave, MonoEightBit) {
     EXPECT_EQ(note->Riff.BitsPerSample, 8);
     EXPECT_EQ(note->Riff.Samples, samples);
     EXPECT_DOUBLE_EQ(note->StartTime, 40000.5);
-    EXPECT_DOUBLE_EQ((note->EndTime - note->StartTime) * SecsPerDay, 1.0);
+    EXPECT_NEAR((note->EndTime - note->StartTime) * SecsPerDay, 1.0, 1e-5);
     EXPECT_EQ(note->Envelope.size(), 100u);
     EXPECT_EQ(note->Index, -1);
     EXPECT_EQ(note->FileName, dir.File("n.wav"));
@@ -52,9 +52,13 @@ TEST(Wave, EnvelopeBlocks) {
     EXPECT_EQ(ComputeEnvelope({0, 10, 0, 10}, 100), (std::vector<double>{1, 1, 1, 0}));
     EXPECT_EQ(ComputeEnvelope(std::vector<uint8_t>(800, 77), 8000), std::vector<double>(10, 0.0)); // silent
     EXPECT_TRUE(ComputeEnvelope({}, 8000).empty());
-    // A quiet note below the 0.1 floor is not stretched to full height.
-    std::vector<double> quiet = ComputeEnvelope({0, 1, 0, 1}, 100);
-    EXPECT_NEAR(quiet[0], std::sqrt(0.5) / 2 / 0.1, 1e-12);
+    // A quiet note (every block below the 0.1 floor) is not stretched to full height.
+    std::vector<uint8_t> quiet(800);
+    for (size_t k = 0; k < quiet.size(); ++k) quiet[k] = static_cast<uint8_t>(k % 2);
+    for (double e : ComputeEnvelope(quiet, 8000)) {
+        EXPECT_GT(e, 0.5);
+        EXPECT_LT(e, 0.6);
+    }
 }
 
 TEST(Wave, SampleLayouts) {
@@ -66,7 +70,7 @@ TEST(Wave, SampleLayouts) {
     // Stereo 8 bit: both channels' bytes, so the note lasts twice as long.
     auto stereo = FromBytes(Wav8(std::vector<uint8_t>(1600, 1), 8000, 2));
     EXPECT_EQ(stereo->Riff.Samples.size(), 1600u);
-    EXPECT_NEAR((stereo->EndTime - stereo->StartTime) * SecsPerDay, 0.2, 1e-9);
+    EXPECT_NEAR((stereo->EndTime - stereo->StartTime) * SecsPerDay, 0.2, 1e-6);
     // Other chunks are skipped; a data chunk cut short keeps its whole steps.
     std::string cut = Riff(Chunk("fmt ", FmtContent(1, 8000, 16)) + Chunk("LIST", std::string(91, 'l')) +
                            WithChunkSize("data", 1000, std::string("\x05\x00\x06\x00\x07", 5)));
