@@ -9,6 +9,10 @@
 #include "recording/waveU.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -17,6 +21,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -38,35 +43,50 @@ std::string IoErrorText(const char* what, const std::string& path) {
     return std::string(what) + " \"" + path + "\": " + std::strerror(errno);
 }
 
-// Lines of a file or of a buffer: CR LF, LF or CR end a line; Ctrl-Z ends the file.
+// Lines of a file or of a buffer: CR LF, LF or CR end a line; Ctrl-Z ends the file. Each byte
+// is looked at once (also for files whose lines end with CR only), and the same pass notes
+// whether the line holds a ','.
 class LineReader {
 public:
-    explicit LineReader(std::string_view bytes) : data_(bytes.data()), end_(bytes.size()), eof_(true) {
-        if (const void* z = std::memchr(data_, kCtrlZ, end_)) end_ = static_cast<const char*>(z) - data_;
+    explicit LineReader(std::string_view bytes)
+        : data_(bytes.data()), end_(bytes.size()), readable_(bytes.size()), eof_(true) {
+        if (const void* z = std::memchr(data_, kCtrlZ, end_))
+            end_ = static_cast<size_t>(static_cast<const char*>(z) - data_);
     }
     LineReader(int fd, std::string path) : fd_(fd), path_(std::move(path)), storage_(kBlock) {
         data_ = storage_.data();
+        readable_ = storage_.size();
     }
 
+    // The bytes of the current line and those after it up to here may be read (they are memory of
+    // the buffer, though not necessarily of the line); valid until the next call of Next.
+    const char* ReadableEnd() const { return data_ + readable_; }
+
     // The next line without its end; false when the file has no more lines.
-    bool Next(std::string_view& line) {
+    bool Next(std::string_view& line, bool& hasComma) {
         while (true) {
-            size_t eol = FindEol();
+            size_t eol = Scan();
             if (eol < end_) {
                 // A CR as the last byte read may be the first half of CR LF.
                 if (data_[eol] == '\r' && eol + 1 == end_ && !eof_) {
+                    scanned_ = eol;
                     Fill();
                     continue;
                 }
                 line = std::string_view(data_ + pos_, eol - pos_);
+                hasComma = comma_;
                 pos_ = eol + 1;
                 if (data_[eol] == '\r' && pos_ < end_ && data_[pos_] == '\n') ++pos_;
+                scanned_ = pos_;
+                comma_ = false;
                 return true;
             }
             if (eof_) {
                 if (pos_ >= end_) return false;
                 line = std::string_view(data_ + pos_, end_ - pos_);
-                pos_ = end_;
+                hasComma = comma_;
+                pos_ = scanned_ = end_;
+                comma_ = false;
                 return true;
             }
             Fill();
@@ -74,47 +94,48 @@ public:
     }
 
 private:
-    struct Cache {
-        size_t at = 0;      // position of the character when found
-        size_t scanned = 0; // scanned up to here without finding it
-        bool found = false;
-    };
-
-    size_t Find(Cache& c, char ch) {
-        if (c.found && c.at >= pos_) return c.at;
-        size_t from = c.found ? pos_ : std::max(pos_, c.scanned);
-        const void* p = from < end_ ? std::memchr(data_ + from, ch, end_ - from) : nullptr;
-        if (p) {
-            c.found = true;
-            c.at = static_cast<size_t>(static_cast<const char*>(p) - data_);
-            return c.at;
+    // The first CR or LF from scanned_ on (end_ when none); commas before it go into comma_.
+    size_t Scan() {
+        const char* p = data_ + scanned_;
+        const char* const e = data_ + end_;
+#ifdef __SSE2__
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), comma = _mm_set1_epi8(',');
+        for (; p + 16 <= e; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto eolMask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            const auto commaMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+            if (eolMask) {
+                const unsigned k = static_cast<unsigned>(__builtin_ctz(eolMask));
+                if (commaMask & ((1u << k) - 1)) comma_ = true;
+                scanned_ = static_cast<size_t>(p - data_) + k;
+                return scanned_;
+            }
+            if (commaMask) comma_ = true;
         }
-        c.found = false;
-        c.scanned = end_;
+#endif
+        for (; p < e; ++p) {
+            if (*p == '\r' || *p == '\n') {
+                scanned_ = static_cast<size_t>(p - data_);
+                return scanned_;
+            }
+            if (*p == ',') comma_ = true;
+        }
+        scanned_ = end_;
         return end_;
     }
-
-    // First CR or LF at or after pos_. Each byte is scanned at most once per character, also
-    // for files whose lines end with CR only.
-    size_t FindEol() { return std::min(Find(lf_, '\n'), Find(cr_, '\r')); }
 
     void Fill() {
         // Keep the unfinished line at the front; grow the buffer for a line longer than it.
         if (pos_ > 0) {
             std::memmove(storage_.data(), storage_.data() + pos_, end_ - pos_);
-            for (Cache* c : {&lf_, &cr_}) {
-                if (c->found && c->at >= pos_) {
-                    c->at -= pos_;
-                } else {
-                    c->found = false;
-                }
-                c->scanned = c->scanned > pos_ ? c->scanned - pos_ : 0;
-            }
             end_ -= pos_;
+            scanned_ -= pos_;
             pos_ = 0;
         }
         if (end_ == storage_.size()) storage_.resize(storage_.size() * 2);
         data_ = storage_.data();
+        readable_ = storage_.size();
         ssize_t n;
         do {
             n = ::read(fd_, storage_.data() + end_, storage_.size() - end_);
@@ -137,10 +158,12 @@ private:
     std::string path_;
     std::vector<char> storage_;
     const char* data_ = nullptr;
-    size_t pos_ = 0;
-    size_t end_ = 0;
+    size_t pos_ = 0; // start of the current line
+    size_t end_ = 0; // end of the bytes read
+    size_t readable_ = 0;
+    size_t scanned_ = 0; // the current line holds no line end before this
+    bool comma_ = false; // ... and a ',' before it when set
     bool eof_ = false;
-    Cache lf_, cr_;
 };
 
 class FileHandle {
@@ -201,6 +224,81 @@ bool ParseFiltered(const char* p, const char* e, double& out) {
     return res.ec == std::errc() && res.ptr == e;
 }
 
+// The general reading of a value item: keep '0'-'9', '-' and '.', turn ',' into '.', read.
+[[gnu::noinline]] float ParseFilteredValue(std::string_view s) {
+    char small[64];
+    std::string big;
+    char* out = small;
+    if (s.size() > sizeof small) {
+        big.resize(s.size());
+        out = big.data();
+    }
+    char* w = out;
+    for (char c : s) {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            *w++ = c;
+        } else if (c == ',') {
+            *w++ = '.';
+        }
+    }
+    double v = 0;
+    if (!ParseFiltered(out, w, v) || !std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX))
+        return 0.0f;
+    return static_cast<float>(v);
+}
+
+// End of an unquoted item: the first blank (code <= 32) or ';' in [q, e). Bytes up to
+// `readable` may be looked at.
+inline const char* ItemEnd(const char* q, const char* e, const char* readable) {
+#ifdef __SSE2__
+    const __m128i semi = _mm_set1_epi8(';'), space = _mm_set1_epi8(32);
+    while (q + 16 <= readable) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(v, space), v);
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, _mm_cmpeq_epi8(v, semi))));
+        if (m) {
+            const char* r = q + __builtin_ctz(m);
+            return r < e ? r : e;
+        }
+        if (q + 16 >= e) return e;
+        q += 16;
+    }
+#else
+    (void)readable;
+#endif
+    while (q<e&& static_cast<unsigned char>(*q)> 32 && *q != ';') ++q;
+    return q;
+}
+
+// The field rule for a row whose items carry no quotes, without storing anything: the first
+// `needed` items into `out`, `rest` where the walk stopped. False when a quoted item comes up
+// (the caller then uses the general splitter).
+inline bool SplitPlain(std::string_view line, const char* readable, size_t needed, std::string_view* out,
+                       size_t& count, size_t& rest) {
+    const char* const p = line.data();
+    const char* const e = p + line.size();
+    const char* q = p;
+    count = 0;
+    bool first = true;
+    while (count < needed) {
+        if (!first && q < e && *q == ';') ++q;
+        while (q < e && static_cast<unsigned char>(*q) <= 32) ++q;
+        if (q >= e) {
+            if (!first) out[count++] = {};
+            break;
+        }
+        if (*q == '"') return false;
+        const char* start = q;
+        q = ItemEnd(q, e, readable);
+        out[count++] = std::string_view(start, static_cast<size_t>(q - start));
+        first = false;
+        while (q < e && static_cast<unsigned char>(*q) <= 32) ++q;
+        if (q >= e) break;
+    }
+    rest = static_cast<size_t>(q - p);
+    return true;
+}
+
 class ReaderImpl {
 public:
     ReaderImpl(TRecording& rec, const std::string& path, const LoadOptions& options, LineReader& lines,
@@ -214,7 +312,7 @@ private:
     void MakeRoom(std::string_view line);
     void Resize(int64_t capacity);
     // False when the line ends the reading.
-    bool TreatLine(std::string_view line);
+    bool TreatLine(std::string_view line, bool hasComma);
     bool TreatRow(std::string_view line);
     void TreatDescription(std::string_view line);
     void TreatRemark(std::string_view remark, TDateTime t);
@@ -237,10 +335,12 @@ private:
     bool haveFirst_ = false;
     TDateTime firstTime_ = 0;
 
-    // Row cache: the raw arrays of every channel, refreshed after each resize.
-    std::vector<float*> values_;
-    std::vector<uint8_t*> invalid_;
+    // The arrays of every channel. During the load they hold the rows read so far and have
+    // room (capacity) for capacity_ rows, so that growing copies only what was read.
+    std::vector<std::vector<float>*> values_;
+    std::vector<std::vector<uint8_t>*> invalid_;
     FieldSplitter splitter_;
+    std::array<std::string_view, MaxChannels + 2> rowItems_;
     std::string scratch_;
     std::string remark_;
     std::string lastDateText_;
@@ -256,7 +356,8 @@ LoadOutcome ReaderImpl::Run() {
         oldShown.push_back(rec_.ChannelShown[static_cast<size_t>(k)]);
 
     std::string_view header;
-    if (!lines_.Next(header)) header = {};
+    bool comma = false;
+    if (!lines_.Next(header, comma)) header = {};
     if (header.find(';') == std::string_view::npos) {
         rec_.ViewStart = 0;
         rec_.ViewEnd = 0;
@@ -281,7 +382,7 @@ LoadOutcome ReaderImpl::Run() {
         if (options_.Progress) options_.Progress(0.0);
 
         std::string_view line;
-        while (lines_.Next(line)) {
+        while (lines_.Next(line, comma)) {
             if (i_ >= kMaxRows) break; // sample indices are Int32
             read_ += static_cast<int64_t>(line.size()) + 2;
             if (read_ > size_) size_ = read_;
@@ -292,7 +393,7 @@ LoadOutcome ReaderImpl::Run() {
             }
             bool goOn;
             try {
-                goOn = TreatLine(line);
+                goOn = TreatLine(line, comma);
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (const std::exception& e) {
@@ -357,56 +458,65 @@ void ReaderImpl::ReadHeader(std::string_view line) {
         char code = static_cast<size_t>(c) < codes.size() ? codes[static_cast<size_t>(c)] : '_';
         auto channel = std::make_unique<TKanal>(std::string(items[static_cast<size_t>(c) + 2]), code);
         channel->Color = rec_.DefaultColors[static_cast<size_t>(c)];
+        values_.push_back(&channel->Values);
+        invalid_.push_back(&channel->Invalid);
         rec_.Channels.push_back(std::move(channel));
     }
     Resize(capacity_);
 }
 
+// Large arrays are filled once from start to end: huge pages spare the kernel thousands of page
+// faults (a third of the load time on a virtual machine).
+template <typename T> void ReserveLarge(std::vector<T>& v, size_t count) {
+    const size_t before = v.capacity();
+    v.reserve(count);
+    constexpr uintptr_t kHuge = 2u << 20;
+    if (v.capacity() == before || v.capacity() * sizeof(T) < 2 * kHuge) return;
+    auto begin = (reinterpret_cast<uintptr_t>(v.data()) + kHuge - 1) & ~(kHuge - 1);
+    auto end = (reinterpret_cast<uintptr_t>(v.data() + v.capacity())) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 void ReaderImpl::Resize(int64_t capacity) {
     capacity_ = std::clamp<int64_t>(capacity, 1, kMaxRows + 1);
     const auto cap = static_cast<size_t>(capacity_);
-    rec_.Times.resize(cap);
-    values_.clear();
-    invalid_.clear();
-    for (auto& c : rec_.Channels) {
-        c->Values.resize(cap);
-        c->Invalid.resize(cap);
-        values_.push_back(c->Values.data());
-        invalid_.push_back(c->Invalid.data());
-    }
+    ReserveLarge(rec_.Times, cap);
+    for (auto* v : values_) ReserveLarge(*v, cap);
+    for (auto* v : invalid_) ReserveLarge(*v, cap);
 }
 
 void ReaderImpl::MakeRoom(std::string_view line) {
     const double i = static_cast<double>(i_);
     const double read = static_cast<double>(read_);
     const double size = static_cast<double>(size_);
+    const double cap = static_cast<double>(capacity_);
     double e = 0;
     if (size_ > 0 && i_ > 100 && read_ > 100) {
-        e = static_cast<double>(RoundClamped(i / read * size));
+        // Most lines: the estimate stays below the capacity (checked without dividing).
+        if (i_ < capacity_ - 1 && i * size < cap * read) return;
+        e = std::nearbyint(i / read * size); // halves to even
     } else if (line.size() > 40 && line[0] != '#') {
         e = static_cast<double>(size_ / (static_cast<int64_t>(line.size()) + 2));
     }
-    const double cap = static_cast<double>(capacity_);
     if (i_ < capacity_ - 1 && e <= cap) return;
     double nc = cap;
-    if (read_ != 0 && i_ != 0 && size_ != 0)
-        nc = std::max(nc, static_cast<double>(RoundClamped(size / (read / i))));
-    nc = std::max(nc, e);
-    if (i >= nc) nc = static_cast<double>(RoundClamped((nc - 1) * 1.5));
+    if (read_ != 0 && i_ != 0 && size_ != 0) nc = std::max(nc, std::nearbyint(size / (read / i)));
+    // A little more than the estimate: running short near the end would copy every row once more.
+    nc = std::max(nc, std::nearbyint(e * 1.02));
+    if (i >= nc) nc = std::nearbyint((nc - 1) * 1.5);
     // Always room for this row and the next; and grow by at least an eighth, so that an estimate
     // creeping upwards line by line does not copy the arrays at every line.
     nc = std::max({nc, i + 2, cap + std::floor(cap / 8) + 1});
     Resize(static_cast<int64_t>(std::min(nc, static_cast<double>(kMaxRows + 1))));
 }
 
-bool ReaderImpl::TreatLine(std::string_view line) {
+bool ReaderImpl::TreatLine(std::string_view line, bool hasComma) {
     if (line.size() >= 2 && line[0] == '#') {
         char kind = line[1];
         if (kind != 'C' && kind != 'R' && kind != 'T') return false;
         TreatDescription(line);
         return true;
     }
-    bool hasComma = line.find(',') != std::string_view::npos;
     if (!hasComma) return true; // not a row; skipped
     if (line[0] < '0' || line[0] > '9') return false;
     return TreatRow(line);
@@ -423,6 +533,19 @@ TDateTime ReaderImpl::RowTime(std::string_view date, std::string_view time) {
         lastDate_ = d;
         haveLastDate_ = true;
     }
+    // The devices' "hh:nn:ss,z...": read the digits directly.
+    if (time.size() >= 10) {
+        const auto d = [&](size_t k) { return static_cast<unsigned>(time[k] - '0'); };
+        if (d(0) < 10 && d(1) < 10 && d(3) < 10 && d(4) < 10 && d(6) < 10 && d(7) < 10 && d(9) < 10) {
+            const unsigned h = d(0) * 10 + d(1), n = d(3) * 10 + d(4), sec = d(6) * 10 + d(7);
+            if (h < 24 && n < 60 && sec < 60) {
+                const int64_t ms =
+                    int64_t{h} * 3600000 + int64_t{n} * 60000 + int64_t{sec} * 1000 + d(9) * 100;
+                const double t = static_cast<double>(ms) / MSecsPerDay; // as EncodeTime computes it
+                return lastDate_ >= 0 ? lastDate_ + t : ComposeDateTime(lastDate_, t);
+            }
+        }
+    }
     int32_t hour = ReadPosition(Copy(time, 1, 2));
     int32_t minute = ReadPosition(Copy(time, 4, 2));
     int32_t second = ReadPosition(Copy(time, 7, 2));
@@ -435,8 +558,16 @@ TDateTime ReaderImpl::RowTime(std::string_view date, std::string_view time) {
 
 bool ReaderImpl::TreatRow(std::string_view line) {
     const size_t needed = static_cast<size_t>(n_) + 2;
-    const auto& items = splitter_.Split(line, ';', needed);
-    if (items.size() < needed) return false;
+    const std::string_view* items = rowItems_.data();
+    size_t count = 0, rest = 0;
+    if (!SplitPlain(line, lines_.ReadableEnd(), needed, rowItems_.data(), count, rest)) {
+        // Quotes: the general rule.
+        const auto& split = splitter_.Split(line, ';', needed);
+        items = split.data();
+        count = split.size();
+        rest = splitter_.RestOffset();
+    }
+    if (count < needed) return false;
     TDateTime t = RowTime(items[0], items[1]);
     if (!haveFirst_) {
         haveFirst_ = true;
@@ -444,21 +575,23 @@ bool ReaderImpl::TreatRow(std::string_view line) {
     } else if (t < firstTime_ - 0.01 || t > firstTime_ + 1000) {
         return false;
     }
-    const auto row = static_cast<size_t>(i_);
-    rec_.Times[row] = t;
+    rec_.Times.push_back(t);
     for (int32_t c = 0; c < n_; ++c) {
-        values_[static_cast<size_t>(c)][row] = ParseLogValue(items[static_cast<size_t>(c) + 2]);
-        invalid_[static_cast<size_t>(c)][row] = 0;
+        values_[static_cast<size_t>(c)]->push_back(ParseLogValue(items[static_cast<size_t>(c) + 2]));
+        invalid_[static_cast<size_t>(c)]->push_back(0);
     }
-    // The remark: every further item followed by a blank, then trimmed.
-    FieldCursor rest(line, ';', splitter_.RestOffset(), false);
-    std::string_view item;
-    remark_.clear();
-    while (rest.Next(item, scratch_)) {
-        remark_.append(item);
-        remark_.push_back(' ');
-    }
-    if (!remark_.empty()) {
+    // The remark: every further item followed by a blank, then trimmed. Only separators and
+    // blanks left (the devices end every row with ';') make no remark.
+    size_t k = rest;
+    while (k < line.size() && (line[k] == ';' || static_cast<unsigned char>(line[k]) <= 32)) ++k;
+    if (k < line.size()) {
+        FieldCursor cursor(line, ';', rest, false);
+        std::string_view item;
+        remark_.clear();
+        while (cursor.Next(item, scratch_)) {
+            remark_.append(item);
+            remark_.push_back(' ');
+        }
         size_t b = 0, e = remark_.size();
         while (b < e && static_cast<unsigned char>(remark_[b]) <= 32) ++b;
         while (e > b && static_cast<unsigned char>(remark_[e - 1]) <= 32) --e;
@@ -471,7 +604,7 @@ bool ReaderImpl::TreatRow(std::string_view line) {
 void ReaderImpl::TreatRemark(std::string_view remark, TDateTime t) {
     switch (remark[0]) {
     case 'E':
-        for (int32_t c = 0; c < n_; ++c) invalid_[static_cast<size_t>(c)][static_cast<size_t>(i_)] = 1;
+        for (auto* v : invalid_) v->back() = 1;
         return;
     case 'A': {
         std::string_view name = remark.substr(1, 255);
@@ -522,15 +655,15 @@ void ReaderImpl::TreatDescription(std::string_view line) {
 }
 
 void ReaderImpl::Finish() {
+    // The arrays hold exactly the rows read; room left over from the estimate is given back
+    // unless it is small (giving it back means copying every row once more).
     const auto rows = static_cast<size_t>(i_);
-    rec_.Times.resize(rows);
-    rec_.Times.shrink_to_fit();
-    for (auto& c : rec_.Channels) {
-        c->Values.resize(rows);
-        c->Values.shrink_to_fit();
-        c->Invalid.resize(rows);
-        c->Invalid.shrink_to_fit();
-    }
+    auto fit = [rows](auto& v) {
+        if (v.capacity() - rows > rows / 16) v.shrink_to_fit();
+    };
+    fit(rec_.Times);
+    for (auto* v : values_) fit(*v);
+    for (auto* v : invalid_) fit(*v);
     values_.clear();
     invalid_.clear();
     if (rec_.ViewStart >= rec_.ViewEnd) {
@@ -540,6 +673,8 @@ void ReaderImpl::Finish() {
 }
 
 void ReaderImpl::Reset() {
+    values_.clear();
+    invalid_.clear();
     rec_.ClearChannels();
     rec_.Times.clear();
     rec_.Times.shrink_to_fit();
@@ -594,30 +729,22 @@ bool IsSafeNoteFileName(std::string_view name) {
 float ParseLogValue(std::string_view s) {
     // The devices write "-12,345": read that directly, exactly as the general path would.
     const char* p = s.data();
-    const char* e = p + s.size();
-    const char* q = p;
-    bool negative = false;
-    if (q < e && *q == '-') {
-        negative = true;
-        ++q;
-    }
+    const char* const e = p + s.size();
+    const bool negative = p < e && *p == '-';
+    if (negative) ++p;
     uint64_t mantissa = 0;
-    int digits = 0, decimals = -1;
-    bool simple = q < e;
-    for (; q < e; ++q) {
-        char c = *q;
-        if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-            ++digits;
-            if (decimals >= 0) ++decimals;
-        } else if ((c == ',' || c == '.') && decimals < 0) {
-            decimals = 0;
-        } else {
-            simple = false;
-            break;
-        }
+    const char* const intStart = p;
+    while (p < e && static_cast<unsigned>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    const auto intDigits = p - intStart;
+    ptrdiff_t decimals = 0;
+    if (p < e && (*p == ',' || *p == '.')) {
+        const char* const fracStart = ++p;
+        while (p < e && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        decimals = p - fracStart;
     }
-    if (simple && digits > 0 && digits <= 15) {
+    if (p == e && intDigits + decimals > 0 && intDigits + decimals <= 15) {
         static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         // Both operands are exact, so the quotient is the correctly rounded value.
@@ -625,26 +752,7 @@ float ParseLogValue(std::string_view s) {
         if (decimals > 0) v /= kPow10[decimals];
         return static_cast<float>(negative ? -v : v);
     }
-    // General path: filter, then read.
-    char small[64];
-    std::string big;
-    char* out = small;
-    if (s.size() > sizeof small) {
-        big.resize(s.size());
-        out = big.data();
-    }
-    char* w = out;
-    for (char c : s) {
-        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-            *w++ = c;
-        } else if (c == ',') {
-            *w++ = '.';
-        }
-    }
-    double v = 0;
-    if (!ParseFiltered(out, w, v) || !std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX))
-        return 0.0f;
-    return static_cast<float>(v);
+    return ParseFilteredValue(s);
 }
 
 LoadOutcome LoadLog(TRecording& rec, const std::string& path, const LoadOptions& options) {

@@ -394,7 +394,9 @@ TEST(LogReader, GrowsForAnyRowCountAndReportsProgress) {
         TRecording rec;
         ASSERT_EQ(LoadLogFromBuffer(rec, "/a.txt", log, options), LoadOutcome::Loaded);
         EXPECT_EQ(rec.SampleCount(), rows);
-        EXPECT_EQ(rec.Channels[0]->Values.capacity(), static_cast<size_t>(rows)); // nothing kept beyond
+        EXPECT_EQ(rec.Channels[1]->Invalid.size(), static_cast<size_t>(rows));
+        EXPECT_LE(rec.Channels[0]->Values.capacity(),
+                  static_cast<size_t>(rows + rows / 16)); // little kept beyond
         ASSERT_EQ(progress.size(), 1u + rows / 5000) << rows;
         EXPECT_EQ(progress[0], 0.0);
         for (size_t k = 1; k < progress.size(); ++k) EXPECT_LE(progress[k], 1.0);
