@@ -1,5 +1,6 @@
 #include "cli/CliRecording.h"
 
+#include "analysis/Stats.h"
 #include "frame/Errors.h"
 #include "frame/Language.h"
 #include "recording/LogReader.h"
@@ -19,8 +20,9 @@ std::unique_ptr<TRecording> OpenLogAsViewer(const std::string& path) {
     case LoadOutcome::Loaded:
         break;
     }
-    // TODO(analysis): load-time statistics as the viewer computes them after opening:
-    // makestats(*rec, true, 1000) from analysis/Stats.h once it is on main.
+    // What the viewer does after opening: statistics of every channel at its default graph width,
+    // then the channel tree.
+    makestats(*rec, true, 1000);
     rec->ApplyChannelTree(rec->BuildChannelTree());
     return rec;
 }

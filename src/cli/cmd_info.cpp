@@ -23,8 +23,24 @@ nlohmann::json ChannelJson(const TRecording& rec, const TKanal& c) {
     nlohmann::json children = nlohmann::json::array();
     for (const TKanal* child : c.Children) children.push_back(rec.IndexOf(child));
     j["children"] = children;
-    // TODO(analysis): the load-time statistics of the channel (as the stats command reports them)
-    // once makestats is on main.
+    // The load-time statistics, with the names the stats command uses.
+    const TKanalstats& st = c.Stats;
+    nlohmann::json stats;
+    stats["stats_ok"] = c.StatsOK;
+    stats["min"] = st.Min;
+    stats["max"] = st.Max;
+    stats["mean"] = st.Mittel;
+    stats["stddev"] = st.StdAbw;
+    stats["p95"] = st.Perz95;
+    stats["bin_width"] = st.Klassenbreite;
+    stats["histo"] = st.Histo;
+    stats["edges_per_hour"] = st.FlankenProH;
+    stats["peak_mean"] = st.SpitzenMittel;
+    std::string edges;
+    for (uint8_t f : st.Flanken) edges.push_back(f ? '1' : '0');
+    stats["edges"] = edges;
+    stats["sample_interval"] = c.Abtastintervall;
+    j["stats"] = stats;
     return j;
 }
 

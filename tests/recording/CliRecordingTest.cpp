@@ -55,6 +55,12 @@ TEST(CliRecording, InfoReportsTheRecording) {
     EXPECT_EQ(c1["invalid"], 1);
     EXPECT_EQ(c1["color"], 0xFF0000);
     EXPECT_EQ(c1["children"], nlohmann::json::array());
+    // Load-time statistics over the whole recording.
+    const auto& s0 = j["channels"][0]["stats"];
+    EXPECT_EQ(s0["stats_ok"], true);
+    EXPECT_EQ(s0["min"], 1.5);
+    EXPECT_EQ(s0["max"], 3.5);
+    EXPECT_DOUBLE_EQ(s0["mean"].get<double>(), 2.5);
     ASSERT_EQ(j["comments"].size(), 1u);
     EXPECT_EQ(j["comments"][0]["text"], "CRaum 3");
     EXPECT_EQ(j["comments"][0]["display"], "Raum 3");
@@ -102,7 +108,8 @@ TEST(CliRecording, ValuesAndSave) {
                                   "01.02.2010 12:00:00,000;1,500;2,000;CRaum 3\r\n"
                                   "01.02.2010 12:00:00,500;2,500;3,000;\r\n"
                                   "01.02.2010 12:00:01,000;3,500;4,000;\r\n"
-                                  "#C0 E-Feld,E-Feld,0,-1.00000000000000E+000\r\n"
+                                  // opening computes the edge criterion: mean + standard deviation
+                                  "#C0 E-Feld,E-Feld,3,\" 3.31649658092773E+000\"\r\n"
                                   "#C1 3D,Total,2,\" 4.50000000000000E+000\"\r\n"
                                   "#R0 2\r\n"
                                   "#TTitel\r\n");

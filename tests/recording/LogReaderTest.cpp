@@ -103,7 +103,7 @@ TEST(LogReader, RowsValuesAndTimes) {
 
 TEST(LogReader, ValueItems) {
     struct Case {
-        const char* item;
+        std::string item;
         float value;
     } cases[] = {
         {"12,345", 12.345f},
@@ -120,7 +120,7 @@ TEST(LogReader, ValueItems) {
         {"--1", 0},
         {"x12y", 12},
         {"1234567890123456789,5", 1234567890123456789.5f},
-        {std::string(60, '9').c_str(), 0}, // beyond the range of a Single
+        {std::string(60, '9'), 0}, // beyond the range of a Single
     };
     for (const auto& c : cases) EXPECT_EQ(ParseLogValue(c.item), c.value) << c.item;
 }
