@@ -4,6 +4,8 @@
 #include "frame/Rtl.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <numeric>
 
 namespace dz {
@@ -31,7 +33,15 @@ template <typename Get> std::vector<size_t> OrderByIndex(size_t count, Get index
 std::string LogValueText(float value) {
     const double v = value;
     const char* pattern = v < 10 ? "0.000" : v < 100 ? "00.00" : v < 1000 ? "000.0" : "0000";
-    return FormatFloat(pattern, v, ',');
+    std::string text = FormatFloat(pattern, v, ',');
+    // Beyond 18 digits the pattern gives way to an exponent, which the reader drops with the
+    // other letters (3.4E38 would come back as 3.4): write such values out in digits.
+    if (std::isfinite(v) && text.find('E') != std::string::npos) {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0);
+        text.assign(buf, res.ptr);
+    }
+    return text;
 }
 
 std::string LogTimeText(TDateTime t) {

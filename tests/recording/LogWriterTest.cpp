@@ -51,6 +51,12 @@ TEST(LogWriter, ValueAndTimeTexts) {
         {123456, "123456"},  {-1500, "-1500,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(LogValueText(c.v), c.text) << c.v;
+    // Huge values are written in digits, so that they read back (an exponent would be dropped).
+    for (float v : {3.4e38f, -1e30f, 1e20f}) {
+        std::string text = LogValueText(v);
+        EXPECT_EQ(text.find('E'), std::string::npos) << text;
+        EXPECT_EQ(ParseLogValue(text), v) << text;
+    }
     EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 8, 5, 9, 70)), "01.02.2010 08:05:09,070");
     EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 12, 34, 56, 700)), "01.02.2010 12:34:56,700");
 }
