@@ -1,0 +1,27 @@
+#pragma once
+// The small shared dialogs as the viewer uses them.
+#include <QString>
+#include <memory>
+
+class QWidget;
+class QProgressDialog;
+
+namespace dz {
+
+// The unsaved-changes question: 6 save, 7 do not save, 2 cancel (also when closed otherwise).
+int AskSaveQuestion(QWidget* owner);
+// One-line input; true and `value` changed only when confirmed.
+bool AskInputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value);
+
+// The progress window of loads and saves; lets the program repaint while it works.
+class ViewerProgress {
+public:
+    ViewerProgress(QWidget* owner, const QString& caption, const QString& group);
+    ~ViewerProgress();
+    void Update(double fraction);
+
+private:
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+} // namespace dz

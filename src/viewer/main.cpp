@@ -1,0 +1,1053 @@
+#include "viewer/main.h"
+
+#include "frame/Errors.h"
+#include "frame/FileUtil.h"
+#include "frame/GuiSupport.h"
+#include "frame/Language.h"
+#include "frame/Rtl.h"
+#include "frame/TextHelpers.h"
+#include "viewer/AnalysisLink.h"
+#include "viewer/DialogLink.h"
+#include "viewer/GraphPaint.h"
+#include "viewer/Pictures.h"
+#include "viewer/RecordingLink.h"
+#include "viewer/StatusPaint.h"
+#include "viewer/ViewerWidgets.h"
+#include "viewer/neupaintboxU.h"
+#include "viewer/vonbisU.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace dz {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+QString T(int n) {
+    return Q(text(n));
+}
+std::string S(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+// Restores the normal cursor however the work ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+TKanal* ChannelOfItem(const QTreeWidgetItem* item) {
+    return item ? reinterpret_cast<TKanal*>(item->data(0, ChannelRole).value<quintptr>()) : nullptr;
+}
+
+bool IsStatItem(const QTreeWidgetItem* item) {
+    return item && item->data(0, StatNodeRole).toBool();
+}
+
+void TextOut(QPainter& p, int x, int y, const QString& s) {
+    p.drawText(x, y + p.fontMetrics().ascent(), s);
+}
+
+} // namespace
+
+// ---- Channel tree ---------------------------------------------------------------------------
+
+TChannelTree::TChannelTree(TKORAForm* form, QWidget* parent) : QTreeWidget(parent), form_(form) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setUniformRowHeights(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIndentation(ChannelRowHeight() / 2);
+    setAnimated(false);
+    setMouseTracking(false);
+    setFrameShape(QFrame::StyledPanel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header()->setStretchLastSection(true);
+}
+
+int TChannelTree::ChannelRowHeight() const {
+    return fontMetrics().height() + 6;
+}
+
+int TChannelTree::LevelOf(const QTreeWidgetItem* item) const {
+    int level = 0;
+    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
+    return level;
+}
+
+QPoint TChannelTree::ArrowCentre(const QRect& row, int level) const {
+    const int s = row.height() / 2;
+    return QPoint(row.x() + s * (level + 1), row.y() + s);
+}
+
+void TChannelTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+    QTreeWidgetItem* item = itemFromIndex(index);
+    QRect row = option.rect;
+    row.setLeft(0);
+    row.setRight(viewport()->width() - 1);
+    QRect textRect = visualRect(index);
+    if (!item || !ChannelOfItem(item)) {
+        QTreeWidget::drawRow(painter, option, index);
+        return;
+    }
+    painter->save();
+    form_->DrawChannelNode(*painter, row, item, textRect);
+    painter->restore();
+}
+
+void TChannelTree::mousePressEvent(QMouseEvent* event) {
+    // The arrow drawn in the channel's bar toggles the node like the usual expand sign.
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (item && !IsStatItem(item) && item->childCount() > 0 && event->button() == Qt::LeftButton) {
+        QRect row = visualItemRect(item);
+        row.setLeft(0);
+        QPoint c = ArrowCentre(row, LevelOf(item));
+        if (std::abs(event->position().x() - c.x()) <= 7) {
+            item->setExpanded(!item->isExpanded());
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+// ---- Status strip ---------------------------------------------------------------------------
+
+TStatusBox::TStatusBox(TKORAForm* form, QWidget* parent) : QWidget(parent), form_(form) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize TStatusBox::sizeHint() const {
+    return QSize(400, std::max(21, fontMetrics().height() + 6));
+}
+
+void TStatusBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    StatusState s;
+    s.Rec = &form_->Rec;
+    s.MouseIndex = form_->MouseIndex;
+    s.Fs = form_->Fs;
+    s.ButtonFace = palette().color(QPalette::Window);
+    PaintStatusBox(p, rect(), s);
+}
+
+void TStatusBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit clicked();
+}
+
+// ---- The window -----------------------------------------------------------------------------
+
+TKORAForm::TKORAForm(QWidget* parent) : QMainWindow(parent) {
+    FormCreate();
+}
+
+TKORAForm::~TKORAForm() {
+    if (ValueTableForm) delete ValueTableForm.data();
+}
+
+void TKORAForm::FormCreate() {
+    setWindowTitle(QStringLiteral("DEZire"));
+    resize(1432, 797);
+    setMinimumSize(720, 460);
+    Fs = FormatSettingsFromLocale(QLocale::system());
+    CommandLineFiles = QCoreApplication::arguments().mid(1);
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    Splitter = new QSplitter(Qt::Horizontal, central);
+    Splitter->setChildrenCollapsible(false);
+    Panel1 = new QWidget(Splitter);
+    Panel1->setMinimumWidth(170);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(6, 4, 2, 4);
+    GroupBox1 = new QGroupBox(T(48), Panel1);
+    auto* groupLayout = new QVBoxLayout(GroupBox1);
+    groupLayout->setContentsMargins(4, 4, 4, 4);
+    ChannelTree = new TChannelTree(this, GroupBox1);
+    groupLayout->addWidget(ChannelTree);
+    panelLayout->addWidget(GroupBox1);
+
+    RightPanel = new QWidget(Splitter);
+    auto* rightLayout = new QVBoxLayout(RightPanel);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    GraphPaintbox = new TNeuPaintbox(RightPanel);
+    GraphScrollbar = new QScrollBar(Qt::Horizontal, RightPanel);
+    GraphScrollbar->setFocusPolicy(Qt::NoFocus);
+    GraphScrollbar->setPageStep(30);
+    rightLayout->addWidget(GraphPaintbox, 1);
+    rightLayout->addWidget(GraphScrollbar);
+    Splitter->addWidget(Panel1);
+    Splitter->addWidget(RightPanel);
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({250, 1182});
+
+    StatusBar1 = new QStatusBar(central);
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(i == 0   ? QStringLiteral("text")
+                                     : i == 1 ? QStringLiteral("von")
+                                              : QStringLiteral("bis"),
+                                     StatusBar1);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    StatusPanels[0]->setFixedWidth(200);
+    StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusBar1->setVisible(false);
+    StatusBox = new TStatusBox(this, central);
+
+    outer->addWidget(Splitter, 1);
+    outer->addWidget(StatusBar1);
+    outer->addWidget(StatusBox);
+    setCentralWidget(central);
+
+    IdleTimer1 = new QTimer(this);
+    IdleTimer1->setSingleShot(true);
+    IdleTimer1->setInterval(100);
+    connect(IdleTimer1, &QTimer::timeout, this, [this] { IdleTimer1Timer(); });
+    MouseMoveTimer = new QTimer(this);
+    MouseMoveTimer->setSingleShot(true);
+    MouseMoveTimer->setInterval(100);
+    connect(MouseMoveTimer, &QTimer::timeout, this, [this] { MouseMoveTimerTimer(); });
+
+    CreateActions();
+    CreateMenus();
+
+    connect(GraphPaintbox, &TNeuPaintbox::resized, this, [this] { RepaintGraph(); });
+    connect(GraphPaintbox, &TNeuPaintbox::mouseMoved, this,
+            [this](QMouseEvent* e) { GraphPaintboxMouseMove(e); });
+    connect(GraphPaintbox, &TNeuPaintbox::wheelTurned, this,
+            [this](QWheelEvent* e) { GraphPaintboxMouseWheel(e); });
+    connect(GraphPaintbox, &TNeuPaintbox::contextMenuAsked, this, [this](QContextMenuEvent* e) {
+        PopupMenuPPopup();
+        PopupMenuP->exec(e->globalPos());
+    });
+    connect(GraphScrollbar, &QScrollBar::actionTriggered, this, [this](int a) { GraphScrollbarAction(a); });
+    connect(GraphScrollbar, &QScrollBar::valueChanged, this, [this](int position) {
+        Guarded([&] { ScrollToPos(ScrollbarCentre(position, GraphScrollbar->pageStep())); });
+    });
+    connect(StatusBox, &TStatusBox::clicked, this, [this] { A_vonbis->trigger(); });
+
+    ChannelTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ChannelTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu2Popup();
+        PopupMenu2->exec(ChannelTree->viewport()->mapToGlobal(pos));
+    });
+    connect(ChannelTree, &QTreeWidget::itemSelectionChanged, this, [this] {
+        ChannelTreeSelectionChanged();
+        RepaintGraph(); // ChannelTreeChange
+    });
+    connect(ChannelTree, &QTreeWidget::itemClicked, this, [this] { Guarded([&] { ChannelTreeClick(); }); });
+    connect(ChannelTree, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* i) { ChannelTreeExpanded(i); });
+    connect(ChannelTree, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* i) { ChannelTreeCollapsed(i); });
+    ChannelTree->installEventFilter(this);
+    ChannelTree->viewport()->installEventFilter(this);
+    StatusBar1->installEventFilter(this);
+
+    Rec.SelectedChannel = -1;
+    ManualTop = -1;
+    Rec.ViewStart = 0;
+    Rec.ViewEnd = -1;
+    MouseMode = 0;
+    Rec.Modified = false;
+    Rec.Title.clear();
+    RepaintGraph();
+}
+
+void TKORAForm::CreateActions() {
+    struct Spec {
+        QAction** field;
+        const char* name;
+        const char* category;
+        const char* formCaption;
+        int textRow; // -1: the form caption stays
+        const char* suffix;
+        void (TKORAForm::*handler)();
+    };
+    const Spec specs[] = {
+        {&A_Open, "A_Open", "Datei", "Öffnen...", 2, "...", &TKORAForm::File_OpenClick},
+        {&A_Zoom_p, "A_Zoom_p", "Ansicht", "Vergrößern", 29, " +", &TKORAForm::A_Zoom_pExecute},
+        {&A_Zoom_m, "A_Zoom_m", "Ansicht", "Verkleinern", 29, " -", &TKORAForm::A_Zoom_mExecute},
+        {&A_Left, "A_Left", "Ansicht", "nach links gehen", 300, "", &TKORAForm::A_LeftExecute},
+        {&A_Right, "A_Right", "Ansicht", "nach rechts gehen", 301, "", &TKORAForm::A_RightExecute},
+        {&A_Quit, "A_Quit", "Datei", "Beenden...", 30, "", &TKORAForm::A_QuitExecute},
+        {&A_Comment, "A_Comment", "Bearbeiten", "Kommentar...", 31, "...", &TKORAForm::A_CommentExecute},
+        {&A_Save, "A_Save", "Datei", "Speichern", 32, "", &TKORAForm::A_SaveExecute},
+        {&A_SaveAs, "A_SaveAs", "Datei", "Speichern unter...", 33, "...", &TKORAForm::A_SaveAsExecute},
+        {&A_Print, "A_Print", "Datei", "Drucken", -1, "", &TKORAForm::A_PrintExecute},
+        {&A_CopyImage, "A_CopyImage", "Bearbeiten", "Graph kopieren", 34, "", &TKORAForm::A_CopyImageExecute},
+        {&A_Findoddities, "A_Findoddities", "Extras", "Besonderheiten markieren", 35, "", nullptr},
+        {&A_About, "A_About", "Hilfe", "Über...", 36, "...", &TKORAForm::A_AboutExecute},
+        {&A_Viewall, "A_Viewall", "Ansicht", "Alles", 37, "...", &TKORAForm::A_ViewallExecute},
+        {&A_CopyHisto, "A_CopyHisto", "Bearbeiten", "Histogramme kopieren", 38, "",
+         &TKORAForm::A_CopyHistoExecute},
+        {&A_SK_Auto, "A_SK_Auto", "Ansicht", "automatisch", 39, "", &TKORAForm::A_SK_AutoExecute},
+        {&A_CopyAll, "A_CopyAll", "Bearbeiten", "alles kopieren", 40, "", &TKORAForm::A_CopyAllExecute},
+        {&A_SK_Manu, "A_SK_Manu", "Ansicht", "manuell...", 41, "...", &TKORAForm::A_SK_ManuExecute},
+        {&A_FindEdges, "A_FindEdges", "Extras", "Flankenbetrachtungen...", -1, "", nullptr},
+        {&A_Edge, "A_Edge", "Ansicht", "Flankenanzeige", 42, "", &TKORAForm::A_EdgeExecute},
+        {&A_DeleteVisibleComments, "A_DeleteVisibleComments", "Extras", "Sichtbare Kommentare löschen", 74,
+         "", &TKORAForm::A_DeleteVisibleCommentsExecute},
+        {&A_KDelete, "A_KDelete", "Kanal", "Kanal löschen...", 44, "...", &TKORAForm::A_KDeleteExecute},
+        {&A_KRename, "A_KRename", "Kanal", "Kanal umbenennen...", 45, "...", &TKORAForm::A_KRenameExecute},
+        {&A_KEinheit, "A_KEinheit", "Kanal", "Einheiten umrechnen...", 46, "...",
+         &TKORAForm::A_KEinheitExecute},
+        {&A_Flankenkrit, "A_Flankenkrit", "Extras", "Flankenkriterien setzen...", 47, "...",
+         &TKORAForm::A_FlankenkritExecute},
+        {&A_TeslaGaus, "A_TeslaGaus", "Kanal", "nT -> mG", -1, "", &TKORAForm::A_TeslaGausExecute},
+        {&A_vonbis, "A_vonbis", "Ansicht", "Zeitbereich setzen", 302, "", &TKORAForm::A_vonbisExecute},
+        {&A_Ueberschrift, "A_Ueberschrift", "Bearbeiten", "Titel ändern", 156, "",
+         &TKORAForm::A_UeberschriftExecute},
+        {&A_CopyHistoDate, "A_CopyHistoDate", "Bearbeiten", "Histogrammdaten kopieren", 157, "",
+         &TKORAForm::A_CopyHistoDateExecute},
+        {&A_KMLerzeugen, "A_KMLerzeugen", "Extras", "(KML-Datei erzeugen)", -1, "", nullptr},
+        {&A_KMLerzeugen2, "A_KMLerzeugen2", "Extras", "KML erzeugen", 297, "...",
+         &TKORAForm::A_KMLerzeugen2Execute},
+        {&A_schraffierung, "A_schraffierung", "Ansicht", "Hintegrund weiß", 270, "",
+         &TKORAForm::A_schraffierungExecute},
+        {&A_KFarbeaendern, "A_KFarbeaendern", "Kanal", "Farbe temporär ändern", 303, "...",
+         &TKORAForm::A_KFarbeaendernExecute},
+        {&A_GSMeinlesen, "A_GSMeinlesen", "Extras", "A_GSMeinlesen", -1, "",
+         &TKORAForm::A_GSMeinlesenExecute},
+        {&A_Kanaelesummieren, "A_Kanaelesummieren", "Kanal", "Kanäle summieren", 304, "",
+         &TKORAForm::A_KanaelesummierenExecute},
+        {&A_HFumrechnen, "A_HFumrechnen", "Kanal", "A_HFumrechnen", 272, "",
+         &TKORAForm::A_HFumrechnenExecute},
+        {&A_Play, "A_Play", "", "Play", -1, "", &TKORAForm::A_PlayExecute},
+        {&A_Wertetabelle, "A_Wertetabelle", "Extras", "Wertetabelle generieren", 278, "...",
+         &TKORAForm::A_WertetabelleExecute},
+        {&A_PotentialA, "A_PotentialA", "Kanal", "A_PotentialA", -1, "", nullptr},
+    };
+    for (const Spec& s : specs) {
+        QString caption =
+            s.textRow >= 0 ? T(s.textRow) + QString::fromUtf8(s.suffix) : QString::fromUtf8(s.formCaption);
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(s.name));
+        a->setProperty("category", QString::fromUtf8(s.category));
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a); // shortcuts work while the menus are closed
+        if (s.handler) {
+            auto handler = s.handler;
+            connect(a, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        }
+        *s.field = a;
+        ActionList1.push_back(a);
+    }
+    A_Open->setToolTip(QStringLiteral("Öffnen"));
+    A_Open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    A_Zoom_p->setShortcuts(
+        {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+    A_Zoom_m->setShortcuts({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Minus)});
+    A_Zoom_m->setToolTip(QStringLiteral("Zoom -"));
+    A_Comment->setShortcut(QKeySequence(Qt::Key_K));
+    A_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    A_Save->setEnabled(false);
+    A_SaveAs->setEnabled(false);
+    A_Print->setVisible(false);
+    A_Findoddities->setVisible(false);
+    A_Viewall->setShortcut(QKeySequence(Qt::Key_A));
+    A_SK_Auto->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
+    A_SK_Auto->setCheckable(true);
+    A_SK_Manu->setCheckable(true);
+    auto* group123 = new QActionGroup(this);
+    group123->addAction(A_SK_Auto);
+    group123->addAction(A_SK_Manu);
+    A_SK_Auto->setChecked(true);
+    A_FindEdges->setVisible(false);
+    A_Edge->setCheckable(true);
+    A_DeleteVisibleComments->setProperty("tag", 1);
+    A_KEinheit->setVisible(false);
+    A_Flankenkrit->setEnabled(false);
+    A_TeslaGaus->setProperty("tag", 1);
+    A_KMLerzeugen->setVisible(false);
+    A_schraffierung->setCheckable(true);
+    A_GSMeinlesen->setVisible(false);
+    A_HFumrechnen->setVisible(false);
+    A_Play->setVisible(false);
+    A_PotentialA->setVisible(false);
+
+    K_loesch = new QAction(QStringLiteral("Kommentar \"\" löschen"), this);
+    K_loesch->setObjectName(QStringLiteral("K_loesch"));
+    K_loesch->setShortcut(QKeySequence(Qt::Key_L));
+    K_loesch->setProperty("tag", -1);
+    addAction(K_loesch);
+    connect(K_loesch, &QAction::triggered, this, [this] { Guarded([&] { K_loeschClick(); }); });
+}
+
+void TKORAForm::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    M_Datei = bar->addMenu(T(0));
+    M_Datei->addActions({A_Open, A_Save, A_SaveAs, A_Print});
+    M_Datei->addSeparator();
+    M_Datei->addAction(A_Quit);
+
+    M_Edit = bar->addMenu(T(1));
+    M_Edit->addActions(
+        {A_CopyAll, A_CopyImage, A_CopyHisto, A_CopyHistoDate, A_DeleteVisibleComments, A_Ueberschrift});
+    ZeitSetzenItem = M_Edit->addAction(QStringLiteral("Zeit setzen..."));
+    connect(ZeitSetzenItem, &QAction::triggered, this, [this] { Guarded([&] { A_SettimeExecute(); }); });
+
+    M_Ansicht = bar->addMenu(T(25));
+    M_Ansicht->addActions({A_Edge, A_vonbis});
+    M_YSkalierung = M_Ansicht->addMenu(T(49));
+    M_YSkalierung->addActions({A_SK_Auto, A_SK_Manu});
+    M_Ansicht->addSeparator();
+    M_Ansicht->addActions({A_Viewall, A_Zoom_m, A_Zoom_p, A_schraffierung});
+
+    M_Kanal = bar->addMenu(T(26));
+    M_Kanal->addActions(
+        {A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, A_KRename, A_KDelete, A_Kanaelesummieren});
+    connect(M_Kanal, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+
+    M_Extras = bar->addMenu(T(27));
+    M_Extras->addActions({A_Edge, A_Flankenkrit, A_Findoddities, A_DeleteVisibleComments, A_KMLerzeugen,
+                          A_KMLerzeugen2, A_GSMeinlesen, A_Wertetabelle});
+
+    M_Hilfe = bar->addMenu(T(28));
+    M_Hilfe->addAction(A_About);
+
+    PopupMenuP = new QMenu(this);
+    PopupMenuP->addActions({A_Comment, K_loesch, A_Ueberschrift, A_Play});
+
+    PopupMenu2 = new QMenu(this);
+    MenuItem44 = new QAction(QStringLiteral("A_Potential"), this);
+    PopupMenu2->addActions({A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, MenuItem44, A_KRename,
+                            A_KDelete, A_CopyHisto, A_CopyHistoDate, A_KFarbeaendern});
+    HFMenuItem = PopupMenu2->addAction(QString::fromUtf8("µW/m² => mV/m"));
+    HFMenuItem->setEnabled(false);
+    connect(HFMenuItem, &QAction::triggered, this, [this] { Guarded([&] { HFMenuItemClick(); }); });
+}
+
+// ---- Errors -----------------------------------------------------------------------------------
+
+void TKORAForm::ReportError(const std::exception& e) {
+    QMessageBox::critical(this, QStringLiteral("DEZire"), Q(e.what()));
+}
+
+void TKORAForm::Guarded(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
+}
+
+// ---- Repaint ----------------------------------------------------------------------------------
+
+void TKORAForm::RepaintGraph() {
+    if (!IdleTimer1->isActive()) IdleTimer1->start();
+}
+
+bool TKORAForm::RepaintPending() const {
+    return IdleTimer1->isActive();
+}
+
+void TKORAForm::FlushRepaint() {
+    if (!IdleTimer1->isActive()) return;
+    IdleTimer1->stop();
+    IdleTimer1Timer();
+}
+
+void TKORAForm::IdleTimer1Timer() {
+    IdleTimer1->stop();
+    QElapsedTimer clock;
+    clock.start();
+    RepaintGraph_();
+    // Slow repaints are not asked for again faster than they take.
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1.0e6;
+    IdleTimer1->setInterval(std::clamp(static_cast<int>(std::lround(ms * 0.5)), 10, 1000));
+}
+
+void TKORAForm::RepaintGraph_() {
+    UpdateScrollbar();
+    GraphPaintbox->SizeBitmap();
+    const QRect area(0, 0, GraphPaintbox->width(), GraphPaintbox->height());
+    QPainter p(&GraphPaintbox->Bitmap);
+    p.setFont(GraphPaintbox->font());
+    if (Rec.ViewStart >= Rec.ViewEnd) {
+        PaintEmptyCross(p, area);
+    } else {
+        try {
+            UpdateViewStats(Rec, A_Edge->isChecked(), GraphPaintbox->width());
+        } catch (const std::exception& e) {
+            // The graph is still drawn with the statistics as they stand.
+            QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
+                QMessageBox::critical(this, QStringLiteral("DEZire"), Q(msg));
+            });
+        }
+        GraphState s;
+        s.Rec = &Rec;
+        s.Edges = A_Edge->isChecked();
+        s.Screen = true;
+        s.WhiteBackground = A_schraffierung->isChecked();
+        s.ManualTop = ManualTop;
+        s.Fs = Fs;
+        s.ButtonFace = palette().color(QPalette::Button);
+        GraphResult r = PaintGraph(p, area, s);
+        if (r.Drawn) {
+            YTop = r.YTop;
+            YBottom = r.YBottom;
+        }
+        ChannelTree->viewport()->update();
+        StatusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
+        StatusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
+        if (ValueTableForm) QMetaObject::invokeMethod(ValueTableForm.data(), "Refresh");
+    }
+    p.end();
+    GraphPaintbox->repaint();
+    StatusBox->update();
+}
+
+void TKORAForm::UpdateScrollbar() {
+    ScrollbarModel m =
+        ComputeScrollbar(View(), Rec.SampleCount(), GraphScrollbar->property("largeChange").toInt());
+    if (m.Valid) {
+        QSignalBlocker block(GraphScrollbar);
+        GraphScrollbar->setRange(0, std::max(0, m.Max - m.PageSize));
+        GraphScrollbar->setPageStep(std::max(1, m.PageSize));
+        GraphScrollbar->setValue(m.Position);
+        GraphScrollbar->setProperty("largeChange", m.LargeChange);
+    }
+    StatusBox->update();
+}
+
+void TKORAForm::GraphScrollbarAction(int action) {
+    // A click beside the slider moves by half a view (at most 500 samples), not by a whole page.
+    int step = GraphScrollbar->property("largeChange").toInt();
+    if (step <= 0) return;
+    if (action == QAbstractSlider::SliderPageStepAdd)
+        GraphScrollbar->setSliderPosition(GraphScrollbar->value() + step);
+    else if (action == QAbstractSlider::SliderPageStepSub)
+        GraphScrollbar->setSliderPosition(GraphScrollbar->value() - step);
+}
+
+void TKORAForm::UpdateCaption() {
+    setWindowTitle(Q(Rec.CaptionText()));
+}
+
+// ---- View commands ----------------------------------------------------------------------------
+
+void TKORAForm::SetView(const ViewRange& v) {
+    if (v == View()) return;
+    Rec.ViewStart = v.Start;
+    Rec.ViewEnd = v.End;
+    RepaintGraph();
+}
+
+void TKORAForm::RelZoomHere(int32_t centre, double factor) {
+    ViewRange v = View();
+    if (dz::RelZoomHere(v, Rec.SampleCount(), centre, factor)) SetView(v);
+}
+
+void TKORAForm::RelZoom(double factor) {
+    ViewRange v = View();
+    if (dz::RelZoom(v, Rec.SampleCount(), factor)) SetView(v);
+}
+
+void TKORAForm::Scroll(double fraction) {
+    ViewRange v = View();
+    if (dz::Scroll(v, Rec.SampleCount(), fraction)) SetView(v);
+}
+
+void TKORAForm::ScrollToPos(int32_t centre) {
+    ViewRange v = View();
+    if (dz::ScrollToPos(v, Rec.SampleCount(), centre)) SetView(v);
+}
+
+void TKORAForm::A_ViewallExecute() {
+    ViewRange v = View();
+    dz::ViewAll(v, Rec.SampleCount());
+    Rec.ViewStart = v.Start;
+    Rec.ViewEnd = v.End;
+    UpdateScrollbar();
+    RepaintGraph();
+}
+
+void TKORAForm::A_SK_AutoExecute() {
+    ManualTop = -1;
+    RepaintGraph();
+    A_SK_Auto->setChecked(true);
+}
+
+void TKORAForm::A_SK_ManuExecute() {
+    // The check mark follows the scale actually chosen; until the value is read it stays.
+    A_SK_Manu->setChecked(ManualTop > 0);
+    A_SK_Auto->setChecked(ManualTop <= 0);
+    QString value = ManualTop > 0 ? QString::number(ManualTop) : QString::number(Round(YTop));
+    AskInputText(this, T(13), T(14), value);
+    ManualTop = StrToInt(S(value));
+    RepaintGraph();
+    A_SK_Manu->setChecked(true);
+}
+
+void TKORAForm::A_vonbisExecute() {
+    if (Rec.Times.empty()) return; // no recording: no range to show
+    TvonbisF dialog(this);
+    const int32_t h = Rec.SampleCount() - 1;
+    dialog.SetVon(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewStart, 0, h))]);
+    dialog.SetBis(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewEnd, 0, h))]);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const TDateTime von = dialog.Von();
+    const TDateTime bis = dialog.Bis();
+    ViewRange v = View();
+    ApplyTimeRange(v, Rec.Times, von, bis);
+    Rec.ViewStart = v.Start;
+    Rec.ViewEnd = v.End;
+    RepaintGraph();
+}
+
+void TKORAForm::A_EdgeExecute() {
+    A_Flankenkrit->setEnabled(A_Edge->isChecked());
+    RepaintGraph();
+}
+
+// ---- Keyboard ---------------------------------------------------------------------------------
+
+bool TKORAForm::FormKeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        A_Left->trigger();
+        return true;
+    case Qt::Key_Right:
+        A_Right->trigger();
+        return true;
+    case Qt::Key_Up:
+        A_Zoom_p->trigger();
+        return true;
+    case Qt::Key_Down:
+        A_Zoom_m->trigger();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TKORAForm::keyPressEvent(QKeyEvent* event) {
+    if (FormKeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TKORAForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ChannelTree || watched == ChannelTree->viewport()) {
+        // The tree takes no keys: arrows move the graph, letters are the window's shortcuts.
+        if (event->type() == QEvent::KeyPress) {
+            FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) return true;
+    }
+    if (watched == StatusBar1 && event->type() == QEvent::MouseButtonPress) {
+        A_vonbis->trigger();
+        return true;
+    }
+    if (watched == StatusBar1 && event->type() == QEvent::Resize) StatusBar1Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TKORAForm::StatusBar1Resize() {
+    const int w = (StatusBar1->width() - 200) / 2;
+    StatusPanels[1]->setFixedWidth(std::max(0, w));
+    StatusPanels[2]->setFixedWidth(std::max(0, w));
+}
+
+// ---- Mouse over the graph ----------------------------------------------------------------------
+
+void TKORAForm::GraphPaintboxMouseMove(QMouseEvent* e) {
+    if (Rec.ViewStart >= Rec.ViewEnd) return;
+    MouseMoveTimer->start();
+    const int32_t idx = SampleAtXClamped(e->position().x(), GraphPaintbox->width(), View());
+    if (MouseMode != 2) MouseIndex = idx;
+}
+
+void TKORAForm::MouseMoveTimerTimer() {
+    StatusBox->update();
+    if (MouseIndex >= 0 && MouseIndex < Rec.SampleCount()) {
+        const TDateTime t = Rec.Times[static_cast<size_t>(MouseIndex)];
+        const int64_t tenths = Round(t * 24 * 36000) % 10;
+        StatusPanels[0]->setText(Q(DefaultDateTimeText(t, Fs)) + "," + QString::number(tenths));
+    }
+    GraphPaintbox->setToolTip(T(73));
+    MouseMoveTimer->stop();
+}
+
+void TKORAForm::GraphPaintboxMouseWheel(QWheelEvent* e) {
+    if (Rec.ViewStart >= Rec.ViewEnd) return;
+    const int delta = e->angleDelta().y();
+    if (delta == 0) return;
+    const int32_t centre = SampleAtX(e->position().x(), GraphPaintbox->width(), View());
+    RelZoomHere(centre, WheelZoomFactor(View(), delta));
+}
+
+// ---- Channel tree -----------------------------------------------------------------------------
+
+void TKORAForm::BuildChannelTree() {
+    const dz::ChannelTree tree = Rec.BuildChannelTree();
+    QSignalBlocker block(ChannelTree);
+    ChannelTree->clear();
+    const int rowH = ChannelTree->ChannelRowHeight();
+    std::vector<std::pair<QTreeWidgetItem*, bool>> expansion;
+    std::function<void(QTreeWidgetItem*, const ChannelTreeNode&)> add = [&](QTreeWidgetItem* parent,
+                                                                            const ChannelTreeNode& node) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ChannelTree);
+        item->setText(0, Q(node.Text));
+        item->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
+        item->setData(0, StatNodeRole, false);
+        item->setSizeHint(0, QSize(-1, rowH));
+        auto* stat = new QTreeWidgetItem(item);
+        stat->setText(0, Q(node.StatText));
+        stat->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
+        stat->setData(0, StatNodeRole, true);
+        stat->setSizeHint(0, QSize(-1, rowH * 10));
+        for (const auto& child : node.Children) add(item, child);
+        expansion.emplace_back(item, node.Expanded);
+    };
+    for (const auto& root : tree.Roots) add(nullptr, root);
+    for (auto& [item, expanded] : expansion) item->setExpanded(expanded);
+    Rec.ApplyChannelTree(tree);
+    // The last expanded node is the selected one.
+    QTreeWidgetItemIterator it(ChannelTree);
+    for (; *it; ++it)
+        if (!IsStatItem(*it) && Rec.IndexOf(ChannelOfItem(*it)) == Rec.SelectedChannel &&
+            Rec.SelectedChannel >= 0) {
+            ChannelTree->setCurrentItem(*it);
+            break;
+        }
+}
+
+void TKORAForm::ChannelTreeSelectionChanged() {
+    QList<QTreeWidgetItem*> selected = ChannelTree->selectedItems();
+    if (selected.isEmpty()) return;
+    Rec.SelectedChannel = Rec.IndexOf(ChannelOfItem(selected.first()));
+}
+
+void TKORAForm::ChannelTreeClick() {
+    if (!A_Edge->isChecked()) return;
+    QTreeWidgetItem* hit = nullptr;
+    for (QTreeWidgetItemIterator it(ChannelTree); *it; ++it)
+        if ((*it)->isSelected() && (*it)->text(0).contains(QStringLiteral("STAT"))) {
+            hit = *it;
+            break;
+        }
+    if (!hit) return;
+    hit->setSelected(false);
+    if (hit->parent()) ChannelTree->setCurrentItem(hit->parent());
+    int32_t number = -1;
+    if (!TryStrToInt(S(hit->text(0).mid(4, 10)), number)) number = -1;
+    if (number >= 0) {
+        Rec.SelectedChannel = number;
+        A_Flankenkrit->setEnabled(true);
+        A_Flankenkrit->trigger();
+    }
+}
+
+void TKORAForm::ChannelTreeExpanded(QTreeWidgetItem* item) {
+    ChannelTree->setCurrentItem(item);
+    const int32_t k = Rec.IndexOf(ChannelOfItem(item));
+    if (k >= 0 && k < MaxChannels) {
+        Rec.ChannelShown[static_cast<size_t>(k)] = true;
+        RepaintGraph();
+    }
+}
+
+void TKORAForm::ChannelTreeCollapsed(QTreeWidgetItem* item) {
+    const int32_t k = Rec.IndexOf(ChannelOfItem(item));
+    if (k >= 0 && k < MaxChannels) {
+        Rec.ChannelShown[static_cast<size_t>(k)] = false;
+        RepaintGraph();
+    }
+}
+
+void TKORAForm::DrawChannelNode(QPainter& p, const QRect& row, QTreeWidgetItem* item, const QRect& textRect) {
+    TKanal* c = ChannelOfItem(item);
+    const int32_t index = Rec.IndexOf(c);
+    QFont font = ChannelTree->font();
+    if (IsStatItem(item)) {
+        int32_t k = -1;
+        if (!TryStrToInt(S(item->text(0).mid(4)), k)) k = -1;
+        font.setBold(k == Rec.SelectedChannel);
+        p.setFont(font);
+        PaintChannelStats(p, row.adjusted(0, 0, 0, -1), Rec, k);
+        return;
+    }
+    if (index < 0) return;
+    p.fillRect(row, ColorOf(c->Color));
+    const int level = ChannelTree->LevelOf(item);
+    const QPoint centre = ChannelTree->ArrowCentre(row, level);
+    const int cx = centre.x(), cy = centre.y();
+    QPoint pts[3];
+    if (item->isExpanded()) {
+        pts[0] = QPoint(cx - 4, cy - 2);
+        pts[1] = QPoint(cx + 4, cy - 2);
+        pts[2] = QPoint(cx, cy + 2);
+    } else {
+        pts[0] = QPoint(cx - 2, cy - 4);
+        pts[1] = QPoint(cx - 2, cy + 4);
+        pts[2] = QPoint(cx + 2, cy);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1));
+    const QPoint shadow[4] = {pts[0] + QPoint(1, 1), pts[1] + QPoint(1, 1), pts[2] + QPoint(1, 1),
+                              pts[0] + QPoint(1, 1)};
+    p.drawPolyline(shadow, 4);
+    p.setPen(QPen(Qt::white, 1));
+    const QPoint outline[4] = {pts[0], pts[1], pts[2], pts[0]};
+    p.drawPolyline(outline, 4);
+    const bool statSelected = item->childCount() > 0 && item->child(0)->isSelected();
+    font.setBold(item->isSelected() || statSelected);
+    p.setFont(font);
+    const QString name = item->text(0);
+    const int tx = std::max(textRect.x(), centre.x() + 8) + 2;
+    const int ty = row.y() + (row.height() - p.fontMetrics().height()) / 2;
+    p.setPen(Qt::black);
+    TextOut(p, tx + 1, ty + 1, name);
+    p.setPen(Qt::white);
+    TextOut(p, tx, ty, name);
+}
+
+void TKORAForm::PopupMenu2Popup() {
+    if (Rec.SelectedChannel < 0) return;
+    TKanal* c = Rec.Channel(Rec.SelectedChannel);
+    if (!c) return;
+    const char u = c->UnitCode;
+    A_TeslaGaus->setVisible(u == 'B' || u == 'b');
+    A_HFumrechnen->setVisible(u == 'U' || u == 'u');
+    A_KEinheit->setVisible(u != 'U' && u != 'u');
+    HFMenuItem->setEnabled(u == 'P');
+}
+
+// ---- Files ------------------------------------------------------------------------------------
+
+void TKORAForm::LoadFile(const QString& path) {
+    if (loading_) return;
+    loading_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{loading_};
+    Guarded([&] {
+        const std::string name = S(path);
+        std::vector<bool> oldShown;
+        for (int32_t i = 0; i < Rec.ChannelCount() && i < MaxChannels; ++i)
+            oldShown.push_back(Rec.ChannelShown[static_cast<size_t>(i)]);
+        const std::string ext = UpperCase(ExtractFileExt(name));
+        if (ext.size() == 4 && ext.substr(2) == "PM") {
+            // Multi-point files belong to their own window.
+            if (OpenMPMFile) OpenMPMFile(path);
+            return;
+        }
+        Rec.FileName = name;
+        if (ext == ".ZLG") return;
+        Rec.Title.clear();
+        LogReadOutcome outcome;
+        {
+            WaitCursor wait;
+            ViewerProgress progress(this, T(20), T(20) + " " + path);
+            progress.Update(0);
+            outcome = ReadLogInto(Rec, name, [&](double f) { progress.Update(f); });
+        }
+        if (outcome == LogReadOutcome::InvalidFile) {
+            Rec.ViewStart = 0;
+            Rec.ViewEnd = 0;
+            RepaintGraph();
+            QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
+            return;
+        }
+        UpdateScrollbar();
+        A_Save->setEnabled(true);
+        A_SaveAs->setEnabled(true);
+        if (Rec.ChannelCount() >= 10 && Rec.Channels[8]->DisplayName() == "Res1" &&
+            Rec.Channels[9]->DisplayName() == "Res2") {
+            Rec.DeleteChannel(9);
+            Rec.DeleteChannel(8);
+        }
+        Rec.SelectedChannel = 0;
+        if (static_cast<size_t>(Rec.ChannelCount()) == oldShown.size()) {
+            for (size_t i = 0; i < oldShown.size(); ++i) {
+                Rec.ChannelShown[i] = oldShown[i];
+                if (oldShown[i]) Rec.SelectedChannel = static_cast<int32_t>(i);
+            }
+        } else {
+            Rec.ChannelShown[0] = true;
+        }
+        UpdateViewStats(Rec, true, GraphPaintbox->width());
+        BuildChannelTree();
+        RepaintGraph();
+        Rec.Modified = false;
+        UpdateCaption();
+    });
+}
+
+bool TKORAForm::AskSaveIfModified() {
+    if (!Rec.Modified) return true;
+    switch (AskSaveQuestion(this)) {
+    case 7:
+        return true;
+    case 6:
+        return SaveRecording();
+    default:
+        return false;
+    }
+}
+
+void TKORAForm::File_OpenClick() {
+    if (!AskSaveIfModified()) return;
+    QString chosen;
+    int counted = 0;
+    for (const QString& arg : CommandLineFiles)
+        if (!arg.isEmpty() && FileExists(S(arg))) {
+            chosen = arg;
+            ++counted;
+        }
+    if (counted == 0) {
+        chosen = QFileDialog::getOpenFileName(
+            this, T(75), LastOpenFolder,
+            QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG);;* (*)"));
+        if (chosen.isEmpty()) return;
+    }
+    LastOpenFolder = chosen;
+    if (FileExists(S(chosen))) LoadFile(chosen);
+}
+
+bool TKORAForm::SaveRecording() {
+    if (Rec.ViewStart >= Rec.ViewEnd) return false;
+    if (UpperCase(ExtractFileExt(Rec.FileName)) == ".ZLG") {
+        // Nothing can be written in the ZLG kind; say so instead of pretending to have saved.
+        QMessageBox::information(
+            this, QStringLiteral("DEZire"),
+            LanguageIndex() == LangGerman
+                ? QString::fromUtf8("ZLG-Dateien können nicht geschrieben werden. Bitte "
+                                    "mit \"%1\" unter einem .txt-Namen speichern.")
+                      .arg(T(33))
+                : QStringLiteral("ZLG files cannot be written. Please use \"%1\" and choose "
+                                 "a .txt name.")
+                      .arg(T(33)));
+        return false;
+    }
+    try {
+        WaitCursor wait;
+        ViewerProgress progress(this, T(24), T(24));
+        progress.Update(0);
+        WriteLogFile(Rec, Rec.FileName, [&](double f) { progress.Update(f); });
+    } catch (const std::exception& e) {
+        ReportError(e);
+        return false;
+    }
+    Rec.Modified = false;
+    return true;
+}
+
+void TKORAForm::A_SaveExecute() {
+    SaveRecording();
+}
+
+void TKORAForm::A_SaveAsExecute() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilters({QStringLiteral("*.txt (*.txt)"), QStringLiteral("ZLG (*.zlg)")});
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!Rec.FileName.empty()) dialog.selectFile(Q(Rec.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    Rec.FileName = S(dialog.selectedFiles().first());
+    UpdateCaption();
+    SaveRecording();
+}
+
+void TKORAForm::A_QuitExecute() {
+    close();
+}
+
+void TKORAForm::closeEvent(QCloseEvent* event) {
+    // The window stays open when the user cancels or a chosen save did not complete.
+    if (AskSaveIfModified())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- Other commands ---------------------------------------------------------------------------
+
+void TKORAForm::A_AboutExecute() {
+    if (ShowAbout) {
+        ShowAbout(this);
+        return;
+    }
+    QMessageBox::about(this, QStringLiteral("DEZire"), QStringLiteral("DIRidez\nVersion: 172"));
+}
+
+void TKORAForm::A_GSMeinlesenExecute() {
+    QString chosen = QFileDialog::getOpenFileName(this);
+    if (chosen.isEmpty()) return;
+    QString folder = Q(ExtractFilePath(Rec.FileName));
+    if (folder.endsWith('/')) folder.chop(1);
+    QMessageBox::information(this, QStringLiteral("DEZire"), folder + "\\" + QFileInfo(chosen).fileName());
+}
+
+void TKORAForm::A_CopyImageExecute() {
+    QGuiApplication::clipboard()->setImage(GraphPaintbox->Bitmap);
+}
+
+void TKORAForm::A_CopyAllExecute() {
+    WaitCursor wait;
+    PictureContext ctx = MakePictureContext();
+    QImage img = RenderCopyAll(Rec, ctx, Panel1->width(), RightPanel->width());
+    if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
+}
+
+void TKORAForm::A_CopyHistoExecute() {
+    PictureContext ctx = MakePictureContext();
+    UpdateViewStats(Rec, true, GraphPaintbox->width());
+    QImage img = RenderCopyHistograms(Rec, ctx, Panel1->width());
+    if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
+}
+
+PictureContext TKORAForm::MakePictureContext() const {
+    PictureContext ctx;
+    ctx.Edges = A_Edge->isChecked();
+    ctx.WhiteBackground = A_schraffierung->isChecked();
+    ctx.ManualTop = ManualTop;
+    ctx.Fs = Fs;
+    ctx.Font = GraphPaintbox->font();
+    return ctx;
+}
+
+void TKORAForm::A_SettimeExecute() {}
+
+} // namespace dz

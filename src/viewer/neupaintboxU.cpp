@@ -1,0 +1,64 @@
+#include "viewer/neupaintboxU.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace dz {
+
+TNeuPaintbox::TNeuPaintbox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumSize(200, 120);
+}
+
+void TNeuPaintbox::SizeBitmap() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize device(std::max(1, static_cast<int>(std::ceil(width() * dpr))),
+                       std::max(1, static_cast<int>(std::ceil(height() * dpr))));
+    if (Bitmap.size() != device || Bitmap.devicePixelRatio() != dpr) {
+        Bitmap = QImage(device, QImage::Format_RGB32);
+        Bitmap.setDevicePixelRatio(dpr);
+    }
+    Bitmap.fill(Qt::white);
+}
+
+void TNeuPaintbox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (Bitmap.isNull()) {
+        p.fillRect(rect(), Qt::white);
+        return;
+    }
+    p.drawImage(QPoint(0, 0), Bitmap);
+    // Until the next repaint after a resize, the uncovered part stays plain.
+    const QSize shown = Bitmap.deviceIndependentSize().toSize();
+    if (shown.width() < width()) p.fillRect(shown.width(), 0, width() - shown.width(), height(), Qt::white);
+    if (shown.height() < height())
+        p.fillRect(0, shown.height(), width(), height() - shown.height(), Qt::white);
+}
+
+void TNeuPaintbox::mouseMoveEvent(QMouseEvent* e) {
+    emit mouseMoved(e);
+}
+void TNeuPaintbox::mousePressEvent(QMouseEvent* e) {
+    emit mousePressed(e);
+}
+void TNeuPaintbox::mouseReleaseEvent(QMouseEvent* e) {
+    emit mouseReleased(e);
+}
+void TNeuPaintbox::wheelEvent(QWheelEvent* e) {
+    emit wheelTurned(e);
+}
+void TNeuPaintbox::contextMenuEvent(QContextMenuEvent* e) {
+    emit contextMenuAsked(e);
+}
+
+void TNeuPaintbox::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    emit resized();
+}
+
+} // namespace dz
