@@ -6,11 +6,13 @@
 #include "frame/Language.h"
 #include "frame/Rtl.h"
 #include "frame/TextHelpers.h"
+#include "recording/ClockCorrection.h"
+#include "recording/LogReader.h"
+#include "recording/LogWriter.h"
 #include "viewer/AnalysisLink.h"
 #include "viewer/DialogLink.h"
 #include "viewer/GraphPaint.h"
 #include "viewer/Pictures.h"
-#include "viewer/RecordingLink.h"
 #include "viewer/StatusPaint.h"
 #include "viewer/ViewerWidgets.h"
 #include "viewer/neupaintboxU.h"
@@ -502,7 +504,7 @@ void TKORAForm::RepaintGraph_() {
         PaintEmptyCross(p, area);
     } else {
         try {
-            UpdateViewStats(Rec, A_Edge->isChecked(), GraphPaintbox->width());
+            makestats(Rec, A_Edge->isChecked(), GraphPaintbox->width());
         } catch (const std::exception& e) {
             // The graph is still drawn with the statistics as they stand.
             QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
@@ -863,50 +865,41 @@ void TKORAForm::LoadFile(const QString& path) {
     } reset{loading_};
     Guarded([&] {
         const std::string name = S(path);
-        std::vector<bool> oldShown;
-        for (int32_t i = 0; i < Rec.ChannelCount() && i < MaxChannels; ++i)
-            oldShown.push_back(Rec.ChannelShown[static_cast<size_t>(i)]);
-        const std::string ext = UpperCase(ExtractFileExt(name));
-        if (ext.size() == 4 && ext.substr(2) == "PM") {
+        LastOpenFolder = path;
+        if (IsMultiPointFileName(name)) {
             // Multi-point files belong to their own window.
             if (OpenMPMFile) OpenMPMFile(path);
             return;
         }
-        Rec.FileName = name;
-        if (ext == ".ZLG") return;
-        Rec.Title.clear();
-        LogReadOutcome outcome;
-        {
+        LoadOutcome outcome = LoadOutcome::Loaded;
+        try {
             WaitCursor wait;
             ViewerProgress progress(this, T(20), T(20) + " " + path);
-            progress.Update(0);
-            outcome = ReadLogInto(Rec, name, [&](double f) { progress.Update(f); });
+            LoadOptions options;
+            options.Progress = [&](double f) { progress.Update(f); };
+            outcome = LoadLog(Rec, name, options);
+        } catch (const std::exception&) {
+            // Whatever the reader left (an empty recording after a bad row) is shown as it is.
+            BuildChannelTree();
+            RepaintGraph();
+            UpdateCaption();
+            throw;
         }
-        if (outcome == LogReadOutcome::InvalidFile) {
-            Rec.ViewStart = 0;
-            Rec.ViewEnd = 0;
+        switch (outcome) {
+        case LoadOutcome::MultiPointFile:
+            if (OpenMPMFile) OpenMPMFile(path);
+            return;
+        case LoadOutcome::ZlgFile: Rec.FileName = name; return;
+        case LoadOutcome::InvalidFile:
             RepaintGraph();
             QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
             return;
+        case LoadOutcome::Loaded: break;
         }
         UpdateScrollbar();
         A_Save->setEnabled(true);
         A_SaveAs->setEnabled(true);
-        if (Rec.ChannelCount() >= 10 && Rec.Channels[8]->DisplayName() == "Res1" &&
-            Rec.Channels[9]->DisplayName() == "Res2") {
-            Rec.DeleteChannel(9);
-            Rec.DeleteChannel(8);
-        }
-        Rec.SelectedChannel = 0;
-        if (static_cast<size_t>(Rec.ChannelCount()) == oldShown.size()) {
-            for (size_t i = 0; i < oldShown.size(); ++i) {
-                Rec.ChannelShown[i] = oldShown[i];
-                if (oldShown[i]) Rec.SelectedChannel = static_cast<int32_t>(i);
-            }
-        } else {
-            Rec.ChannelShown[0] = true;
-        }
-        UpdateViewStats(Rec, true, GraphPaintbox->width());
+        makestats(Rec, true, GraphPaintbox->width());
         BuildChannelTree();
         RepaintGraph();
         Rec.Modified = false;
@@ -960,15 +953,17 @@ bool TKORAForm::SaveRecording() {
                       .arg(T(33)));
         return false;
     }
+    SaveOutcome outcome = SaveOutcome::NothingToSave;
     try {
         WaitCursor wait;
         ViewerProgress progress(this, T(24), T(24));
         progress.Update(0);
-        WriteLogFile(Rec, Rec.FileName, [&](double f) { progress.Update(f); });
+        outcome = SaveLog(Rec, Rec.FileName, [&](double f) { progress.Update(f); });
     } catch (const std::exception& e) {
         ReportError(e);
         return false;
     }
+    if (outcome != SaveOutcome::Saved) return false;
     Rec.Modified = false;
     return true;
 }
@@ -1033,7 +1028,7 @@ void TKORAForm::A_CopyAllExecute() {
 
 void TKORAForm::A_CopyHistoExecute() {
     PictureContext ctx = MakePictureContext();
-    UpdateViewStats(Rec, true, GraphPaintbox->width());
+    makestats(Rec, true, GraphPaintbox->width());
     QImage img = RenderCopyHistograms(Rec, ctx, Panel1->width());
     if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
 }
@@ -1048,6 +1043,11 @@ PictureContext TKORAForm::MakePictureContext() const {
     return ctx;
 }
 
-void TKORAForm::A_SettimeExecute() {}
+void TKORAForm::A_SettimeExecute() {
+    ClockCorrection c = CorrectClock(Rec, Fs);
+    if (!c.Found) QMessageBox::information(this, QStringLiteral("DEZire"), Q(c.Message));
+    else RepaintGraph();
+    setWindowTitle(Q(c.Caption));
+}
 
 } // namespace dz
