@@ -4,7 +4,8 @@
 #include "frame/Language.h"
 #include "frame/Rtl.h"
 #include "recording/Recording.h"
-#include "viewer/AnalysisLink.h"
+#include "analysis/Stats.h"
+#include "analysis/StatsPaint.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"
 #include "viewer/ViewRange.h"
@@ -205,7 +206,7 @@ void PaintEmptyCross(QPainter& p, const QRect& r) {
 }
 
 void PaintBands(QPainter& p, char unit, const QRect& plot, double top, double bottom) {
-    if (BandLimit(unit, 0) == 0) {
+    if (GetFarbschwelle(unit, 0) == 0) {
         p.fillRect(plot, Qt::white);
         return;
     }
@@ -215,7 +216,7 @@ void PaintBands(QPainter& p, char unit, const QRect& plot, double top, double bo
     for (int j = 0; j < 4; ++j) {
         int y = P.T;
         if (j < 3) {
-            double yf = P.B - (BandLimit(unit, j) - bottom) / (top - bottom) * H;
+            double yf = P.B - (GetFarbschwelle(unit, j) - bottom) / (top - bottom) * H;
             if (!(yf == yf)) yf = P.T;
             yf = std::clamp(yf, static_cast<double>(P.T) - 1, static_cast<double>(P.B));
             y = std::max(static_cast<int>(std::nearbyint(yf)), P.T);
@@ -238,7 +239,7 @@ void PaintTimeAxis(QPainter& p, const QRect& plot, int mode, TDateTime tLast, TD
         for (int level = 0; level < TimeTickLevels; ++level) {
             std::vector<QLine> lines;
             for (const auto& t : ticks)
-                if (t.Level == level) lines.emplace_back(P.L + t.X, P.T, P.L + t.X, P.B);
+                if (t.Level == level) lines.emplace_back(P.L + t.X, P.T, P.L + t.X, P.B - 1);
             if (lines.empty()) continue;
             int g = TimeTickGrey(level);
             p.setPen(QPen(QColor(g, g, g), 1));
@@ -409,7 +410,7 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
                 if (count > 1)
                     x = R.L + RoundClamped((static_cast<double>(j) - 1) / static_cast<double>(count - 1) * W);
                 for (int d = selected ? -2 : 0; d <= (selected ? 2 : 0); ++d)
-                    lines.emplace_back(x + d, y0, x + d, y1);
+                    lines.emplace_back(x + d, y0, x + d, y1 - 1);
             }
             if (lines.empty()) continue;
             p.setPen(QPen(ColorOf(c.Color), 1));
@@ -462,11 +463,11 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
         std::vector<QLine> dotted, solid;
         for (int k = 1; k <= 49; ++k) {
             int y = P.B - (k * H) / 50;
-            dotted.emplace_back(P.L, y, P.R, y);
+            dotted.emplace_back(P.L, y, P.R - 1, y);
         }
         for (int k = 1; k <= 9; ++k) {
             int y = P.B - (k * H) / 10;
-            solid.emplace_back(P.L, y, P.R, y);
+            solid.emplace_back(P.L, y, P.R - 1, y);
         }
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawLines(dotted.data(), static_cast<int>(dotted.size()));

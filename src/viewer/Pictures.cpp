@@ -2,7 +2,8 @@
 
 #include "frame/Rtl.h"
 #include "recording/Recording.h"
-#include "viewer/AnalysisLink.h"
+#include "analysis/Stats.h"
+#include "analysis/StatsPaint.h"
 #include "viewer/GraphPaint.h"
 
 #include <QPainter>
@@ -35,12 +36,14 @@ GraphState StateFor(TRecording& rec, const PictureContext& ctx) {
 
 } // namespace
 
-QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int height) {
+QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int height, bool screenLook) {
     QImage img(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setFont(ctx.Font);
-    PaintGraph(p, QRect(0, 0, width, height), StateFor(rec, ctx));
+    GraphState s = StateFor(rec, ctx);
+    s.Screen = screenLook;
+    PaintGraph(p, QRect(0, 0, width, height), s);
     return img;
 }
 
@@ -65,7 +68,7 @@ QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, 
         p.setPen(Qt::black);
         p.drawText(8, rowH * k + p.fontMetrics().ascent(),
                    Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
-        PaintChannelStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i);
+        DrawStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
     }
     PaintGraph(p, QRect(split, 0, 1499 - split, 999), StateFor(rec, ctx));
     return img;
@@ -85,7 +88,7 @@ QImage RenderCopyHistograms(TRecording& rec, const PictureContext& ctx, int tree
         p.setPen(Qt::black);
         p.drawText(0, 192 * k + p.fontMetrics().ascent(),
                    Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
-        PaintChannelStats(p, QRect(0, 192 * k + th, treeWidth, 192 - th), rec, i);
+        DrawStats(p, QRect(0, 192 * k + th, treeWidth, 192 - th), rec, i, ctx.Fs);
     }
     return img;
 }

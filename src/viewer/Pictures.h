@@ -19,8 +19,8 @@ struct PictureContext {
     QFont Font;
 };
 
-// Graph of `rec` alone, as on the screen but without remembering boxes.
-QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int height);
+// Graph of `rec` alone; `screenLook` draws unselected curves thin as on the screen.
+QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int height, bool screenLook);
 // 1500 x 1000: the statistics blocks of the shown channels in a column as wide as the channel
 // tree's share of the window, the graph beside it. Null when no channel is shown.
 QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth);

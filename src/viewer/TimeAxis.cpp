@@ -96,7 +96,9 @@ std::vector<TimeTick> ComputeTimeTicks(int width, TDateTime tLast, TDateTime tFi
         tick.X = RoundClamped(static_cast<double>(t - first) / s / 10.0);
         if (labels && spacing(level) > kLabelNeed[level] * digitWidth) {
             std::string text = LabelText(level, day + static_cast<double>(t) / 864000.0, fs);
-            if (tick.X - textWidth(text) / 2 > 0) {
+            const int tw = textWidth(text);
+            // Labels that would stick out of the plot on either side are left out.
+            if (tick.X - tw / 2 > 0 && tick.X - tw / 2 + tw < width) {
                 tick.Label = true;
                 tick.Text = std::move(text);
             }

@@ -9,7 +9,9 @@
 #include "recording/ClockCorrection.h"
 #include "recording/LogReader.h"
 #include "recording/LogWriter.h"
-#include "viewer/AnalysisLink.h"
+#include "analysis/Stats.h"
+#include "analysis/StatsPaint.h"
+#include "analysis/flkritU.h"
 #include "viewer/DialogLink.h"
 #include "viewer/GraphPaint.h"
 #include "viewer/Pictures.h"
@@ -632,6 +634,10 @@ void TKORAForm::A_vonbisExecute() {
     RepaintGraph();
 }
 
+void TKORAForm::A_FlankenkritExecute() {
+    RunFlKritDialog(this, Rec, [this] { RepaintGraph(); });
+}
+
 void TKORAForm::A_EdgeExecute() {
     A_Flankenkrit->setEnabled(A_Edge->isChecked());
     RepaintGraph();
@@ -805,7 +811,7 @@ void TKORAForm::DrawChannelNode(QPainter& p, const QRect& row, QTreeWidgetItem* 
         if (!TryStrToInt(S(item->text(0).mid(4)), k)) k = -1;
         font.setBold(k == Rec.SelectedChannel);
         p.setFont(font);
-        PaintChannelStats(p, row.adjusted(0, 0, 0, -1), Rec, k);
+        DrawStats(p, row.adjusted(0, 0, 0, -1), Rec, k, Fs);
         return;
     }
     if (index < 0) return;

@@ -106,7 +106,7 @@ public:
     void K_loeschClick() {}
     void A_UeberschriftExecute() {}
     void A_DeleteVisibleCommentsExecute() {}
-    void A_FlankenkritExecute() {}
+    void A_FlankenkritExecute();
     void A_CopyHistoDateExecute() {}
     void A_KDeleteExecute() {}
     void A_KRenameExecute() {}

@@ -1,0 +1,244 @@
+#include "frame/DateTime.h"
+#include "frame/FormatSettings.h"
+#include "recording/Recording.h"
+#include "viewer/GraphPaint.h"
+#include "viewer/StatusPaint.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace dz;
+
+namespace {
+
+constexpr int kW = 400, kH = 300;
+const QColor kRed(0xFF, 0, 0);
+
+// A recording of one E channel (red) with the given values, one sample per second.
+std::unique_ptr<TRecording> MakeRecording(const std::vector<float>& values, int channels = 1) {
+    auto rec = std::make_unique<TRecording>();
+    rec->InitDefaultColors(1);
+    for (size_t i = 0; i < values.size(); ++i)
+        rec->Times.push_back(EncodeDateTime(2012, 3, 1, 10, 0, 0, 0) + static_cast<double>(i) * OneSecond);
+    for (int c = 0; c < channels; ++c) {
+        auto k = std::make_unique<TKanal>("K" + std::to_string(c), 'E');
+        k->Values = values;
+        k->Invalid.assign(values.size(), 0);
+        k->Color = rec->DefaultColors[static_cast<size_t>(c)];
+        rec->Channels.push_back(std::move(k));
+        rec->ChannelShown[static_cast<size_t>(c)] = true;
+    }
+    rec->ViewStart = 0;
+    rec->ViewEnd = static_cast<int32_t>(values.size()) - 1;
+    rec->SelectedChannel = 0;
+    return rec;
+}
+
+struct Picture {
+    QImage img{kW, kH, QImage::Format_RGB32};
+    GraphResult result;
+    QColor At(int x, int y) const { return img.pixelColor(x, y); }
+};
+
+Picture Paint(TRecording& rec, int manualTop = 10, bool edges = false, bool white = true) {
+    Picture pic;
+    pic.img.fill(Qt::gray);
+    QPainter p(&pic.img);
+    GraphState s;
+    s.Rec = &rec;
+    s.ManualTop = manualTop;
+    s.Screen = true;
+    s.Edges = edges;
+    s.WhiteBackground = white;
+    s.Fs = FormatSettings::German();
+    pic.result = PaintGraph(p, QRect(0, 0, kW, kH), s);
+    static int dumpNo = 0;
+    if (qEnvironmentVariableIsSet("DZ_DUMP")) pic.img.save(QString("/tmp/vw/t%1.png").arg(dumpNo++));
+    return pic;
+}
+
+// Rows where the column x has the colour c.
+std::vector<int> RowsWithColour(const Picture& pic, int x, const QColor& c) {
+    std::vector<int> rows;
+    for (int y = 0; y < kH; ++y)
+        if (pic.At(x, y) == c) rows.push_back(y);
+    return rows;
+}
+
+} // namespace
+
+TEST(PaintGraph, EmptyStateCross) {
+    TRecording rec; // no samples, view 0..-1
+    Picture pic = Paint(rec);
+    EXPECT_FALSE(pic.result.Drawn);
+    EXPECT_EQ(pic.At(200, 150), QColor(Qt::black));
+    EXPECT_EQ(pic.At(kW - 200, 150), QColor(Qt::black));
+    EXPECT_EQ(pic.At(20, 150), QColor(Qt::white));
+}
+
+TEST(PaintGraph, GapHasNoJoiningLine) {
+    auto rec = MakeRecording({5, 5, 5});
+    Picture whole = Paint(*rec);
+    const int y = whole.result.Plot.bottom() + 1 - (whole.result.Plot.height() / 2 + 1);
+    // Without a gap the two samples are joined straight through the middle column.
+    EXPECT_EQ(whole.At(100, y), kRed);
+    rec->Channels[0]->Invalid[1] = 1;
+    Picture gap = Paint(*rec);
+    EXPECT_TRUE(RowsWithColour(gap, 100, kRed).empty());
+    EXPECT_TRUE(RowsWithColour(gap, 300, kRed).empty());
+    // The samples on both sides keep their dots.
+    EXPECT_FALSE(RowsWithColour(gap, kW - 2, kRed).empty());
+}
+
+TEST(PaintGraph, ClippedValuesAtTheTop) {
+    // 1e30 against a top of 1 must not wrap around to the bottom.
+    auto rec = MakeRecording({1000, 1000, 1e30f, 0.5f});
+    Picture pic = Paint(*rec, 1);
+    const int top = pic.result.Plot.top();
+    // Clipped neighbours are neither joined along the top edge nor dotted there...
+    EXPECT_TRUE(RowsWithColour(pic, 66, kRed).empty());
+    EXPECT_TRUE(RowsWithColour(pic, 133, kRed).empty());
+    EXPECT_TRUE(RowsWithColour(pic, 200, kRed).empty());
+    // ...the line down to the last sample leaves the top edge where sample 2 lies.
+    std::vector<int> rows = RowsWithColour(pic, 270, kRed);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.front(), top + 4);
+    EXPECT_LT(rows.back(), top + 12);
+    // A negative value is drawn at the height of its magnitude.
+    auto neg = MakeRecording({-5, -5, -5});
+    Picture n = Paint(*neg);
+    const int y = n.result.Plot.bottom() + 1 - (n.result.Plot.height() / 2 + 1);
+    EXPECT_EQ(n.At(100, y), kRed);
+}
+
+TEST(PaintGraph, CommentsAtTheViewEndsAreNotDrawn) {
+    auto rec = MakeRecording({1, 2, 3, 4, 5});
+    rec->ViewStart = 1;
+    rec->ViewEnd = 3;
+    for (int idx : {1, 2, 3}) rec->Comments.push_back({"CMark", TRect{}, idx});
+    rec->Comments.push_back({"Xnot drawn", TRect{}, 2});
+    Picture pic = Paint(*rec);
+    EXPECT_EQ(rec->Comments[0].Box, TRect{});
+    EXPECT_EQ(rec->Comments[2].Box, TRect{});
+    EXPECT_EQ(rec->Comments[3].Box, TRect{});
+    const TRect b = rec->Comments[1].Box;
+    ASSERT_NE(b, TRect{});
+    EXPECT_NEAR((b.Left + b.Right) / 2, kW / 2, 2);
+    EXPECT_EQ(b.Top, pic.result.Plot.top() + 6);
+    EXPECT_EQ(pic.At(b.Left, (b.Top + b.Bottom) / 2), QColor(Qt::black)); // frame
+    EXPECT_EQ(pic.At(b.Left + 2, b.Top + 2), QColor(Qt::white));
+}
+
+TEST(PaintGraph, ThreeTitleLinesBelowThePlot) {
+    auto rec = MakeRecording({1, 2, 3});
+    Picture plain = Paint(*rec);
+    rec->Title = "Room,\"North wall\",Third";
+    Picture titled = Paint(*rec);
+    const int h = QFontMetrics(QGuiApplication::font()).height();
+    EXPECT_EQ(plain.result.Plot.height() - titled.result.Plot.height(), 3 * h);
+    // The band is white with dark text centred under the plot.
+    const int bandTop = titled.result.Plot.bottom() + 1;
+    int left = kW, right = -1;
+    for (int y = bandTop; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (titled.At(x, y).lightness() < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((left + right) / 2, kW / 2, 4);
+    EXPECT_EQ(titled.At(2, kH - 1), QColor(Qt::white));
+}
+
+TEST(PaintGraph, BandsAndWhiteBackground) {
+    QImage img(100, 200, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    {
+        QPainter p(&img);
+        PaintBands(p, 'E', QRect(0, 0, 100, 200), 20, 0); // limits 0.3, 1.5, 10 of 20
+    }
+    EXPECT_EQ(img.pixelColor(50, 199), ColorOf(BandColors[0]));
+    EXPECT_EQ(img.pixelColor(50, 190), ColorOf(BandColors[1]));
+    EXPECT_EQ(img.pixelColor(50, 150), ColorOf(BandColors[2]));
+    EXPECT_EQ(img.pixelColor(50, 99), ColorOf(BandColors[3]));
+    EXPECT_EQ(img.pixelColor(50, 0), ColorOf(BandColors[3]));
+    {
+        QPainter p(&img);
+        PaintBands(p, 'f', QRect(0, 0, 100, 200), 20, 0); // no limits: white
+    }
+    EXPECT_EQ(img.pixelColor(50, 100), QColor(Qt::white));
+
+    auto rec = MakeRecording({0, 0, 0});
+    const int y = 300 - 6 * 10 - 3; // between two grid lines, above the time labels
+    EXPECT_EQ(Paint(*rec, 20, false, false).At(150, y - 40), ColorOf(BandColors[2]));
+    EXPECT_EQ(Paint(*rec, 20, false, true).At(150, y - 40), QColor(Qt::white));
+}
+
+TEST(PaintGraph, EdgeStripRowsPerChannel) {
+    auto rec = MakeRecording({1, 2, 3}, 3);
+    rec->Channels[1]->Stats.Flanken = {0, 0, 1, 0, 0};
+    Picture pic = Paint(*rec, 10, true);
+    EXPECT_EQ(pic.result.Plot.top(), 21);
+    // Channel 1's mark sits in its own 7-pixel row; the other rows stay white.
+    const int x = static_cast<int>(std::lround(1.0 / 4 * kW));
+    EXPECT_EQ(pic.At(x, 7), ColorOf(rec->Channels[1]->Color));
+    EXPECT_EQ(pic.At(x, 13), ColorOf(rec->Channels[1]->Color));
+    EXPECT_EQ(pic.At(x, 3), QColor(Qt::white));
+    EXPECT_EQ(pic.At(x, 17), QColor(Qt::white));
+}
+
+TEST(DrawAudioNote, NarrowBoxIsWidened) {
+    TWaveFile note;
+    note.FileName = "/x/note.wav";
+    note.StartTime = 1;
+    note.EndTime = 2;
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    DrawAudioNote(p, note, QRect(100, 20, 5, 20), 1, 2, true, QColor(0xEF, 0xEF, 0xEF));
+    EXPECT_EQ(note.Box.Right, 100 + 20 - 1);
+    EXPECT_LT(note.Box.Left, 100 - 15); // the play button in front of the box
+}
+
+TEST(StatusStrip, ChipsAndEmptyStates) {
+    FormatSettings de = FormatSettings::German();
+    EXPECT_EQ(StatusChipText("E", 1234.6, "V/m", de), "E: 1235V/m");
+    EXPECT_EQ(StatusChipText("E", 0.25, "V/m", de), "E: 0,250V/m");
+
+    auto rec = MakeRecording({1, 2, 3}, 3);
+    rec->ChannelShown[1] = false;
+    QImage img(600, 21, QImage::Format_RGB32);
+    auto paint = [&](int mouseIndex) {
+        img.fill(Qt::black);
+        QPainter p(&img);
+        StatusState s;
+        s.Rec = rec.get();
+        s.MouseIndex = mouseIndex;
+        s.Fs = de;
+        PaintStatusBox(p, img.rect(), s);
+    };
+    auto columnsWith = [&](const QColor& c) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, 20) == c) ++n;
+        return n;
+    };
+    paint(7); // beyond the recording: plain strip
+    EXPECT_EQ(columnsWith(QColor(0xEF, 0xEF, 0xEF)), 600);
+    paint(1);
+    // Chips of channels 0 and 2 only, in their colours, with no gap for the hidden one.
+    int red = columnsWith(ColorOf(rec->Channels[0]->Color));
+    int green = columnsWith(ColorOf(rec->Channels[2]->Color));
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(columnsWith(ColorOf(rec->Channels[1]->Color)), 0);
+    int lastRed = 0, firstGreen = 600;
+    for (int x = 0; x < 600; ++x) {
+        if (img.pixelColor(x, 20) == ColorOf(rec->Channels[0]->Color)) lastRed = x;
+        if (img.pixelColor(x, 20) == ColorOf(rec->Channels[2]->Color)) firstGreen = std::min(firstGreen, x);
+    }
+    EXPECT_EQ(firstGreen - lastRed, 3); // chips 2 pixels apart
+}
