@@ -53,9 +53,9 @@ int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx
                 rec->ChannelShown[static_cast<size_t>(i)] = true;
         } else {
             for (int i : ParseIndexList(p.value("shown"))) {
-                if (i >= rec->ChannelCount()) throw UsageError("--shown names channel " + std::to_string(i) +
-                                                               ", the log has " +
-                                                               std::to_string(rec->ChannelCount()));
+                if (i >= rec->ChannelCount())
+                    throw UsageError("--shown names channel " + std::to_string(i) + ", the log has " +
+                                     std::to_string(rec->ChannelCount()));
                 rec->ChannelShown[static_cast<size_t>(i)] = true;
             }
         }
@@ -90,7 +90,8 @@ int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!img.save(&buffer, "PNG")) throw EInOutError("Cannot encode the picture as PNG");
-    WriteFileAtomic(Utf8(p.value("output")), std::string_view(png.constData(), static_cast<size_t>(png.size())));
+    WriteFileAtomic(Utf8(p.value("output")),
+                    std::string_view(png.constData(), static_cast<size_t>(png.size())));
     return 0;
 }
 

@@ -1,11 +1,11 @@
 #include "viewer/GraphPaint.h"
 
+#include "analysis/Stats.h"
+#include "analysis/StatsPaint.h"
 #include "frame/FileUtil.h"
 #include "frame/Language.h"
 #include "frame/Rtl.h"
 #include "recording/Recording.h"
-#include "analysis/Stats.h"
-#include "analysis/StatsPaint.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"
 #include "viewer/ViewRange.h"

@@ -1,9 +1,9 @@
 #include "viewer/Pictures.h"
 
-#include "frame/Rtl.h"
-#include "recording/Recording.h"
 #include "analysis/Stats.h"
 #include "analysis/StatsPaint.h"
+#include "frame/Rtl.h"
+#include "recording/Recording.h"
 #include "viewer/GraphPaint.h"
 
 #include <QPainter>

@@ -1,5 +1,8 @@
 #include "viewer/main.h"
 
+#include "analysis/Stats.h"
+#include "analysis/StatsPaint.h"
+#include "analysis/flkritU.h"
 #include "frame/Errors.h"
 #include "frame/FileUtil.h"
 #include "frame/GuiSupport.h"
@@ -9,9 +12,6 @@
 #include "recording/ClockCorrection.h"
 #include "recording/LogReader.h"
 #include "recording/LogWriter.h"
-#include "analysis/Stats.h"
-#include "analysis/StatsPaint.h"
-#include "analysis/flkritU.h"
 #include "viewer/DialogLink.h"
 #include "viewer/GraphPaint.h"
 #include "viewer/Pictures.h"
@@ -895,12 +895,15 @@ void TKORAForm::LoadFile(const QString& path) {
         case LoadOutcome::MultiPointFile:
             if (OpenMPMFile) OpenMPMFile(path);
             return;
-        case LoadOutcome::ZlgFile: Rec.FileName = name; return;
+        case LoadOutcome::ZlgFile:
+            Rec.FileName = name;
+            return;
         case LoadOutcome::InvalidFile:
             RepaintGraph();
             QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
             return;
-        case LoadOutcome::Loaded: break;
+        case LoadOutcome::Loaded:
+            break;
         }
         UpdateScrollbar();
         A_Save->setEnabled(true);
@@ -1051,8 +1054,10 @@ PictureContext TKORAForm::MakePictureContext() const {
 
 void TKORAForm::A_SettimeExecute() {
     ClockCorrection c = CorrectClock(Rec, Fs);
-    if (!c.Found) QMessageBox::information(this, QStringLiteral("DEZire"), Q(c.Message));
-    else RepaintGraph();
+    if (!c.Found)
+        QMessageBox::information(this, QStringLiteral("DEZire"), Q(c.Message));
+    else
+        RepaintGraph();
     setWindowTitle(Q(c.Caption));
 }
 

@@ -1,7 +1,7 @@
+#include "viewer/GraphPaint.h"
 #include "frame/DateTime.h"
 #include "frame/FormatSettings.h"
 #include "recording/Recording.h"
-#include "viewer/GraphPaint.h"
 #include "viewer/StatusPaint.h"
 
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
+#include "viewer/ViewRange.h"
 #include "analysis/Stats.h"
 #include "frame/DateTime.h"
 #include "frame/FormatSettings.h"
 #include "recording/Recording.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"
-#include "viewer/ViewRange.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,20 @@ struct ViewCase {
 
 bool Apply(ViewRange& v, int32_t n, Op op, double arg) {
     switch (op) {
-    case Op::ZoomIn: return RelZoom(v, n, ZoomInFactor);
-    case Op::ZoomOut: return RelZoom(v, n, ZoomOutFactor);
-    case Op::Left: return Scroll(v, n, -ScrollStep);
-    case Op::Right: return Scroll(v, n, ScrollStep);
-    case Op::ZoomHere: return RelZoomHere(v, n, static_cast<int32_t>(arg), 0.5);
-    case Op::ScrollTo: return ScrollToPos(v, n, static_cast<int32_t>(arg));
-    case Op::All: return ViewAll(v, n);
+    case Op::ZoomIn:
+        return RelZoom(v, n, ZoomInFactor);
+    case Op::ZoomOut:
+        return RelZoom(v, n, ZoomOutFactor);
+    case Op::Left:
+        return Scroll(v, n, -ScrollStep);
+    case Op::Right:
+        return Scroll(v, n, ScrollStep);
+    case Op::ZoomHere:
+        return RelZoomHere(v, n, static_cast<int32_t>(arg), 0.5);
+    case Op::ScrollTo:
+        return ScrollToPos(v, n, static_cast<int32_t>(arg));
+    case Op::All:
+        return ViewAll(v, n);
     }
     return false;
 }
@@ -54,7 +61,13 @@ TEST(ViewRange, CommandsTable) {
         {"two samples: scrolling leaves the view", 2, {0, 1}, Op::Right, 0, {0, 1}, false},
         {"one sample: zoom out leaves the view", 1, {0, 0}, Op::ZoomOut, 0, {0, 0}, false},
         {"three samples: zoom out ends at H - 1", 3, {0, 2}, Op::ZoomOut, 0, {0, 1}, true},
-        {"huge recording, no overflow", INT32_MAX, {0, INT32_MAX - 1}, Op::ZoomOut, 0, {0, INT32_MAX - 2}, true},
+        {"huge recording, no overflow",
+         INT32_MAX,
+         {0, INT32_MAX - 1},
+         Op::ZoomOut,
+         0,
+         {0, INT32_MAX - 2},
+         true},
     };
     for (const auto& c : cases) {
         ViewRange v = c.before;

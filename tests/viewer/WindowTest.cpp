@@ -1,0 +1,332 @@
+#include "frame/Language.h"
+#include "recording/Recording.h"
+#include "viewer/ViewerWidgets.h"
+#include "viewer/main.h"
+#include "viewer/neupaintboxU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace dz;
+
+namespace {
+
+// A log of `rows` samples, one second apart, with an E and a B channel and a comment at row 5.
+QString WriteLog(const QTemporaryDir& dir, const QString& name, int rows, int channels = 2) {
+    QByteArray text;
+    const char* codes = "EBUP";
+    for (int c = 0; c < channels; ++c) text += codes[c % 4];
+    text += "r Date;";
+    for (int c = 0; c < channels; ++c) text += "Kanal" + QByteArray::number(c + 1) + ";";
+    text += "User\r\n";
+    for (int r = 0; r < rows; ++r) {
+        text += QString("01.03.2012 12:%1:%2,000;")
+                    .arg(r / 60, 2, 10, QChar('0'))
+                    .arg(r % 60, 2, 10, QChar('0'))
+                    .toUtf8();
+        for (int c = 0; c < channels; ++c) text += QByteArray::number(r % 7 + c) + ",500;";
+        if (r == 5) text += "CHier";
+        text += "\r\n";
+    }
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path;
+}
+
+// Answers the next modal dialog (the save question, a message box, a dialog) once it is open.
+void AnswerNextModal(std::function<void(QWidget*)> answer) {
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [answer, attempt](int left) {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            answer(w);
+            return;
+        }
+        if (left > 0) QTimer::singleShot(10, [attempt, left] { (*attempt)(left - 1); });
+    };
+    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
+}
+
+void ClickButton(QWidget* dialog, const QString& caption) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == caption) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+QTreeWidgetItem* ChannelItem(TKORAForm& f, int index) {
+    for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
+        if (!(*it)->data(0, StatNodeRole).toBool() &&
+            f.Rec.IndexOf(reinterpret_cast<TKanal*>((*it)->data(0, ChannelRole).value<quintptr>())) == index)
+            return *it;
+    return nullptr;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLanguageIndex(LangEnglish);
+        form = std::make_unique<TKORAForm>();
+        form->CommandLineFiles.clear();
+        form->resize(1000, 600);
+    }
+    void TearDown() override {
+        form->Rec.Modified = false;
+        form.reset();
+    }
+    void Open(int rows, int channels = 2) {
+        path = WriteLog(dir, "log.txt", rows, channels);
+        form->LoadFile(path);
+        form->FlushRepaint();
+    }
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<TKORAForm> form;
+};
+
+} // namespace
+
+TEST_F(Window, StartsEmptyWithCompleteMenus) {
+    EXPECT_EQ(form->windowTitle(), "DEZire");
+    EXPECT_EQ(form->Rec.ViewStart, 0);
+    EXPECT_EQ(form->Rec.ViewEnd, -1);
+    EXPECT_FALSE(form->A_Save->isEnabled());
+    EXPECT_FALSE(form->A_SaveAs->isEnabled());
+    EXPECT_TRUE(form->A_SK_Auto->isChecked());
+    EXPECT_FALSE(form->A_Play->isVisible());
+    EXPECT_EQ(form->A_Zoom_p->text(), "Zoom +");
+    EXPECT_EQ(form->A_Open->text(), "Open...");
+    EXPECT_EQ(form->A_Open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form->ActionList1.size(), 39);
+    EXPECT_EQ(form->HFMenuItem->text(), QString::fromUtf8("µW/m² => mV/m"));
+    EXPECT_FALSE(form->HFMenuItem->isEnabled());
+    form->FlushRepaint();
+    // The empty state: a white area with a black cross.
+    const QImage& img = form->GraphPaintbox->Bitmap;
+    const qreal dpr = img.devicePixelRatio();
+    EXPECT_EQ(img.pixelColor(QPoint(img.width() / 2, img.height() / 2)), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(QPoint(static_cast<int>(10 * dpr), img.height() / 2)), QColor(Qt::white));
+}
+
+TEST_F(Window, OpenLogShowsFirstChannel) {
+    Open(100);
+    EXPECT_EQ(form->Rec.ChannelCount(), 2);
+    EXPECT_EQ(form->Rec.ViewStart, 0);
+    EXPECT_EQ(form->Rec.ViewEnd, 99);
+    EXPECT_TRUE(form->Rec.ChannelShown[0]);
+    EXPECT_FALSE(form->Rec.ChannelShown[1]);
+    EXPECT_EQ(form->Rec.SelectedChannel, 0);
+    EXPECT_TRUE(form->A_Save->isEnabled());
+    EXPECT_FALSE(form->Rec.Modified);
+    EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
+    ASSERT_NE(ChannelItem(*form, 0), nullptr);
+    EXPECT_TRUE(ChannelItem(*form, 0)->isExpanded());
+    EXPECT_EQ(ChannelItem(*form, 0)->child(0)->text(0), "STAT0");
+    EXPECT_EQ(form->GraphScrollbar->pageStep(), 99);
+    // The comment at row 5 was drawn and remembered for mouse hits.
+    ASSERT_EQ(form->Rec.Comments.size(), 1u);
+    EXPECT_NE(form->Rec.Comments[0].Box, TRect{});
+}
+
+TEST_F(Window, KeysZoomEvenWithTheTreeFocused) {
+    Open(1000);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->ChannelTree->setFocus();
+    QTreeWidgetItem* before = form->ChannelTree->currentItem();
+    QTest::keyClick(form->ChannelTree, Qt::Key_Up);
+    EXPECT_EQ(form->Rec.ViewStart, 125);
+    EXPECT_EQ(form->Rec.ViewEnd, 874);
+    QTest::keyClick(form->ChannelTree, Qt::Key_Right);
+    EXPECT_EQ(form->Rec.ViewStart, 250); // 30 % to the right, stopped by the end
+    QTest::keyClick(form->ChannelTree, Qt::Key_Down);
+    EXPECT_GT(form->Rec.ViewEnd - form->Rec.ViewStart, 749);
+    EXPECT_EQ(form->ChannelTree->currentItem(), before); // the selection never moves by keys
+    QTest::keyClick(form->ChannelTree, Qt::Key_A);       // show all
+    EXPECT_EQ(form->Rec.ViewStart, 0);
+    EXPECT_EQ(form->Rec.ViewEnd, 999);
+    QTest::keyClick(form->ChannelTree, Qt::Key_PageUp);
+    EXPECT_EQ(form->Rec.ViewStart, 125);
+    // Many zoom steps before the idle time give one repaint.
+    EXPECT_TRUE(form->RepaintPending());
+    form->FlushRepaint();
+    EXPECT_FALSE(form->RepaintPending());
+    EXPECT_EQ(form->GraphScrollbar->value(), 125);
+}
+
+TEST_F(Window, TinyRecordingIsNotZoomedAway) {
+    Open(2);
+    EXPECT_EQ(form->Rec.ViewEnd, 1);
+    form->A_Zoom_m->trigger();
+    form->A_Right->trigger();
+    EXPECT_EQ(form->Rec.ViewStart, 0);
+    EXPECT_EQ(form->Rec.ViewEnd, 1);
+}
+
+TEST_F(Window, TreeExpandCollapseAndStatClicks) {
+    Open(200);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTreeWidgetItem* k1 = ChannelItem(*form, 1);
+    QTreeWidgetItem* k0 = ChannelItem(*form, 0);
+    k1->setExpanded(true);
+    EXPECT_TRUE(form->Rec.ChannelShown[1]);
+    EXPECT_EQ(form->Rec.SelectedChannel, 1); // expanding selects
+    k1->setExpanded(false);
+    EXPECT_FALSE(form->Rec.ChannelShown[1]);
+    EXPECT_EQ(form->Rec.SelectedChannel, 1); // collapsing does not
+    // A click on the arrow in the bar toggles the node.
+    QRect row = form->ChannelTree->visualItemRect(k0);
+    QPoint arrow = form->ChannelTree->ArrowCentre(QRect(0, row.y(), row.width(), row.height()), 0);
+    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_FALSE(form->Rec.ChannelShown[0]);
+    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_TRUE(form->Rec.ChannelShown[0]);
+
+    // Statistics rows: without the edge display a click only selects.
+    QTreeWidgetItem* stat0 = k0->child(0);
+    QRect statRect = form->ChannelTree->visualItemRect(stat0);
+    k1->setSelected(true);
+    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, statRect.center());
+    EXPECT_TRUE(stat0->isSelected());
+    EXPECT_EQ(form->Rec.SelectedChannel, 0);
+    // With it, the parent is selected and the edge criteria dialog opens for that channel.
+    form->A_Edge->trigger();
+    ChannelItem(*form, 1)->setExpanded(true);
+    QTreeWidgetItem* stat1 = ChannelItem(*form, 1)->child(0);
+    bool dialogSeen = false;
+    AnswerNextModal([&](QWidget* w) {
+        dialogSeen = true;
+        static_cast<QDialog*>(w)->reject();
+    });
+    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {},
+                      form->ChannelTree->visualItemRect(stat1).center());
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(form->Rec.SelectedChannel, 1);
+    EXPECT_TRUE(ChannelItem(*form, 1)->isSelected());
+    EXPECT_FALSE(stat1->isSelected());
+}
+
+TEST_F(Window, ChannelPopupFollowsTheUnit) {
+    Open(50, 4); // E, B, U, P
+    struct Case {
+        int channel;
+        bool tesla, hf, einheit, hfItem;
+    } cases[] = {{0, false, false, true, false},
+                 {1, true, false, true, false},
+                 {2, false, true, false, false},
+                 {3, false, false, true, true}};
+    for (const auto& c : cases) {
+        form->Rec.SelectedChannel = c.channel;
+        form->PopupMenu2Popup();
+        EXPECT_EQ(form->A_TeslaGaus->isVisible(), c.tesla) << c.channel;
+        EXPECT_EQ(form->A_HFumrechnen->isVisible(), c.hf) << c.channel;
+        EXPECT_EQ(form->A_KEinheit->isVisible(), c.einheit) << c.channel;
+        EXPECT_EQ(form->HFMenuItem->isEnabled(), c.hfItem) << c.channel;
+    }
+    form->Rec.SelectedChannel = -1; // no channel: nothing changes
+    form->PopupMenu2Popup();
+    EXPECT_TRUE(form->HFMenuItem->isEnabled());
+}
+
+TEST_F(Window, CloseWithUnsavedChangesAndCancel) {
+    Open(50);
+    form->show();
+    form->Rec.Modified = true;
+    AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Rec.Modified);
+    // "Do NOT Save" lets it close; the changes stay unsaved.
+    AnswerNextModal([](QWidget* w) { ClickButton(w, "Do NOT Save"); });
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Window, SaveOnCloseWritesTheFile) {
+    Open(50);
+    form->show();
+    form->Rec.Modified = true;
+    form->Rec.Title = "Saved title";
+    AnswerNextModal([](QWidget* w) { ClickButton(w, "Save"); });
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->Rec.Modified);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("#TSaved title\r\n"));
+}
+
+TEST_F(Window, ZlgSaveTellsAndKeepsTheWindowOpen) {
+    Open(50);
+    form->show();
+    form->Rec.FileName = dir.filePath("x.zlg").toStdString();
+    form->Rec.Modified = true;
+    bool told = false;
+    AnswerNextModal([&](QWidget* question) {
+        AnswerNextModal([&](QWidget* message) {
+            told = qobject_cast<QMessageBox*>(message) && message != question;
+            static_cast<QDialog*>(message)->accept();
+        });
+        ClickButton(question, "Save");
+    });
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Rec.Modified);
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.zlg")));
+}
+
+TEST_F(Window, OpenCommandAsksFirstAndUsesTheCommandLineFile) {
+    Open(50);
+    const QString second = WriteLog(dir, "second.txt", 80);
+    form->CommandLineFiles = {"--see", second, dir.filePath("missing.txt")};
+    form->Rec.Modified = true;
+    AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
+    form->File_OpenClick();
+    EXPECT_EQ(form->Rec.SampleCount(), 50); // cancelled: nothing loaded
+    form->Rec.Modified = false;
+    form->File_OpenClick(); // no dialog: the existing command-line file is loaded
+    EXPECT_EQ(form->Rec.SampleCount(), 80);
+}
+
+TEST_F(Window, InvalidFileKeepsTheOldChannels) {
+    Open(50);
+    const QString bad = dir.filePath("bad.txt");
+    QFile f(bad);
+    f.open(QIODevice::WriteOnly);
+    f.write("no separator here\r\n");
+    f.close();
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    form->LoadFile(bad);
+    EXPECT_EQ(form->Rec.ChannelCount(), 2);
+    EXPECT_EQ(form->Rec.ViewStart, form->Rec.ViewEnd);
+}
+
+TEST_F(Window, ManualScaleAndStatusPanels) {
+    Open(300);
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    form->A_SK_Manu->trigger(); // cancelled: manual with the last automatic top
+    EXPECT_EQ(form->ManualTop, 10);
+    EXPECT_TRUE(form->A_SK_Manu->isChecked());
+    form->A_SK_Auto->trigger();
+    EXPECT_EQ(form->ManualTop, -1);
+    EXPECT_TRUE(form->A_SK_Auto->isChecked());
+    form->FlushRepaint();
+    EXPECT_FALSE(form->StatusPanels[1]->text().isEmpty());
+    EXPECT_FALSE(form->StatusBar1->isVisible());
+}
