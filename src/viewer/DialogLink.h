@@ -1,19 +1,20 @@
 #pragma once
-// The small shared dialogs as the viewer uses them.
+// The shared dialogs as the viewer uses them.
 #include <QString>
 #include <memory>
 
 class QWidget;
-class QProgressDialog;
 
 namespace dz {
+
+class TProgressForm;
 
 // The unsaved-changes question: 6 save, 7 do not save, 2 cancel (also when closed otherwise).
 int AskSaveQuestion(QWidget* owner);
 // One-line input; true and `value` changed only when confirmed.
 bool AskInputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value);
 
-// The progress window of loads and saves; lets the program repaint while it works.
+// The progress window of loads and saves, shown while it lives; lets the program repaint.
 class ViewerProgress {
 public:
     ViewerProgress(QWidget* owner, const QString& caption, const QString& group);
@@ -21,7 +22,7 @@ public:
     void Update(double fraction);
 
 private:
-    std::unique_ptr<QProgressDialog> dialog_;
+    std::unique_ptr<TProgressForm> form_;
 };
 
 } // namespace dz

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace dz {
@@ -82,6 +83,30 @@ struct HeightMap {
     }
 };
 
+// Smallest and largest magnitude of n > 0 values; a value that is not a number counts as 0.
+void MagnitudeRange(const float* v, size_t n, float& lo, float& hi) {
+    auto mag = [](float x) {
+        float a = std::fabs(x);
+        return a > 0.f ? a : 0.f;
+    };
+    float lo4[4], hi4[4];
+    for (int l = 0; l < 4; ++l) lo4[l] = hi4[l] = mag(v[0]);
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4)
+        for (int l = 0; l < 4; ++l) {
+            float a = mag(v[k + static_cast<size_t>(l)]);
+            lo4[l] = a < lo4[l] ? a : lo4[l];
+            hi4[l] = a > hi4[l] ? a : hi4[l];
+        }
+    for (; k < n; ++k) {
+        float a = mag(v[k]);
+        lo4[0] = a < lo4[0] ? a : lo4[0];
+        hi4[0] = a > hi4[0] ? a : hi4[0];
+    }
+    lo = std::min(std::min(lo4[0], lo4[1]), std::min(lo4[2], lo4[3]));
+    hi = std::max(std::max(hi4[0], hi4[1]), std::max(hi4[2], hi4[3]));
+}
+
 // The curve walk shared by the shadow and the main pass.
 class CurveWalker {
 public:
@@ -109,24 +134,33 @@ public:
             int64_t firstValid = -1, lastValid = -1;
             bool pgAtFirst = false;
             float minA = 0, maxA = 0;
-            for (int64_t k = i; k <= j; ++k) {
-                if (hasInvalid && g[k]) {
-                    pg = true;
-                    continue;
-                }
-                float a = std::fabs(v[k]);
-                a = a > 0.f ? a : 0.f;
-                if (firstValid < 0) {
-                    firstValid = k;
-                    pgAtFirst = pg;
-                    minA = maxA = a;
-                } else {
-                    if (a < minA) minA = a;
-                    if (a > maxA) maxA = a;
-                }
-                lastValid = k;
+            const size_t len = static_cast<size_t>(j - i + 1);
+            if (!hasInvalid || !std::memchr(g + i, 1, len)) {
+                // No gap in this column: a plain magnitude range, four lanes at a time.
+                firstValid = i;
+                lastValid = j;
+                pgAtFirst = pg;
                 pg = false;
-            }
+                MagnitudeRange(v + i, len, minA, maxA);
+            } else
+                for (int64_t k = i; k <= j; ++k) {
+                    if (hasInvalid && g[k]) {
+                        pg = true;
+                        continue;
+                    }
+                    float a = std::fabs(v[k]);
+                    a = a > 0.f ? a : 0.f;
+                    if (firstValid < 0) {
+                        firstValid = k;
+                        pgAtFirst = pg;
+                        minA = maxA = a;
+                    } else {
+                        if (a < minA) minA = a;
+                        if (a > maxA) maxA = a;
+                    }
+                    lastValid = k;
+                    pg = false;
+                }
             if (firstValid >= 0) {
                 const int hFirst = hm_(std::fabs(static_cast<double>(v[firstValid])));
                 const int hMin = hm_(minA), hMax = hm_(maxA);

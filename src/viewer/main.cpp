@@ -4,6 +4,7 @@
 #include "analysis/StatsPaint.h"
 #include "analysis/flkritU.h"
 #include "frame/Errors.h"
+#include "frame/aboutU.h"
 #include "frame/FileUtil.h"
 #include "frame/GuiSupport.h"
 #include "frame/Language.h"
@@ -966,7 +967,6 @@ bool TKORAForm::SaveRecording() {
     try {
         WaitCursor wait;
         ViewerProgress progress(this, T(24), T(24));
-        progress.Update(0);
         outcome = SaveLog(Rec, Rec.FileName, [&](double f) { progress.Update(f); });
     } catch (const std::exception& e) {
         ReportError(e);
@@ -1013,7 +1013,8 @@ void TKORAForm::A_AboutExecute() {
         ShowAbout(this);
         return;
     }
-    QMessageBox::about(this, QStringLiteral("DEZire"), QStringLiteral("DIRidez\nVersion: 172"));
+    TAboutForm about(this);
+    about.exec();
 }
 
 void TKORAForm::A_GSMeinlesenExecute() {
