@@ -1,0 +1,25 @@
+#pragma once
+// The floor-plan picture of one MPM data set: coloured plan, figure, value labels and legend.
+// Rendered into the data set's cache and copied from there until the data set changes.
+#include "mpm/mpdatasetU.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace dz {
+
+// Renders the picture for rect's size if the cache does not hold it, then copies it with its
+// top-left corner at rect's top-left corner. `font` is the picture's base font (the value
+// labels use it at twice its size, at least 20 pt).
+void Draw(TMPDataSet& ds, QPainter& canvas, const QRect& rect, char decimalSeparator, const QFont& font = QFont());
+
+// Renders into ds.Cache at W x H, whatever the cache holds.
+void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font = QFont());
+
+// The cache as an image (a copy); null when there is none.
+QImage CacheImage(const TMPDataSet& ds);
+
+} // namespace dz
