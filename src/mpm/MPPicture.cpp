@@ -20,14 +20,6 @@ QImage WrapCache(TMPDataSet& ds) {
                   static_cast<qsizetype>(ds.Cache.Width) * 4, QImage::Format_RGB32);
 }
 
-// Twice the base size, but never below 20 pt, so the values stay readable.
-QFont LabelFont(const QFont& base) {
-    QFont f = base;
-    if (base.pointSizeF() > 0) f.setPointSizeF(std::max(base.pointSizeF() * 2, 20.0));
-    else f.setPointSizeF(20.0);
-    return f;
-}
-
 void SetPen(QPainter& p, TColor color, int width) {
     QPen pen(QColorOf(color));
     pen.setWidth(std::max(width, 1));
@@ -83,7 +75,32 @@ void DrawValueLabel(QPainter& p, const QString& text, const TMPPlan& P, double f
     p.drawText(QRect(x - tw / 2, y - th / 2, tw + 1, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
+// Text sizes as a bitmap of the picture measures them.
+QImage MetricsDevice() {
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    return device;
+}
+
 } // namespace
+
+QFont LabelFont(const QFont& base) {
+    QFont f = base;
+    if (base.pointSizeF() > 0) f.setPointSizeF(std::max(base.pointSizeF() * 2, 20.0));
+    else f.setPointSizeF(20.0);
+    return f;
+}
+
+TMPPlan PicturePlan(int W, int H, const QFont& font) {
+    QImage device = MetricsDevice();
+    const int hh = QFontMetrics(LabelFont(font), &device).height() / 2;
+    return {RoundClamped(0.25 * W), hh, RoundClamped(0.75 * W), H - hh};
+}
+
+TMPPlan LegendBox(int W, int H, const QFont& font) {
+    QImage device = MetricsDevice();
+    const int hh = QFontMetrics(LabelFont(font), &device).height() / 2;
+    return {W - QFontMetrics(font, &device).horizontalAdvance("0000"), hh, W, H - hh};
+}
 
 void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font) {
     ds.Cache.Width = std::max(W, 0);
@@ -95,11 +112,9 @@ void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const 
     TMPRaster raster{ds.Cache.Pixels.data(), W, H, W};
     const TMPColorScale scale = ds.ColorScale();
     const QFont labelFont = LabelFont(font);
-    const QFontMetrics labelMetrics(labelFont, &img);
     const QFontMetrics baseMetrics(font, &img);
 
-    const int hh = labelMetrics.height() / 2;
-    const TMPPlan P{RoundClamped(0.25 * W), hh, RoundClamped(0.75 * W), H - hh};
+    const TMPPlan P = PicturePlan(W, H, font);
     const auto D = ds.DisplayValues();
     const std::vector<TMPLabelPlace> places = LabelPlaces(ds.PointCount);
 
@@ -115,7 +130,7 @@ void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const 
                            places[k].fy);
     }
 
-    const TMPPlan legend{W - baseMetrics.horizontalAdvance("0000"), hh, W, H - hh};
+    const TMPPlan legend = LegendBox(W, H, font);
     const double t1 = ds.Threshold(1), t2 = ds.Threshold(2), t3 = ds.Threshold(3);
     FillLegend(raster, scale, legend, t1, t2, t3);
     if (!scale.HasScale()) return; // no thresholds, nothing to label

@@ -19,6 +19,12 @@ void Draw(TMPDataSet& ds, QPainter& canvas, const QRect& rect, char decimalSepar
 // Renders into ds.Cache at W x H, whatever the cache holds.
 void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font = QFont());
 
+// Where RenderMPPicture puts the floor plan and the legend for a W x H picture.
+TMPPlan PicturePlan(int W, int H, const QFont& font = QFont());
+TMPPlan LegendBox(int W, int H, const QFont& font = QFont());
+// The font of the value labels: twice the base size, at least 20 pt.
+QFont LabelFont(const QFont& base);
+
 // The cache as an image (a copy); null when there is none.
 QImage CacheImage(const TMPDataSet& ds);
 
