@@ -132,7 +132,11 @@ TEST(MPMFile, BadHeaders) {
     // 128 quantities are fine.
     std::string header128 = "B;x;";
     for (int i = 0; i < 128; ++i) header128 += "n" + std::to_string(i) + ";";
-    EXPECT_EQ(Read(header128 + "\r\n0;0;1\r\n").size(), 0u + 128);
+    std::string line128 = "0;0";
+    for (int i = 0; i < 128; ++i) line128 += ";" + std::to_string(i);
+    TMPDataSets sets = Read(header128 + "\r\n" + line128 + "\r\n");
+    ASSERT_EQ(sets.size(), 128u);
+    EXPECT_EQ(sets[127]->Values[0], 127);
 }
 
 TEST(MPMFile, DataLineWithTooFewFieldsIsRefusedClearly) {

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +39,11 @@ struct Recording {
         for (int i = 0; i < n; ++i) rec.Comments.push_back({"CPoint " + std::to_string(i + 1), {}, 5 + 2 * i});
     }
 };
+
+// Radio buttons react to clicks on their indicator and text, not on the rest of their row.
+void Click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
 
 QStringList Lines(const TWerttabF& f) {
     return f.WerteMemo->toPlainText().split('\n');
@@ -79,16 +85,16 @@ TEST(WerttabF, SettingsRebuildTheTable) {
     EXPECT_FALSE(f.MPMButton->isVisible());
     EXPECT_EQ(f.WerteGB->title().toStdString(), "2 " + text(162));
 
-    QTest::mouseClick(f.WertArtRG->button(0), Qt::LeftButton); // "Momentanwert"
+    Click(f.WertArtRG->button(0)); // "Momentanwert"
     EXPECT_TRUE(f.DauerBox->isHidden());
     f.OffsetEdit->setValue(0);
     EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\"\t5.000\t5.000\t\"Point 1\"");
 
-    QTest::mouseClick(f.TrennerGB->button(1), Qt::LeftButton);
-    QTest::mouseClick(f.DecSeparator->button(0), Qt::LeftButton);
+    Click(f.TrennerGB->button(1));
+    Click(f.DecSeparator->button(0));
     EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\";5,000;5,000;\"Point 1\"");
 
-    QTest::mouseClick(f.WertArtRG->button(2), Qt::LeftButton); // "Mittelwert"
+    Click(f.WertArtRG->button(2)); // "Mittelwert"
     EXPECT_FALSE(f.DauerBox->isHidden());
     f.DauerE->setValue(2);
     EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\";6,000;6,000;\"Point 1\""); // samples 5..7
