@@ -153,8 +153,10 @@ void ReadMPM(std::string_view text, std::string_view fileName, TMPDataSets& data
 
     const std::string ext = UpperCase(ExtractFileExt(fileName));
     int32_t points = r;
-    if (ext == ".4PM") points = 4;
-    else if (ext == ".6PM") points = 6;
+    if (ext == ".4PM")
+        points = 4;
+    else if (ext == ".6PM")
+        points = 6;
     for (auto& ds : dataSets) ds->PointCount = points;
 
     // The quantities of the first unit come first, in file order; the others follow.
@@ -164,7 +166,8 @@ void ReadMPM(std::string_view text, std::string_view fileName, TMPDataSets& data
     for (size_t i = 1; i + 1 <= last; ++i) {
         if (dataSets[i]->UnitCode == first) continue;
         for (size_t j = i + 1; j <= last; ++j)
-            if (dataSets[j]->UnitCode == first && dataSets[i]->UnitCode != first) std::swap(dataSets[i], dataSets[j]);
+            if (dataSets[j]->UnitCode == first && dataSets[i]->UnitCode != first)
+                std::swap(dataSets[i], dataSets[j]);
     }
 }
 

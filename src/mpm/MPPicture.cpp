@@ -6,13 +6,15 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 namespace dz {
 
 namespace {
 
 QColor QColorOf(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 QImage WrapCache(TMPDataSet& ds) {
@@ -72,7 +74,8 @@ void DrawValueLabel(QPainter& p, const QString& text, const TMPPlan& P, double f
     const int tw = fm.horizontalAdvance(text), th = fm.height();
     const QRect box(QPoint(x - tw / 2, y - th / 2), QPoint(x + tw / 2, y + th / 2));
     p.fillRect(box, Qt::white);
-    p.drawText(QRect(x - tw / 2, y - th / 2, tw + 1, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    p.drawText(QRect(x - tw / 2, y - th / 2, tw + 1, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+               text);
 }
 
 // Text sizes as a bitmap of the picture measures them.
@@ -85,8 +88,10 @@ QImage MetricsDevice() {
 
 QFont LabelFont(const QFont& base) {
     QFont f = base;
-    if (base.pointSizeF() > 0) f.setPointSizeF(std::max(base.pointSizeF() * 2, 20.0));
-    else f.setPointSizeF(20.0);
+    if (base.pointSizeF() > 0)
+        f.setPointSizeF(std::max(base.pointSizeF() * 2, 20.0));
+    else
+        f.setPointSizeF(20.0);
     return f;
 }
 
@@ -105,7 +110,8 @@ TMPPlan LegendBox(int W, int H, const QFont& font) {
 void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font) {
     ds.Cache.Width = std::max(W, 0);
     ds.Cache.Height = std::max(H, 0);
-    ds.Cache.Pixels.assign(static_cast<size_t>(ds.Cache.Width) * static_cast<size_t>(ds.Cache.Height), 0xFFFFFFFFu);
+    ds.Cache.Pixels.assign(static_cast<size_t>(ds.Cache.Width) * static_cast<size_t>(ds.Cache.Height),
+                           0xFFFFFFFFu);
     if (ds.Cache.Pixels.empty()) return;
 
     QImage img = WrapCache(ds);
@@ -122,8 +128,10 @@ void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const 
     {
         QPainter p(&img);
         p.setFont(labelFont);
-        if (ds.PointCount == 4) DrawPersonFigure(p, P);
-        else if (ds.PointCount == 6) DrawChairFigure(p, P);
+        if (ds.PointCount == 4)
+            DrawPersonFigure(p, P);
+        else if (ds.PointCount == 6)
+            DrawChairFigure(p, P);
         p.setPen(Qt::black);
         for (size_t k = 0; k < places.size(); ++k)
             DrawValueLabel(p, QString::fromStdString(FormatMPValue(D[k], decimalSeparator)), P, places[k].fx,
@@ -153,6 +161,60 @@ void Draw(TMPDataSet& ds, QPainter& canvas, const QRect& rect, char decimalSepar
     if (ds.Cache.Empty() || ds.Cache.Width != W || ds.Cache.Height != H)
         RenderMPPicture(ds, W, H, decimalSeparator, font);
     canvas.drawImage(rect.topLeft(), WrapCache(ds));
+}
+
+namespace {
+
+constexpr int kCopySize = 500;
+constexpr QRgb kCopyBackground = 0xFFE0E0E0;
+
+QFont CopyFont() {
+    QFont f;
+    f.setPixelSize(20);
+    return f;
+}
+
+QString NameText(const TMPDataSet& ds) {
+    return QString::fromUtf8(ds.Name.data(), static_cast<qsizetype>(ds.Name.size()));
+}
+
+} // namespace
+
+QImage RenderSinglePicture(TMPDataSet* ds, char decimalSeparator) {
+    QImage img(kCopySize, kCopySize, QImage::Format_RGB32);
+    img.fill(kCopyBackground);
+    QPainter p(&img);
+    p.setFont(CopyFont());
+    const int th = p.fontMetrics().height();
+    if (ds) {
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, kCopySize, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   NameText(*ds));
+        Draw(*ds, p, QRect(QPoint(0, th), QPoint(kCopySize - 1, kCopySize - 1)), decimalSeparator);
+    }
+    return img;
+}
+
+QImage RenderAllPictures(const std::vector<TMPDataSet*>& sets, char decimalSeparator) {
+    const int n = static_cast<int>(sets.size());
+    if (n == 0) return {};
+    const int cols = std::max(1, RoundClamped(std::sqrt(static_cast<double>(n))));
+    const int rows = (n + cols - 1) / cols;
+    QImage device = MetricsDevice();
+    const int th = QFontMetrics(CopyFont(), &device).height();
+    QImage img(cols * kCopySize, rows * (th + kCopySize), QImage::Format_RGB32);
+    if (img.isNull()) return img;
+    img.fill(kCopyBackground);
+    QPainter p(&img);
+    p.setFont(CopyFont());
+    p.setPen(Qt::black);
+    for (int j = 0; j < n; ++j) {
+        const int x = (j % cols) * kCopySize, y = (j / cols) * (th + kCopySize);
+        p.drawText(QRect(x, y, kCopySize, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   NameText(*sets[j]));
+        Draw(*sets[j], p, QRect(x, y + th, kCopySize, kCopySize), decimalSeparator);
+    }
+    return img;
 }
 
 QImage CacheImage(const TMPDataSet& ds) {

@@ -79,23 +79,32 @@ int32_t FindSampleIndex(const std::vector<TDateTime>& times, int32_t lo, int32_t
     while (true) {
         if (lo == hi) return lo;
         if (hi == lo + 1) {
-            return std::fabs(times[static_cast<size_t>(hi)] - t) < std::fabs(times[static_cast<size_t>(lo)] - t) ? hi
-                                                                                                                : lo;
+            return std::fabs(times[static_cast<size_t>(hi)] - t) <
+                           std::fabs(times[static_cast<size_t>(lo)] - t)
+                       ? hi
+                       : lo;
         }
         const int32_t m = lo + (hi - lo) / 2;
         const double tm = times[static_cast<size_t>(m)];
-        if (tm > t) hi = m;
-        else if (tm == t) return m;
-        else lo = m;
+        if (tm > t)
+            hi = m;
+        else if (tm == t)
+            return m;
+        else
+            lo = m;
     }
 }
 
 std::string FormatTableValue(double value, char separator) {
     int decimals = 1;
-    if (value < 0.1) decimals = 5;
-    else if (value < 1) decimals = 4;
-    else if (value < 10) decimals = 3;
-    else if (value < 100) decimals = 2;
+    if (value < 0.1)
+        decimals = 5;
+    else if (value < 1)
+        decimals = 4;
+    else if (value < 10)
+        decimals = 3;
+    else if (value < 100)
+        decimals = 2;
     std::string s = FormatFixed(value, decimals, '.');
     for (char& c : s)
         if (c == '.' || c == ',') c = separator;
@@ -121,13 +130,15 @@ std::string CommentLabel(const TDispKommentar& comment) {
 
 bool IsTableComment(const TDispKommentar& comment, int32_t viewStart, int32_t viewEnd) {
     // Deleting one comment only empties its text; such a comment is gone for the user.
-    return comment.Index >= 0 && !comment.Text.empty() && comment.Index >= viewStart && comment.Index <= viewEnd;
+    return comment.Index >= 0 && !comment.Text.empty() && comment.Index >= viewStart &&
+           comment.Index <= viewEnd;
 }
 
 bool NoteInView(const TWaveFile& note, const TRecording& rec) {
     int32_t lo, hi;
     if (!VisibleRange(rec, lo, hi)) return false;
-    return !(note.EndTime < rec.Times[static_cast<size_t>(lo)]) && !(note.StartTime > rec.Times[static_cast<size_t>(hi)]);
+    return !(note.EndTime < rec.Times[static_cast<size_t>(lo)]) &&
+           !(note.StartTime > rec.Times[static_cast<size_t>(hi)]);
 }
 
 int32_t InitialEventKind(const TRecording& rec) {
@@ -141,7 +152,8 @@ int32_t InitialEventKind(const TRecording& rec) {
     return c < a ? TValueTableSettings::AudioStart : TValueTableSettings::Comments;
 }
 
-TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& settings, const FormatSettings& fs) {
+TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& settings,
+                            const FormatSettings& fs) {
     TValueTable table;
     if (settings.Zeitpunkt < 0 || settings.Zeitpunkt > 3) return table;
 
@@ -153,7 +165,8 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     auto addRow = [&](std::string label, double t) {
         auto clampIndex = [&](int32_t i) { return std::clamp<int32_t>(i, 0, std::max<int32_t>(last, 0)); };
         TValueTableRow row;
-        row.StartIndex = clampIndex(FindSampleIndex(rec.Times, lo, hi, t + settings.OffsetSeconds / kSecondsPerDay));
+        row.StartIndex =
+            clampIndex(FindSampleIndex(rec.Times, lo, hi, t + settings.OffsetSeconds / kSecondsPerDay));
         row.EndIndex = clampIndex(
             FindSampleIndex(rec.Times, lo, hi, t + (settings.OffsetSeconds + duration) / kSecondsPerDay));
         row.Label = std::move(label);
@@ -163,13 +176,16 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     if (visible) {
         if (settings.Zeitpunkt == TValueTableSettings::Comments) {
             for (const TDispKommentar& k : rec.Comments)
-                if (IsTableComment(k, lo, hi)) addRow(CommentLabel(k), rec.Times[static_cast<size_t>(k.Index)]);
+                if (IsTableComment(k, lo, hi))
+                    addRow(CommentLabel(k), rec.Times[static_cast<size_t>(k.Index)]);
         } else {
             for (const auto& note : rec.AudioNotes) {
                 if (!note || !NoteInView(*note, rec)) continue;
                 double t = note->StartTime;
-                if (settings.Zeitpunkt == TValueTableSettings::AudioMiddle) t = (note->StartTime + note->EndTime) / 2;
-                else if (settings.Zeitpunkt == TValueTableSettings::AudioEnd) t = note->EndTime;
+                if (settings.Zeitpunkt == TValueTableSettings::AudioMiddle)
+                    t = (note->StartTime + note->EndTime) / 2;
+                else if (settings.Zeitpunkt == TValueTableSettings::AudioEnd)
+                    t = note->EndTime;
                 addRow(ExtractFileName(note->FileName), t);
             }
         }
@@ -187,7 +203,8 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     for (int32_t c : table.Columns) {
         std::vector<double> values;
         values.reserve(table.Rows.size());
-        for (const TValueTableRow& row : table.Rows) values.push_back(TableValue(*rec.Channel(c), row, settings.WertArt));
+        for (const TValueTableRow& row : table.Rows)
+            values.push_back(TableValue(*rec.Channel(c), row, settings.WertArt));
         table.TableValues.push_back(std::move(values));
     }
 
@@ -195,7 +212,8 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
         items.clear();
         const int32_t si = table.Rows[r].StartIndex;
         items.push_back(si <= last ? DateTimeToStr(rec.Times[static_cast<size_t>(si)], fs) : std::string());
-        for (const auto& column : table.TableValues) items.push_back(FormatTableValue(column[r], settings.DecimalChar));
+        for (const auto& column : table.TableValues)
+            items.push_back(FormatTableValue(column[r], settings.DecimalChar));
         items.push_back(table.Rows[r].Label);
         table.Lines.push_back(CommaTextJoin(items, settings.ColumnSeparator));
     }

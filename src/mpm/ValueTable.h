@@ -15,10 +15,10 @@ namespace dz {
 struct TValueTableSettings {
     enum ValueKind : int32_t { Current = 0, Maximum = 1, Average = 2, Minimum = 3 };
     enum EventKind : int32_t { Comments = 0, AudioStart = 1, AudioMiddle = 2, AudioEnd = 3 };
-    int32_t WertArt = Maximum;  // value choice
+    int32_t WertArt = Maximum;    // value choice
     int32_t Zeitpunkt = Comments; // events
-    double OffsetSeconds = -3;  // delay from the event to the window's start
-    double DauerSeconds = 2.9;  // window length (not used for the current value)
+    double OffsetSeconds = -3;    // delay from the event to the window's start
+    double DauerSeconds = 2.9;    // window length (not used for the current value)
     char ColumnSeparator = '\t';
     char DecimalChar = ',';
 };
@@ -61,7 +61,8 @@ bool NoteInView(const TWaveFile& note, const TRecording& rec);
 // The event kind the window starts with: audio notes when more of them than comments are in view.
 int32_t InitialEventKind(const TRecording& rec);
 
-TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& settings, const FormatSettings& fs);
+TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& settings,
+                            const FormatSettings& fs);
 
 // The data sets of the multi-point button: one per shown channel, its points the table's rows.
 std::vector<std::unique_ptr<TMPDataSet>> MakeMPDataSets(const TRecording& rec, const TValueTable& table);

@@ -27,9 +27,6 @@ namespace dz {
 
 namespace {
 
-constexpr int kCopySize = 500;
-constexpr QRgb kCopyBackground = 0xFFE0E0E0;
-
 QString Q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -43,12 +40,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QFont CopyFont() {
-    QFont f;
-    f.setPixelSize(20);
-    return f;
-}
-
 void ShowError(QWidget* parent, const std::exception& e) {
     QString title = QCoreApplication::applicationName();
     if (title.isEmpty()) title = "DIRidez";
@@ -57,7 +48,8 @@ void ShowError(QWidget* parent, const std::exception& e) {
 
 } // namespace
 
-TKoraMPForm::TKoraMPForm(QWidget* parent) : QDialog(parent), fs_(FormatSettingsFromLocale(QLocale::system())) {
+TKoraMPForm::TKoraMPForm(QWidget* parent)
+    : QDialog(parent), fs_(FormatSettingsFromLocale(QLocale::system())) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle("DEZire 9PM");
@@ -346,7 +338,8 @@ void TKoraMPForm::IdleTimer1Timer() {
 
 void TKoraMPForm::ScrollByDelta(int d) {
     const int64_t wanted = static_cast<int64_t>(ScrollBar_->value()) - d;
-    ScrollBar_->setValue(static_cast<int>(std::clamp<int64_t>(wanted, ScrollBar_->minimum(), ScrollBar_->maximum())));
+    ScrollBar_->setValue(
+        static_cast<int>(std::clamp<int64_t>(wanted, ScrollBar_->minimum(), ScrollBar_->maximum())));
 }
 
 void TKoraMPForm::GraphPopupPopup() {
@@ -395,39 +388,16 @@ void TKoraMPForm::AHFEinheitExecute() {
 }
 
 QImage TKoraMPForm::SingleImage(int index) {
-    QImage img(kCopySize, kCopySize, QImage::Format_RGB32);
-    img.fill(kCopyBackground);
-    QPainter p(&img);
-    p.setFont(CopyFont());
-    const int th = p.fontMetrics().height();
-    if (index >= 0 && index < static_cast<int>(DataSets_.size())) {
-        TMPDataSet& ds = *DataSets_[static_cast<size_t>(index)];
-        p.setPen(Qt::black);
-        p.drawText(QRect(0, 0, kCopySize, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Q(ds.Name));
-        Draw(ds, p, QRect(QPoint(0, th), QPoint(kCopySize - 1, kCopySize - 1)), fs_.DecimalSeparator);
-    }
-    return img;
+    TMPDataSet* ds = index >= 0 && index < static_cast<int>(DataSets_.size())
+                         ? DataSets_[static_cast<size_t>(index)].get()
+                         : nullptr;
+    return RenderSinglePicture(ds, fs_.DecimalSeparator);
 }
 
 QImage TKoraMPForm::AllImage() {
-    const int n = static_cast<int>(DataSets_.size());
-    if (n == 0) return {};
-    const int cols = std::max(1, RoundClamped(std::sqrt(static_cast<double>(n))));
-    const int rows = (n + cols - 1) / cols;
-    const int th = QFontMetrics(CopyFont()).height();
-    QImage img(cols * kCopySize, rows * (th + kCopySize), QImage::Format_RGB32);
-    if (img.isNull()) return img; // too large to hold
-    img.fill(kCopyBackground);
-    QPainter p(&img);
-    p.setFont(CopyFont());
-    p.setPen(Qt::black);
-    for (int j = 0; j < n; ++j) {
-        TMPDataSet& ds = *DataSets_[static_cast<size_t>(j)];
-        const int x = (j % cols) * kCopySize, y = (j / cols) * (th + kCopySize);
-        p.drawText(QRect(x, y, kCopySize, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Q(ds.Name));
-        Draw(ds, p, QRect(x, y + th, kCopySize, kCopySize), fs_.DecimalSeparator);
-    }
-    return img;
+    std::vector<TMPDataSet*> sets;
+    for (auto& ds : DataSets_) sets.push_back(ds.get());
+    return RenderAllPictures(sets, fs_.DecimalSeparator);
 }
 
 void TKoraMPForm::einzgrkopierenClick(int index) {

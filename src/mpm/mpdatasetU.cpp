@@ -90,8 +90,8 @@ TColor TMPColorScale::Color(double v) const {
     return kViolet; // at or above J (or thresholds out of order)
 }
 
-void FillTriangle(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int32_t y0, int32_t dx, int32_t dy,
-                  double Vc, double Vx, double Vy) {
+void FillTriangle(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int32_t y0, int32_t dx,
+                  int32_t dy, double Vc, double Vx, double Vy) {
     if (dx == 0 || dy == 0) return; // a leg of no length has no area
     const int32_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
     const int64_t adx = std::abs(static_cast<int64_t>(dx)), ady = std::abs(static_cast<int64_t>(dy));
@@ -105,7 +105,8 @@ void FillTriangle(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int
             const int64_t x = x0 + sx * j;
             if (x < 0 || x >= raster.Width) continue;
             const double v = rowBase + static_cast<double>(j) * stepX;
-            raster.Bits[static_cast<size_t>(y) * raster.Stride + static_cast<size_t>(x)] = PixelOf(scale.Color(v));
+            raster.Bits[static_cast<size_t>(y) * raster.Stride + static_cast<size_t>(x)] =
+                PixelOf(scale.Color(v));
         }
     }
 }
@@ -122,7 +123,8 @@ void FillQuad(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int32_t
             if (x < 0 || x >= raster.Width) continue;
             const double s = static_cast<double>(j) / w;
             const double v = (1 - t) * ((1 - s) * V00 + s * V10) + t * ((1 - s) * V01 + s * V11);
-            raster.Bits[static_cast<size_t>(y) * raster.Stride + static_cast<size_t>(x)] = PixelOf(scale.Color(v));
+            raster.Bits[static_cast<size_t>(y) * raster.Stride + static_cast<size_t>(x)] =
+                PixelOf(scale.Color(v));
         }
     }
 }
@@ -269,7 +271,7 @@ double MPFarbschwelle(char unitCode, int32_t level) {
         double level[3];
     };
     static constexpr Row kRows[] = {
-        {'B', {20, 100, 500}}, {'b', {0.2, 1, 5}},       {'E', {0.3, 1.5, 10}}, {'e', {1, 5, 50}},
+        {'B', {20, 100, 500}},  {'b', {0.2, 1, 5}},     {'E', {0.3, 1.5, 10}},   {'e', {1, 5, 50}},
         {'U', {10, 100, 1000}}, {'P', {0.1, 10, 1000}}, {'u', {100, 500, 2000}}, {'m', {1, 5, 20}},
     };
     if (level < 0 || level > 2) return 0.0;

@@ -81,8 +81,8 @@ TColor BlendColor(TColor c1, TColor c2, double t);
 // A right triangle with the right angle at (x0, y0) holding Vc, the horizontal leg ending at
 // (x0+dx, y0) with Vx, the vertical leg ending at (x0, y0+dy) with Vy; values interpolate
 // linearly. A leg of length 0 draws nothing.
-void FillTriangle(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int32_t y0, int32_t dx, int32_t dy,
-                  double Vc, double Vx, double Vy);
+void FillTriangle(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int32_t y0, int32_t dx,
+                  int32_t dy, double Vc, double Vx, double Vy);
 // The w x h pixels from (x0, y0), bilinear between the four corner values.
 void FillQuad(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int32_t y0, int32_t w, int32_t h,
               double V00, double V10, double V01, double V11);

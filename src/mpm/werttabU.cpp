@@ -177,8 +177,10 @@ void TWerttabF::FormShow() {
     Select(TrennerGB, 2);
     Select(WertArtRG, TValueTableSettings::Maximum);
     MPMButton->setVisible(false);
-    if (fs_.DecimalSeparator == ',') Select(DecSeparator, 0);
-    else if (fs_.DecimalSeparator == '.') Select(DecSeparator, 1);
+    if (fs_.DecimalSeparator == ',')
+        Select(DecSeparator, 0);
+    else if (fs_.DecimalSeparator == '.')
+        Select(DecSeparator, 1);
     if (Viewer) Select(Zeitpunkt, InitialEventKind(*Viewer));
     WertArtRGClick();
 }

@@ -10,8 +10,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -37,12 +37,14 @@ struct Window {
     explicit Window(int count, int width = 800, int height = 500) {
         for (int i = 0; i < count; ++i) form.AddDataSet(Set("Set" + std::to_string(i) + " [nT]", 'B'));
         form.show();
-        form.resize(form.width() - form.PaintBox()->width() + width, form.height() - form.PaintBox()->height() + height);
+        form.resize(form.width() - form.PaintBox()->width() + width,
+                    form.height() - form.PaintBox()->height() + height);
         QCoreApplication::processEvents();
         form.UpdateLayout();
     }
     void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent e(type, QPointF(pos), form.PaintBox()->mapToGlobal(QPointF(pos)), button, buttons,
                       Qt::NoModifier);
         QApplication::sendEvent(form.PaintBox(), &e);
@@ -134,8 +136,8 @@ TEST(KoraMPForm, ScrollByDragWheelAndBar) {
     QTest::qWait(30);
     EXPECT_EQ(bar->value(), 150) << "no drag without a button";
 
-    QWheelEvent wheel(QPointF(100, 100), w.form.PaintBox()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(100, 100), w.form.PaintBox()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w.form.PaintBox(), &wheel);
     EXPECT_EQ(bar->value(), 270);
 

@@ -93,14 +93,16 @@ TEST(FormatMPValue, WholeNumbersAboveOneThousandElseOneDecimal) {
         const char* text;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case& c : {Case{-2, '.', "-2.0"}, Case{-2, ',', "-2,0"}, Case{1000, '.', "1000.0"},
-                          Case{1000.6, '.', "1001"}, Case{1000.5, '.', "1000"}, Case{1001.5, '.', "1002"},
-                          Case{0, '.', "0.0"}, Case{0.04, '.', "0.0"}, Case{12.34, ',', "12,3"},
-                          Case{-1500, '.', "-1500.0"}, Case{1e300, '.', nullptr}, Case{inf, '.', "+Inf"},
-                          Case{std::nan(""), '.', "Nan"}}) {
+    for (const Case& c :
+         {Case{-2, '.', "-2.0"}, Case{-2, ',', "-2,0"}, Case{1000, '.', "1000.0"}, Case{1000.6, '.', "1001"},
+          Case{1000.5, '.', "1000"}, Case{1001.5, '.', "1002"}, Case{0, '.', "0.0"}, Case{0.04, '.', "0.0"},
+          Case{12.34, ',', "12,3"}, Case{-1500, '.', "-1500.0"}, Case{1e300, '.', nullptr},
+          Case{inf, '.', "+Inf"}, Case{std::nan(""), '.', "Nan"}}) {
         std::string s = FormatMPValue(c.v, c.sep);
-        if (c.text) EXPECT_EQ(s, c.text) << c.v;
-        else EXPECT_FALSE(s.empty()); // beyond whole numbers: no exception
+        if (c.text)
+            EXPECT_EQ(s, c.text) << c.v;
+        else
+            EXPECT_FALSE(s.empty()); // beyond whole numbers: no exception
     }
 }
 
@@ -172,7 +174,7 @@ TEST_F(LayoutFill, NinePointsFillTheGrid) {
     EXPECT_EQ(At(L + w, T), Of(100));
     EXPECT_EQ(At(L, T + h), Of(20));
     EXPECT_EQ(At(L + w, T + h), Of(500));
-    EXPECT_EQ(At(L + 2 * w - 1, T), Of(10000));         // next to point 2
+    EXPECT_EQ(At(L + 2 * w - 1, T), Of(10000));             // next to point 2
     EXPECT_EQ(At(L + 2 * w - 1, T + 2 * h - 1), Of(10000)); // next to point 8
     EXPECT_EQ(At(L, T + 2 * h - 1), Of(1));                 // next to point 6
     EXPECT_EQ(At(L - 1, T), White);
@@ -183,25 +185,25 @@ TEST_F(LayoutFill, NinePointsFillTheGrid) {
 TEST_F(LayoutFill, FourPointsFillAZigZagBand) {
     Fill(4, {10000, 100, 500, 1});
     const int L = P.L, T = P.T, R = P.R, B = P.B, H3 = 90;
-    EXPECT_EQ(At(R, T), Of(10000));         // point 0, top right
-    EXPECT_EQ(At(L, T + H3), Of(100));      // point 1, left at a third
-    EXPECT_EQ(At(R, T + 2 * H3), Of(500));  // point 2, right at two thirds
-    EXPECT_EQ(At(L, B), Of(1));             // point 3, bottom left
-    EXPECT_EQ(At(L + 2, T + 2), White);     // upper-left corner stays white
-    EXPECT_EQ(At(R - 2, B - 2), White);     // lower-right corner stays white
+    EXPECT_EQ(At(R, T), Of(10000));                     // point 0, top right
+    EXPECT_EQ(At(L, T + H3), Of(100));                  // point 1, left at a third
+    EXPECT_EQ(At(R, T + 2 * H3), Of(500));              // point 2, right at two thirds
+    EXPECT_EQ(At(L, B), Of(1));                         // point 3, bottom left
+    EXPECT_EQ(At(L + 2, T + 2), White);                 // upper-left corner stays white
+    EXPECT_EQ(At(R - 2, B - 2), White);                 // lower-right corner stays white
     EXPECT_NE(At((L + R) / 2, T + H3 + H3 / 2), White); // the band's middle
 }
 
 TEST_F(LayoutFill, SixPointsFillTwoColumns) {
     Fill(6, {10000, 500, 20, 100, 1, 5});
-    const int xA = 65, xB = 135;                  // L + 0.15 * 100, L + 0.85 * 100
-    const int yA = 10 + 106, yB = 10 + 164;       // T + round(0.393 * 270), T + round(0.607 * 270)
-    EXPECT_EQ(At(xB, P.T), Of(10000)); // point 0
-    EXPECT_EQ(At(xB, yA), Of(500));    // point 1
-    EXPECT_EQ(At(xB, yB), Of(20));     // point 2
-    EXPECT_EQ(At(xA, yA), Of(100));    // point 3
-    EXPECT_EQ(At(xA, yB), Of(1));      // point 4
-    EXPECT_EQ(At(xA, P.B), Of(5));     // point 5
+    const int xA = 65, xB = 135;            // L + 0.15 * 100, L + 0.85 * 100
+    const int yA = 10 + 106, yB = 10 + 164; // T + round(0.393 * 270), T + round(0.607 * 270)
+    EXPECT_EQ(At(xB, P.T), Of(10000));      // point 0
+    EXPECT_EQ(At(xB, yA), Of(500));         // point 1
+    EXPECT_EQ(At(xB, yB), Of(20));          // point 2
+    EXPECT_EQ(At(xA, yA), Of(100));         // point 3
+    EXPECT_EQ(At(xA, yB), Of(1));           // point 4
+    EXPECT_EQ(At(xA, P.B), Of(5));          // point 5
     EXPECT_EQ(At(P.L, P.T), White);
     EXPECT_EQ(At(xB + 2, P.T + 2), White);
     EXPECT_EQ(At(xA - 1, P.B), White);
@@ -227,11 +229,11 @@ TEST_F(LayoutFill, FillsOutsideTheRasterAreDropped) {
 TEST_F(LayoutFill, LegendRunsFromJAtTheTopToATenthOfT1AtTheBottom) {
     const TMPPlan box{160, 10, 200, 290}; // Q = 70
     FillLegend(raster, scale, box, 20, 100, 500);
-    EXPECT_EQ(At(170, 10), Of(2500));      // J
+    EXPECT_EQ(At(170, 10), Of(2500));     // J
     EXPECT_EQ(At(199, 10 + 70), Of(500)); // t3 at the top of band 1
     EXPECT_EQ(At(170, 10 + 140), Of(100));
     EXPECT_EQ(At(170, 10 + 210), Of(20));
-    EXPECT_EQ(At(170, 289), Of(2));        // towards t1 / 10
+    EXPECT_EQ(At(170, 289), Of(2)); // towards t1 / 10
     EXPECT_EQ(At(159, 100), White);
 }
 

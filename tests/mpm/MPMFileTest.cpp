@@ -1,6 +1,6 @@
 // The MPM file reader: header and data lines, point counts, failures, unit grouping, conversions.
-#include "frame/Errors.h"
 #include "mpm/MPMFile.h"
+#include "frame/Errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,8 +30,10 @@ std::string ErrorOf(std::string_view text, std::string_view name = "m.9PM") {
 }
 
 TEST(MPMFile, RecognisedByTheExtensionAlone) {
-    for (const char* yes : {"a.4PM", "a.6pm", "dir.x/a.9PM", "a.4Pm", "a.XPMZ"}) EXPECT_TRUE(IsMPMFileName(yes)) << yes;
-    for (const char* no : {"a.PM", "a.10PM", "a.txt", "a4PM", "a.4P", ""}) EXPECT_FALSE(IsMPMFileName(no)) << no;
+    for (const char* yes : {"a.4PM", "a.6pm", "dir.x/a.9PM", "a.4Pm", "a.XPMZ"})
+        EXPECT_TRUE(IsMPMFileName(yes)) << yes;
+    for (const char* no : {"a.PM", "a.10PM", "a.txt", "a4PM", "a.4P", ""})
+        EXPECT_FALSE(IsMPMFileName(no)) << no;
 }
 
 TEST(MPMFile, HeaderGivesNamesUnitsAndThresholds) {
@@ -51,7 +53,8 @@ TEST(MPMFile, HeaderGivesNamesUnitsAndThresholds) {
     EXPECT_EQ(sets[0]->PointCount, 2);
 
     // The point count comes from the extension for .4PM and .6PM only.
-    for (auto [name, count] : {std::pair{"m.9PM", 2}, {"m.4PM", 4}, {"m.4pm", 4}, {"m.6PM", 6}, {"m.5PMX", 2}}) {
+    for (auto [name, count] :
+         {std::pair{"m.9PM", 2}, {"m.4PM", 4}, {"m.4pm", 4}, {"m.6PM", 6}, {"m.5PMX", 2}}) {
         TMPDataSets s = Read(text, name);
         EXPECT_EQ(s[1]->PointCount, count) << name;
         EXPECT_EQ(s[1]->Values[2], 0) << name;
@@ -87,11 +90,12 @@ TEST(MPMFile, ValueFieldsReadLikeTheDevice) {
         const char* field;
         double value;
     };
-    for (const Case& c : {Case{"1,5", 1.5}, Case{"1.5", 1.5}, Case{"1,234.5", 0}, Case{"abc", 0}, Case{"", 0},
-                          Case{"-2", -2}, Case{"+3", 3}, Case{"1e3", 1000}, Case{"2,5E-1", 0.25}, Case{"5.", 5},
-                          Case{",5", 0.5}, Case{"1e", 0}, Case{"1e+", 0}, Case{"12x", 0}, Case{"--1", 0},
-                          Case{"1e999", 0}, Case{"-1e999", 0}, Case{"1e-999", 0}, Case{"inf", 0}, Case{"nan", 0},
-                          Case{"0x10", 0}, Case{".", 0}, Case{"-", 0}})
+    for (const Case& c :
+         {Case{"1,5", 1.5}, Case{"1.5", 1.5},  Case{"1,234.5", 0}, Case{"abc", 0},       Case{"", 0},
+          Case{"-2", -2},   Case{"+3", 3},     Case{"1e3", 1000},  Case{"2,5E-1", 0.25}, Case{"5.", 5},
+          Case{",5", 0.5},  Case{"1e", 0},     Case{"1e+", 0},     Case{"12x", 0},       Case{"--1", 0},
+          Case{"1e999", 0}, Case{"-1e999", 0}, Case{"1e-999", 0},  Case{"inf", 0},       Case{"nan", 0},
+          Case{"0x10", 0},  Case{".", 0},      Case{"-", 0}})
         EXPECT_EQ(ReadMPMValue(c.field), c.value) << c.field;
 }
 
@@ -128,7 +132,8 @@ TEST(MPMFile, BadHeaders) {
     EXPECT_THAT(msg, StartsWith("Bad Header AAAA"));
     EXPECT_LT(msg.size(), 300u);
     // A megabyte of separators would be half a million quantities.
-    EXPECT_THAT(ErrorOf("B;x;" + std::string(1 << 20, ';') + "\r\n"), StartsWith("Bad Header (more than 128"));
+    EXPECT_THAT(ErrorOf("B;x;" + std::string(1 << 20, ';') + "\r\n"),
+                StartsWith("Bad Header (more than 128"));
     // 128 quantities are fine.
     std::string header128 = "B;x;";
     for (int i = 0; i < 128; ++i) header128 += "n" + std::to_string(i) + ";";

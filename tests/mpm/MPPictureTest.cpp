@@ -39,8 +39,7 @@ bool IsDark(QRgb c) {
 }
 
 // Counts pixels of a rectangle that satisfy pred.
-template <class Pred>
-int Count(const QImage& img, QRect r, Pred pred) {
+template <class Pred> int Count(const QImage& img, QRect r, Pred pred) {
     int n = 0;
     r = r.intersected(img.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -59,13 +58,14 @@ void ExpectLabel(const QImage& img, const TMPPlan& P, double fx, double fy, cons
 
 void ExpectLegend(const QImage& img) {
     const TMPPlan box = LegendBox(kSize, kSize);
-    EXPECT_EQ(At(img, box.L + 2, box.T), PixelOf(0xFF007F));     // J at the top
-    EXPECT_EQ(At(img, box.R - 2, box.B - 3), kDarkGreen);         // towards t1/10 at the bottom
+    EXPECT_EQ(At(img, box.L + 2, box.T), PixelOf(0xFF007F));         // J at the top
+    EXPECT_EQ(At(img, box.R - 2, box.B - 3), kDarkGreen);            // towards t1/10 at the bottom
     EXPECT_EQ(At(img, box.L - 3, (box.T + box.B) / 2 + 30), kWhite); // left of the bar
     // The three threshold texts are written over the bar.
     const int Q = (box.B - box.T) / 4;
     for (int k = 1; k <= 3; ++k)
-        EXPECT_GT(Count(img, QRect(box.L, box.T + k * Q - 4, box.R - box.L, 9), IsDark), 3) << "legend text " << k;
+        EXPECT_GT(Count(img, QRect(box.L, box.T + k * Q - 4, box.R - box.L, 9), IsDark), 3)
+            << "legend text " << k;
 }
 
 TEST(MPPicture, NinePointsColourTheWholePlan) {
@@ -73,7 +73,7 @@ TEST(MPPicture, NinePointsColourTheWholePlan) {
     const QImage img = Render(ds);
     const TMPPlan P = PicturePlan(kSize, kSize);
     const int w = (P.R - P.L) / 2, h = (P.B - P.T) / 2;
-    EXPECT_EQ(At(img, P.L + w / 2, P.T + h / 2), kDarkGreen); // all four corners at 5
+    EXPECT_EQ(At(img, P.L + w / 2, P.T + h / 2), kDarkGreen);  // all four corners at 5
     const QRgb br = At(img, P.L + w + w / 2, P.T + h + h / 2); // towards point 8 at 3000
     EXPECT_EQ(qGreen(br), 0);
     EXPECT_GE(qBlue(br), 0x7F);
@@ -89,11 +89,11 @@ TEST(MPPicture, FourPointsShowABandAndASeatedPerson) {
     const TMPPlan P = PicturePlan(kSize, kSize);
     const int W4 = P.R - P.L, H3 = (P.B - P.T) / 3, W20 = W4 / 20;
     EXPECT_EQ(At(img, (P.L + P.R) / 2, P.T + H3 + H3 / 2 + 10), kDarkGreen); // the band
-    EXPECT_EQ(At(img, P.L + 3, P.T + 3), kWhite);                           // upper-left corner
-    EXPECT_EQ(At(img, P.R - 15, P.B - 5), kWhite);                          // lower-right corner
-    EXPECT_EQ(At(img, P.R, P.B - 3), kBrown);                               // chair leg
-    EXPECT_EQ(At(img, P.L, P.T + 2 * H3 + H3 / 2), kBrown);              // front leg
-    EXPECT_EQ(At(img, P.R - W20, P.T + H3 + H3 / 2), qRgb(0, 0, 0));     // the back
+    EXPECT_EQ(At(img, P.L + 3, P.T + 3), kWhite);                            // upper-left corner
+    EXPECT_EQ(At(img, P.R - 15, P.B - 5), kWhite);                           // lower-right corner
+    EXPECT_EQ(At(img, P.R, P.B - 3), kBrown);                                // chair leg
+    EXPECT_EQ(At(img, P.L, P.T + 2 * H3 + H3 / 2), kBrown);                  // front leg
+    EXPECT_EQ(At(img, P.R - W20, P.T + H3 + H3 / 2), qRgb(0, 0, 0));         // the back
     const double places[4][2] = {{1, 0}, {0, 1.0 / 3}, {1, 2.0 / 3}, {0, 1}};
     for (const auto& pl : places) ExpectLabel(img, P, pl[0], pl[1], "4 points");
     ExpectLegend(img);
@@ -113,7 +113,8 @@ TEST(MPPicture, SixPointsShowTwoColumnsAndAChair) {
     EXPECT_EQ(At(img, P.L + 2, P.T + 2), kWhite);
     EXPECT_EQ(At(img, xB + 3, (P.T + yA) / 2), kWhite);
     EXPECT_EQ(At(img, xc, P.B - 2 * u), kBrown); // the chair's back
-    const double places[6][2] = {{0.85, 0}, {0.85, 0.393}, {0.85, 0.607}, {0.15, 0.393}, {0.15, 0.607}, {0.15, 1}};
+    const double places[6][2] = {{0.85, 0},     {0.85, 0.393}, {0.85, 0.607},
+                                 {0.15, 0.393}, {0.15, 0.607}, {0.15, 1}};
     for (const auto& pl : places) ExpectLabel(img, P, pl[0], pl[1], "6 points");
     ExpectLegend(img);
 }
@@ -122,7 +123,8 @@ TEST(MPPicture, OtherPointCountsShowTheLegendOnly) {
     TMPDataSet ds = MakeSet(5, {50, 50, 50, 50, 50});
     const QImage img = Render(ds);
     const TMPPlan P = PicturePlan(kSize, kSize);
-    EXPECT_EQ(Count(img, QRect(P.L, P.T, P.R - P.L + 1, P.B - P.T + 1), [](QRgb c) { return c != kWhite; }), 0);
+    EXPECT_EQ(Count(img, QRect(P.L, P.T, P.R - P.L + 1, P.B - P.T + 1), [](QRgb c) { return c != kWhite; }),
+              0);
     ExpectLegend(img);
 }
 
@@ -134,7 +136,8 @@ TEST(MPPicture, WithoutThresholdsEverythingIsOneNeutralColour) {
     const int w = (P.R - P.L) / 2, h = (P.B - P.T) / 2;
     EXPECT_EQ(At(img, P.L + w / 2, P.T + h / 2), grey);
     EXPECT_EQ(At(img, P.L + w + w / 2, P.T + h + h / 2), grey);
-    EXPECT_EQ(Count(img, QRect(box.L, box.T, box.R - box.L, box.B - box.T), [&](QRgb c) { return c != grey; }), 0)
+    EXPECT_EQ(
+        Count(img, QRect(box.L, box.T, box.R - box.L, box.B - box.T), [&](QRgb c) { return c != grey; }), 0)
         << "a bar without texts";
 }
 

@@ -1,6 +1,6 @@
 // The value table: events, time windows, value choices, number texts, quoting and captions.
-#include "frame/Language.h"
 #include "mpm/ValueTable.h"
+#include "frame/Language.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -95,9 +95,10 @@ TEST(ValueTable, ValueChoices) {
         int end;
     };
     // Samples 7, -50, 9, 10; the current value is the sample nearest to event + delay.
-    for (const Case& c : {Case{TValueTableSettings::Current, 7, 7}, Case{TValueTableSettings::Maximum, -50, 10},
-                          Case{TValueTableSettings::Average, -6, 10}, Case{TValueTableSettings::Minimum, 7, 10},
-                          Case{-1, 0, 10}}) {
+    for (const Case& c :
+         {Case{TValueTableSettings::Current, 7, 7}, Case{TValueTableSettings::Maximum, -50, 10},
+          Case{TValueTableSettings::Average, -6, 10}, Case{TValueTableSettings::Minimum, 7, 10},
+          Case{-1, 0, 10}}) {
         TValueTableSettings s;
         s.WertArt = c.wertArt;
         TValueTable t = f.Build(s);
@@ -161,8 +162,8 @@ TEST(ValueTable, CommentLabelsAreTheTextsTheUserSees) {
 TEST(ValueTable, DeletedCommentsNeverFormRows) {
     Fixture f;
     for (int i : {3, 6, 9, 12}) f.Comment(i, "Cpoint " + std::to_string(i));
-    f.Comment(-1, "");         // deleted with the visible comments
-    f.Comment(14, "");         // deleted on its own: the text is emptied, the index stays
+    f.Comment(-1, ""); // deleted with the visible comments
+    f.Comment(14, ""); // deleted on its own: the text is emptied, the index stays
     TValueTable t = f.Build();
     ASSERT_EQ(t.Rows.size(), 4u);
     EXPECT_EQ(t.Caption(), "4 " + text(162));
@@ -185,8 +186,9 @@ TEST(ValueTable, AudioNotesAsEvents) {
         int kind;
         int first, third;
     };
-    for (const Case& c : {Case{TValueTableSettings::AudioStart, 10, 0}, Case{TValueTableSettings::AudioMiddle, 12, 0},
-                          Case{TValueTableSettings::AudioEnd, 14, 0}}) {
+    for (const Case& c :
+         {Case{TValueTableSettings::AudioStart, 10, 0}, Case{TValueTableSettings::AudioMiddle, 12, 0},
+          Case{TValueTableSettings::AudioEnd, 14, 0}}) {
         s.Zeitpunkt = c.kind;
         TValueTable t = f.Build(s);
         ASSERT_EQ(t.Rows.size(), 2u);

@@ -36,7 +36,8 @@ struct Recording {
         rec.ViewEnd = 29;
     }
     void Comments(int n) {
-        for (int i = 0; i < n; ++i) rec.Comments.push_back({"CPoint " + std::to_string(i + 1), {}, 5 + 2 * i});
+        for (int i = 0; i < n; ++i)
+            rec.Comments.push_back({"CPoint " + std::to_string(i + 1), {}, 5 + 2 * i});
     }
 };
 

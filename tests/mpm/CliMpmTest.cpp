@@ -1,0 +1,87 @@
+// diridez-cli mpm: JSON of the data sets, conversions, the copy-all picture and the exit codes.
+#include "cli/Cli.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+namespace dz::cli {
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result Cli(QStringList args) {
+    std::ostringstream out, err;
+    const int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class CliMpm : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Write(const char* name, const std::string& content) {
+        const QString path = dir.filePath(name);
+        std::ofstream(path.toStdString(), std::ios::binary) << content;
+        return path;
+    }
+};
+
+TEST_F(CliMpm, ReportsTheDataSets) {
+    const QString path = Write("room.4PM", "UBE;x;HF;Flux;Field;\r\n0;0;1000;250;1\r\n0;0;500;150;2\r\n");
+    Result r = Cli({"mpm", path, "--compact"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["data_sets"].size(), 3u);
+    const auto& hf = j["data_sets"][0];
+    EXPECT_EQ(hf["name"], "HF [mV]");
+    EXPECT_EQ(hf["unit_code"], "U");
+    EXPECT_EQ(hf["point_count"], 4);
+    EXPECT_EQ(hf["values"], nlohmann::json({1000.0, 500.0, 0.0, 0.0}));
+    EXPECT_EQ(hf["thresholds"], nlohmann::json({10.0, 100.0, 1000.0}));
+
+    r = Cli({"mpm", path, "--mode", "max", "--mg", "--hf", "20,2", "--decimal", ","});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto k = nlohmann::json::parse(r.out);
+    EXPECT_EQ(k["data_sets"][0]["name"], "HF uW/m^2");
+    EXPECT_EQ(k["data_sets"][0]["values"][0], 10.0);
+    EXPECT_EQ(k["data_sets"][1]["name"], "Flux [mG]");
+    EXPECT_EQ(k["data_sets"][1]["display_values"], nlohmann::json({0.0, -1.0, -2.5, -2.5}));
+    EXPECT_EQ(k["data_sets"][1]["display_texts"][1], "-1,0");
+}
+
+TEST_F(CliMpm, WritesTheCopyAllPicture) {
+    const QString path = Write("room.9PM", "BB;x;A;B;\r\n0;0;1;2\r\n");
+    const QString png = dir.filePath("all.png");
+    Result r = Cli({"mpm", path, "-o", png});
+    ASSERT_EQ(r.code, 0) << r.err;
+    QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.width(), 500); // two data sets: one column
+    EXPECT_GT(img.height(), 1000);
+}
+
+TEST_F(CliMpm, FailuresAndUsage) {
+    Result r = Cli({"mpm", Write("bad.9PM", "B;x;a;\r\n")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "not enought points\n");
+    r = Cli({"mpm", Write("bin.6PM", "\xff\xfe;x;\xc3;\r\n0;0;1\r\n")});
+    EXPECT_EQ(r.code, 0) << r.err; // names that are not UTF-8 still make valid JSON
+    EXPECT_TRUE(nlohmann::json::accept(r.out));
+    EXPECT_EQ(Cli({"mpm", Write("x.txt", "")}).code, 1);
+    EXPECT_EQ(Cli({"mpm", Write("y.4PM", "B;x;a;\r\n1;2;3\r\n"), "--mode", "rel"}).code, 1);
+    EXPECT_EQ(Cli({"mpm", Write("z.4PM", "B;x;a;\r\n1;2;3\r\n"), "--hf", "30,2"}).code, 1);
+    EXPECT_EQ(Cli({"mpm", dir.filePath("missing.4PM")}).code, 2);
+    const QString none = dir.filePath("none.png");
+    EXPECT_EQ(Cli({"mpm", Write("empty.9PM", "B;x;\r\n1\r\n"), "-o", none}).code, 2);
+    EXPECT_FALSE(QFile::exists(none));
+}
+
+} // namespace
+} // namespace dz::cli
