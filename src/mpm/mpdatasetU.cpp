@@ -18,9 +18,10 @@ int32_t PointsUsed(int32_t pointCount) {
 }
 
 uint8_t BlendByte(uint32_t a, uint32_t b, double t) {
-    double v = (1.0 - t) * static_cast<double>(a) + t * static_cast<double>(b);
-    // Half to even, as everywhere in the program; the clamp keeps rounding noise in the byte.
-    return static_cast<uint8_t>(std::clamp<int32_t>(RoundClamped(v), 0, 255));
+    const double v = (1.0 - t) * static_cast<double>(a) + t * static_cast<double>(b);
+    // Half to even like Round, which this is for a value that is always about a byte: nearbyint
+    // rounds that way in the default mode and avoids Round's range checks in the per-pixel path.
+    return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0));
 }
 
 // LogFraction with ln(hi/lo) computed once per segment.

@@ -1,0 +1,39 @@
+// Fuzzes the MPM reader and the pixel work of the pictures with whatever the reader accepts.
+#include "frame/Errors.h"
+#include "mpm/MPMFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    static const char* const kNames[] = {"f.4PM", "f.6PM", "f.9PM", "f.5pm"};
+    const char* name = kNames[data[0] % 4];
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    dz::TMPDataSets sets;
+    try {
+        dz::ReadMPM(text, name, sets);
+    } catch (const dz::EFileFormatError&) {
+    }
+
+    // Whatever was read must draw: every mode, the value texts and the fills of a small picture.
+    std::vector<uint32_t> pixels(64 * 48);
+    dz::TMPRaster raster{pixels.data(), 64, 48, 64};
+    for (auto& ds : sets) {
+        for (int mode = 0; mode < 4; ++mode) {
+            ds->SetRelMode(mode);
+            for (int k = 0; k < dz::TMPDataSet::MaxPoints; ++k)
+                (void)dz::FormatMPValue(ds->DisplayValue(k), '.');
+            const dz::TMPColorScale scale = ds->ColorScale();
+            dz::FillLayout(raster, scale, {16, 4, 48, 44}, ds->PointCount, ds->DisplayValues());
+            dz::FillLegend(raster, scale, {54, 4, 64, 44}, ds->Threshold(1), ds->Threshold(2),
+                           ds->Threshold(3));
+        }
+    }
+    dz::SwitchMagneticUnit(sets, true);
+    dz::ConvertHFDataSets(sets, 1000.0);
+    return 0;
+}
