@@ -1,5 +1,6 @@
 // diridez-cli mpm: read a multi-point file as the MPM window does, optionally convert, report the
 // data sets and draw the copy-all picture.
+#include "analysis/HFUnits.h"
 #include "cli/Cli.h"
 #include "frame/Errors.h"
 #include "frame/FileUtil.h"
@@ -19,23 +20,17 @@ std::string ValidUtf8(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8().toStdString();
 }
 
-// The choices of the HF unit dialog: range full scales in uW/m^2 and output voltages in V.
-constexpr double kHFRanges[] = {2, 20, 200, 2000, 20000, 200000, 2000000};
-constexpr double kHFVolts[] = {2, 1};
-
 double ParseHF(const QString& text) {
     const QStringList parts = text.split(',');
     bool ok1 = false, ok2 = false;
     const double range = parts.size() == 2 ? parts[0].trimmed().toDouble(&ok1) : 0;
     const double volts = parts.size() == 2 ? parts[1].trimmed().toDouble(&ok2) : 0;
-    bool known = false;
-    for (double r : kHFRanges)
-        for (double v : kHFVolts) known = known || (r == range && v == volts);
-    if (!ok1 || !ok2 || !known)
-        throw UsageError(
-            "--hf needs RANGE,VOLTS: a measuring range of the HF unit dialog in uW/m^2 (2, 20, 200, "
-            "2000, 20000, 200000 or 2000000) and its output voltage (1 or 2)");
-    return range / (1000 * volts);
+    // Only the choices the HF unit dialog offers.
+    for (int r = 0; ok1 && ok2 && r < HFRangeCount; ++r)
+        for (int v = 0; v < HFOutputCount; ++v)
+            if (HFRangeFullScale(r) == range && HFOutputVoltage(v) == volts) return HFFaktor(r, v);
+    throw UsageError("--hf needs RANGE,VOLTS: a measuring range of the HF unit dialog in uW/m^2 (2, 20, 200, "
+                     "2000, 20000, 200000 or 2000000) and its output voltage (1 or 2)");
 }
 
 int ParseMode(const QString& text) {

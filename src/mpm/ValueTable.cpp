@@ -212,7 +212,8 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     for (size_t r = 0; r < table.Rows.size(); ++r) {
         items.clear();
         const int32_t si = table.Rows[r].StartIndex;
-        items.push_back(si <= last ? DefaultDateTimeText(rec.Times[static_cast<size_t>(si)], fs) : std::string());
+        items.push_back(si <= last ? DefaultDateTimeText(rec.Times[static_cast<size_t>(si)], fs)
+                                   : std::string());
         for (const auto& column : table.TableValues)
             items.push_back(FormatTableValue(column[r], settings.DecimalChar));
         items.push_back(table.Rows[r].Label);

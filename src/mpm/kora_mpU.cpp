@@ -1,5 +1,6 @@
 #include "mpm/kora_mpU.h"
 
+#include "analysis/HFeinheitU.h"
 #include "frame/GuiSupport.h"
 #include "frame/Language.h"
 #include "frame/Rtl.h"
@@ -131,7 +132,11 @@ TKoraMPForm::TKoraMPForm(QWidget* parent)
     layout->addWidget(PaintBox_, 1);
     layout->addWidget(ScrollBar_);
 
-    HFFactorSource_ = [](QWidget*) -> std::optional<double> { return std::nullopt; };
+    HFFactorSource_ = [this](QWidget* parent) -> std::optional<double> {
+        THFEinheitF dialog(fs_, parent);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.HFFaktor();
+    };
     UpdateLayout();
 }
 

@@ -1,5 +1,6 @@
 #include "mpm/mpdatasetU.h"
 
+#include "analysis/Stats.h"
 #include "frame/Rtl.h"
 
 #include <algorithm>
@@ -266,23 +267,8 @@ std::string FormatMPValue(double value, char decimalSeparator) {
     return FormatFloat("#0.0", value, decimalSeparator);
 }
 
-double MPFarbschwelle(char unitCode, int32_t level) {
-    struct Row {
-        char code;
-        double level[3];
-    };
-    static constexpr Row kRows[] = {
-        {'B', {20, 100, 500}},  {'b', {0.2, 1, 5}},     {'E', {0.3, 1.5, 10}},   {'e', {1, 5, 50}},
-        {'U', {10, 100, 1000}}, {'P', {0.1, 10, 1000}}, {'u', {100, 500, 2000}}, {'m', {1, 5, 20}},
-    };
-    if (level < 0 || level > 2) return 0.0;
-    for (const Row& r : kRows)
-        if (r.code == unitCode) return r.level[level];
-    return 0.0;
-}
-
 void SetThresholdsOfUnit(TMPDataSet& ds, char unitCode) {
-    for (int32_t level = 1; level <= 3; ++level) ds.SetThreshold(level, MPFarbschwelle(unitCode, level - 1));
+    for (int32_t level = 1; level <= 3; ++level) ds.SetThreshold(level, GetFarbschwelle(unitCode, level - 1));
 }
 
 } // namespace dz

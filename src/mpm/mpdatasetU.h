@@ -144,9 +144,7 @@ private:
 // The value text of pictures and legends: whole number above 1000, else "#0.0".
 std::string FormatMPValue(double value, char decimalSeparator);
 
-// Colour thresholds of a unit code at levels 0, 1, 2 (0 for codes without thresholds).
-double MPFarbschwelle(char unitCode, int32_t level);
-// Sets thresholds 1..3 from the unit code's levels 0..2.
+// Sets thresholds 1..3 from the colour thresholds of the unit code at levels 0..2.
 void SetThresholdsOfUnit(TMPDataSet& ds, char unitCode);
 
 } // namespace dz

@@ -1,4 +1,5 @@
 // The MPM window without a screen: grid, scrolling, hover, popup commands, conversions, copies.
+#include "analysis/HFeinheitU.h"
 #include "frame/Errors.h"
 #include "frame/Language.h"
 #include "mpm/kora_mpU.h"
@@ -210,6 +211,20 @@ TEST(KoraMPForm, HFConversionUsesTheDialogFactor) {
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 10);
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Threshold(2), 10);
     EXPECT_FALSE(w.form.AHFEinheit->isVisible());
+}
+
+TEST(KoraMPForm, HFConversionAsksTheHFUnitDialog) {
+    Window w(0);
+    w.form.AddDataSet(Set("Name1 [mV]", 'U', 9, 1000));
+    w.form.UpdateLayout();
+    // The dialog's preselection: 20 uW/m^2 at 2 V, a factor of 0.01.
+    QTimer::singleShot(0, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<THFEinheitF*>(top); d && d->isVisible()) d->accept();
+    });
+    w.form.AHFEinheit->trigger();
+    EXPECT_EQ(w.form.DataSets()[0]->Name, "HF uW/m^2");
+    EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 10);
 }
 
 TEST(KoraMPForm, CopySingleAndAll) {
