@@ -1,0 +1,461 @@
+#include "gps/KmlBuilder.h"
+
+#include "frame/FileUtil.h"
+#include "frame/Rtl.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <pugixml.hpp>
+
+namespace dz {
+
+const char* const SkalierungItems[9] = {"0.0001m", "0.001m", "0.01m", "0.1m",  "1m",
+                                        "10m",     "100m",   "1000m", "10000m"};
+const char* const ZeitschrittItems[3] = {"10s", "1s", "0,1s"};
+
+namespace {
+
+constexpr const char* KmlNamespace = "http://www.opengis.net/kml/2.2";
+
+constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+const char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+std::string_view TrimControl(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+// The general form of the C library with the exponent written the way KML files of this
+// program always had it: 'E', a '-' only when negative, no leading zeros.
+char* FormatGeneralSlow(double a, char* p) {
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::general, 15);
+    for (char* q = buf; q < res.ptr; ++q) {
+        if (*q != 'e') {
+            *p++ = *q;
+            continue;
+        }
+        *p++ = 'E';
+        ++q;
+        if (q < res.ptr && (*q == '-' || *q == '+')) {
+            if (*q == '-') *p++ = '-';
+            ++q;
+        }
+        while (q + 1 < res.ptr && *q == '0') ++q;
+        while (q < res.ptr) *p++ = *q++;
+        break;
+    }
+    return p;
+}
+
+std::string ColorHex(TColor farbe) {
+    // Colours are 24-bit; KML wants exactly four bytes with the alpha in front.
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(farbe & 0xFFFFFFu));
+    return buf;
+}
+
+void SetText(pugi::xml_node node, std::string_view text) {
+    if (!node.append_child(pugi::node_pcdata).set_value(text.data(), text.size())) throw std::bad_alloc();
+}
+
+pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, std::string_view text) {
+    pugi::xml_node n = parent.append_child(name);
+    SetText(n, text);
+    return n;
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+std::string HexToBytes(std::string_view hex) {
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1]));
+    return out;
+}
+
+// The lines of a text as a string list reads them (CR LF, LF or CR end a line), joined by blanks.
+std::string JoinLines(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    bool first = true;
+    while (i < s.size()) {
+        size_t e = i;
+        while (e < s.size() && s[e] != '\r' && s[e] != '\n') ++e;
+        if (!first) out += ' ';
+        out.append(s.substr(i, e - i));
+        first = false;
+        if (e < s.size() && s[e] == '\r' && e + 1 < s.size() && s[e + 1] == '\n') ++e;
+        i = e + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+double SkalierungOfIndex(int index) {
+    static const double values[9] = {0.0001, 0.001, 0.01, 0.1, 1, 10, 100, 1000, 10000};
+    return index >= 0 && index < 9 ? values[index] : 1;
+}
+
+double ZeitschrittOfIndex(int index) {
+    if (index == 0) return 10 / SecsPerDay;
+    if (index == 1) return 1 / SecsPerDay;
+    return 0.1 / SecsPerDay;
+}
+
+char* FormatKMLZahlTo(double x, char* p) {
+    if (std::isnan(x)) {
+        std::memcpy(p, "NaN", 3);
+        return p + 3;
+    }
+    if (x == 0) {
+        *p++ = '0';
+        return p;
+    }
+    double a = x;
+    if (a < 0) {
+        *p++ = '-';
+        a = -a;
+    }
+    if (std::isinf(a)) {
+        std::memcpy(p, "INF", 3);
+        return p + 3;
+    }
+    // Fast path for the usual magnitudes: the 15 digits as one integer. The product carries at
+    // most 1/16 of rounding error, so the rounding is certain unless the fraction is near one half;
+    // those and every other case go the exact way.
+    if (a >= 1e-4 && a < 1e15) {
+        int e;
+        if (a >= 1) {
+            e = 0;
+            while (e < 14 && a >= Pow10[e + 1]) ++e;
+        } else {
+            e = a >= 1e-1 ? -1 : a >= 1e-2 ? -2 : a >= 1e-3 ? -3 : -4;
+        }
+        double product = a * Pow10[14 - e];
+        double whole = std::floor(product);
+        double frac = product - whole;
+        if (std::fabs(frac - 0.5) >= 0.13) {
+            uint64_t n = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+            if (n >= 100000000000000ull && n < 1000000000000000ull) {
+                char d[16];
+                d[0] = static_cast<char>('0' + n / 100000000000000ull);
+                n %= 100000000000000ull;
+                for (int k = 13; k >= 1; k -= 2) {
+                    std::memcpy(d + k, DigitPairs + 2 * (n % 100), 2);
+                    n /= 100;
+                }
+                int last = 14;
+                while (last > 0 && d[last] == '0') --last;
+                if (e >= 0) {
+                    std::memcpy(p, d, static_cast<size_t>(e) + 1);
+                    p += e + 1;
+                    if (last > e) {
+                        *p++ = '.';
+                        std::memcpy(p, d + e + 1, static_cast<size_t>(last - e));
+                        p += last - e;
+                    }
+                } else {
+                    *p++ = '0';
+                    *p++ = '.';
+                    for (int z = 0; z < -e - 1; ++z) *p++ = '0';
+                    std::memcpy(p, d, static_cast<size_t>(last) + 1);
+                    p += last + 1;
+                }
+                return p;
+            }
+        }
+    }
+    return FormatGeneralSlow(a, p);
+}
+
+std::string FormatKMLZahl(double x) {
+    char buf[40];
+    return std::string(buf, FormatKMLZahlTo(x, buf));
+}
+
+std::string XmlSafeText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += c < 0x20 && c != '\t' && c != '\n' && c != '\r' ? ' ' : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool valid = len > 0 && i + len <= s.size();
+        uint32_t cp = len == 2 ? c & 0x1Fu : len == 3 ? c & 0x0Fu : c & 0x07u;
+        for (size_t k = 1; valid && k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) valid = false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        if (valid) {
+            if (len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF))
+                valid = false;
+            if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) valid = false;
+        }
+        if (valid) {
+            out.append(s.substr(i, len));
+            i += len;
+        } else {
+            // Older logs were written in the Windows code page; its letters read as Latin-1.
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string KommentarPinName(std::string_view text) {
+    if (text.empty()) return {};
+    if (text[0] == 'C') {
+        std::string joined;
+        bool first = true;
+        for (const std::string& item : CommaTextSplit(text.substr(1))) {
+            if (!first) joined += ' ';
+            joined += item;
+            first = false;
+        }
+        return std::string(TrimControl(joined));
+    }
+    if (text[0] == 'c') return std::string(TrimControl(JoinLines(HexToBytes(text.substr(1)))));
+    return std::string(text);
+}
+
+std::string KmlNameForGpx(std::string_view gpxFileName) {
+    // A name with a three-letter extension swaps it; any other name gets ".kml" added rather
+    // than losing its last characters.
+    if (ExtractFileExt(gpxFileName).size() == 4)
+        return std::string(gpxFileName.substr(0, gpxFileName.size() - 3)) + "kml";
+    return std::string(gpxFileName) + ".kml";
+}
+
+TDateTime ProposeTimeShift(TDateTime startZeit, const std::vector<TDateTime>& notizZeiten,
+                           const TPosDaten& pos) {
+    const TGeoPos* wpt = pos.FirstTimedWegpunkt();
+    if (!notizZeiten.empty() && wpt) return notizZeiten.front() - wpt->Zeit;
+    const std::vector<TGeoPos>& track = pos.TimedTrack();
+    if (track.empty()) return 0;
+    double d = startZeit - track.front().Zeit;
+    if (std::fabs(d) < 1.0 / 24) return 0;
+    double h = static_cast<double>(RoundClamped(24 * d));
+    if (std::fabs(h / 24 - d) < 1.0 / 48) d = h / 24;
+    return d;
+}
+
+std::vector<TDateTime> NotizZeitenOf(const TRecording& rec) {
+    std::vector<TDateTime> out;
+    out.reserve(rec.AudioNotes.size());
+    for (const auto& note : rec.AudioNotes)
+        if (note) out.push_back(note->StartTime);
+    return out;
+}
+
+bool CanExportKml(const TRecording& rec, const TPosDaten& pos) {
+    return !rec.Times.empty() && pos.TimedTrack().size() >= 2;
+}
+
+void AddRecordingToKml(TPosDaten& pos, const TRecording& rec, const KmlExportOptions& o) {
+    for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
+        const TKanal* ch = rec.Channel(i);
+        bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
+        if (ch && (shown || o.AlleKanaele))
+            pos.AddKanalLinie(*ch, ch->Color, rec.Times, o.Zeitverschiebung, o.Zeitschritt, o.Wertauswahl,
+                              o.Skalierung);
+    }
+    for (const TDispKommentar& c : rec.Comments) {
+        if (c.Text.empty() || c.Index < 0 || c.Index >= rec.SampleCount()) continue;
+        pos.AddKommentarPunkt(KommentarPinName(c.Text), o.Zeitverschiebung,
+                              rec.Times[static_cast<size_t>(c.Index)]);
+    }
+}
+
+// --- the document of TPosDaten ---
+
+TPosDaten::TPosDaten(const std::string& name) : Dokument(std::make_unique<pugi::xml_document>()) {
+    pugi::xml_node decl = Dokument->append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node kml = Dokument->append_child("kml");
+    kml.append_attribute("xmlns") = KmlNamespace;
+    pugi::xml_node doc = kml.append_child("Document");
+    AddTextChild(doc, "name", XmlSafeText(name));
+}
+
+pugi::xml_node TPosDaten::DocumentNode() const {
+    return Dokument->child("kml").child("Document");
+}
+
+void TPosDaten::AddKanalLinie(const TKanal& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
+                              double zeitverschiebung, double zeitschritt, int32_t wertauswahl,
+                              double skalierung) {
+    const std::string h = ColorHex(farbe);
+    const std::string id = "Stil" + h;
+    const std::string url = "#" + id;
+    pugi::xml_node doc = DocumentNode();
+
+    // KML wants every style of a document before its first feature, and an id only once:
+    // channels of the same colour share one style.
+    bool haveStyle = false;
+    pugi::xml_node firstPlacemark;
+    for (pugi::xml_node child : doc.children()) {
+        if (std::strcmp(child.name(), "Style") == 0 && id == child.attribute("id").value()) haveStyle = true;
+        if (!firstPlacemark && std::strcmp(child.name(), "Placemark") == 0) firstPlacemark = child;
+    }
+    if (!haveStyle) {
+        pugi::xml_node style =
+            firstPlacemark ? doc.insert_child_before("Style", firstPlacemark) : doc.append_child("Style");
+        style.append_attribute("id") = id.c_str();
+        pugi::xml_node ls = style.append_child("LineStyle");
+        AddTextChild(ls, "color", "FF" + h);
+        AddTextChild(ls, "width", "1");
+        AddTextChild(style.append_child("PolyStyle"), "color", "80" + h);
+    }
+
+    const std::string name = XmlSafeText(kanal.DisplayName());
+    auto newLine = [&]() {
+        pugi::xml_node pm = doc.append_child("Placemark");
+        AddTextChild(pm, "name", name);
+        AddTextChild(pm, "styleUrl", url);
+        pugi::xml_node ls = pm.append_child("LineString");
+        AddTextChild(ls, "extrude", "1");
+        AddTextChild(ls, "tessellate", "1");
+        AddTextChild(ls, "altitudeMode", "relativeToGround");
+        return ls;
+    };
+    pugi::xml_node line = newLine();
+    std::string coords;
+    int32_t lineCount = 0;
+    auto flush = [&]() {
+        pugi::xml_node c = line.append_child("coordinates");
+        if (!coords.empty()) SetText(c, coords);
+    };
+
+    const size_t count = std::min(kanal.Values.size(), zeiten.size());
+    if (count == 0) {
+        flush();
+        return;
+    }
+    coords.reserve(std::min<size_t>(count, KmlLinesPerPlacemark) * 56);
+
+    double next = zeiten[0];
+    double vmax = 0, vmin = 2147483647.0, sum = 0;
+    TDateTime tmax = zeiten[0], tmin = zeiten[0];
+    bool maxSet = false, minSet = false;
+    int32_t n = 0;
+    char buf[128];
+    for (size_t k = 0; k < count; ++k) {
+        if (k < kanal.Invalid.size() && kanal.Invalid[k] != 0) continue;
+        const double v = kanal.Values[k];
+        if (!std::isfinite(v)) continue; // has no height; counts like an invalid sample
+        const TDateTime tk = zeiten[k];
+        if (v > vmax) {
+            vmax = v;
+            tmax = tk;
+            maxSet = true;
+        }
+        if (v < vmin) {
+            vmin = v;
+            tmin = tk;
+            minSet = true;
+        }
+        sum += v;
+        ++n;
+        if (tk < next) continue;
+
+        double value;
+        TDateTime t;
+        if (wertauswahl == 0) {
+            value = vmin;
+            t = minSet ? tmin : tk; // no sample of this bucket set the minimum: its last sample
+        } else if (wertauswahl == 2) {
+            value = sum / n;
+            t = tk - zeitschritt / 2;
+        } else {
+            value = vmax;
+            t = maxSet ? tmax : tk;
+        }
+        double lat, lon;
+        GetPosition(t - zeitverschiebung, lat, lon);
+        char* p = FormatKMLZahlTo(lon, buf);
+        *p++ = ',';
+        p = FormatKMLZahlTo(lat, p);
+        *p++ = ',';
+        p = FormatKMLZahlTo(skalierung * value, p);
+        *p++ = '\r';
+        *p++ = '\n';
+        coords.append(buf, static_cast<size_t>(p - buf));
+        if (++lineCount == KmlLinesPerPlacemark) {
+            flush();
+            coords.clear();
+            lineCount = 0;
+            line = newLine();
+        }
+        next += zeitschritt;
+        vmax = 0;
+        vmin = 2147483647.0;
+        sum = 0;
+        n = 0;
+        maxSet = minSet = false;
+    }
+    flush();
+}
+
+void TPosDaten::AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit) {
+    double lat, lon;
+    GetPosition(zeit - zeitverschiebung, lat, lon);
+    pugi::xml_node pm = DocumentNode().append_child("Placemark");
+    AddTextChild(pm, "name", XmlSafeText(name));
+    AddTextChild(pm.append_child("Point"), "coordinates",
+                 FloatToStrExp15(lon, '.') + "," + FloatToStrExp15(lat, '.'));
+}
+
+namespace {
+
+struct AtomicFileWriter : pugi::xml_writer {
+    explicit AtomicFileWriter(AtomicFile& f) : file(f) {}
+    void write(const void* data, size_t size) override { file.Write(data, size); }
+    AtomicFile& file;
+};
+
+struct StringWriter : pugi::xml_writer {
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    std::string text;
+};
+
+} // namespace
+
+void TPosDaten::SaveToFile(const std::string& fileName) const {
+    AtomicFile f(fileName);
+    AtomicFileWriter w(f);
+    Dokument->save(w, "\t", pugi::format_default, pugi::encoding_utf8);
+    f.Commit();
+}
+
+std::string TPosDaten::SaveToString() const {
+    StringWriter w;
+    Dokument->save(w, "\t", pugi::format_default, pugi::encoding_utf8);
+    return std::move(w.text);
+}
+
+} // namespace dz

@@ -1,0 +1,27 @@
+#pragma once
+// The track preview of the KML export dialog: the whole track, north up, with the part during
+// which the recording ran (after the time shift) in green and the rest in red.
+#include "frame/DateTime.h"
+
+#include <QRect>
+#include <string>
+
+class QPainter;
+
+namespace dz {
+
+class TPosDaten;
+
+struct TrackPreviewState {
+    const TPosDaten* PosDaten = nullptr;
+    TDateTime StartZeit = 0;     // first sample of the recording
+    TDateTime EndZeit = 0;       // last sample
+    double Zeitverschiebung = 0; // days, the recording's clock minus the GPS clock
+    std::string MitDatenText;    // legend "with data"
+    std::string OhneDatenText;   // legend "without data"
+};
+
+// Draws into r; the background is left as it is.
+void paintTrackPreview(QPainter& p, QRect r, const TrackPreviewState& s);
+
+} // namespace dz
