@@ -1,0 +1,230 @@
+// The export dialog, its track preview and the whole export command driven through its dialogs.
+#include "GpsTestUtil.h"
+#include "frame/FileUtil.h"
+#include "frame/Language.h"
+#include "gps/TrackPreview.h"
+#include "gps/gps_exportU.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace dz {
+namespace {
+
+constexpr TDateTime T0 = 45000.25;
+
+TEST(ExportDialog, DefaultsAndOptionMapping) {
+    TGPS_ExportF f;
+    EXPECT_EQ(f.windowTitle().toStdString(), text(297));
+    EXPECT_EQ(f.allekanCombo->count(), 2);
+    EXPECT_EQ(f.MinMaxCombo->itemText(2).toStdString(), text(216));
+    EXPECT_EQ(f.ZeitschrittCombo->itemText(2), "0,1s");
+    EXPECT_TRUE(f.getAlleKanaele());
+    EXPECT_EQ(f.GetSkalierung(), 1);
+    EXPECT_EQ(f.GetWertauswahl(), 1);
+    EXPECT_DOUBLE_EQ(f.GetZeitschritt(), 0.1 / SecsPerDay);
+    EXPECT_EQ(f.GetZeitverschiebung(), 0);
+
+    const double scales[] = {0.0001, 0.001, 0.01, 0.1, 1, 10, 100, 1000, 10000};
+    for (int i = 0; i < 9; ++i) {
+        f.SkalierungBox->setCurrentIndex(i);
+        EXPECT_EQ(f.GetSkalierung(), scales[i]);
+    }
+    f.SkalierungBox->setCurrentIndex(-1);
+    EXPECT_EQ(f.GetSkalierung(), 1);
+    f.ZeitschrittCombo->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(f.GetZeitschritt(), 10 / SecsPerDay);
+    f.MinMaxCombo->setCurrentIndex(-1);
+    EXPECT_EQ(f.GetWertauswahl(), 1);
+    f.allekanCombo->setCurrentIndex(1);
+    f.Zeitverschiebungedit->setValue(-36.5);
+    KmlExportOptions o = f.Options();
+    EXPECT_FALSE(o.AlleKanaele);
+    EXPECT_DOUBLE_EQ(o.Zeitverschiebung, -36.5 / SecsPerDay);
+}
+
+TEST(ExportDialog, ShowProposesTheShiftWithinTheEditsRange) {
+    TPosDaten pos("x");
+    pos.AddTrackpunkt(1, 1, T0);
+    pos.AddTrackpunkt(1, 1, T0 + OneSecond);
+    TGPS_ExportF f;
+    f.PosDaten = &pos;
+    f.StartZeit = T0 + (7200 + 20) * OneSecond;
+    f.FormShow();
+    EXPECT_DOUBLE_EQ(f.Zeitverschiebungedit->value(), 7200);
+    f.StartZeit = T0 + 30;
+    f.FormShow();
+    EXPECT_DOUBLE_EQ(f.Zeitverschiebungedit->value(), 1000000);
+}
+
+QImage Preview(const TrackPreviewState& s) {
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintTrackPreview(p, img.rect(), s);
+    return img;
+}
+
+TEST(TrackPreview, RecordedPartGreenRestRed) {
+    // An eastward walk, one point a second: x = 20 + 16 i on the row y = 90.
+    TPosDaten pos("x");
+    for (int i = 0; i <= 10; ++i) pos.AddTrackpunkt(50, 0.001 * i, T0 + i * OneSecond);
+    TrackPreviewState s;
+    s.PosDaten = &pos;
+    s.StartZeit = T0 + 3 * OneSecond;
+    s.EndZeit = T0 + 7 * OneSecond;
+    s.MitDatenText = "with data";
+    s.OhneDatenText = "without data";
+    const QRgb green = qRgb(0, 255, 0), red = qRgb(255, 0, 0);
+    QImage img = Preview(s);
+    EXPECT_EQ(img.pixel(40, 90), red);    // line to point 2
+    EXPECT_EQ(img.pixel(60, 90), green);  // line to point 3
+    EXPECT_EQ(img.pixel(124, 90), green); // line to point 7
+    EXPECT_EQ(img.pixel(140, 90), red);   // line to point 8
+    EXPECT_EQ(img.pixel(100, 50), qRgb(255, 255, 255));
+    auto hasColour = [&](int top, QRgb c) {
+        for (int y = top; y < top + 20; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (img.pixel(x, y) == c) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasColour(0, green));
+    EXPECT_TRUE(hasColour(20, red));
+
+    // A shift of 2 s moves the green part two points back.
+    s.Zeitverschiebung = 2 * OneSecond;
+    img = Preview(s);
+    EXPECT_EQ(img.pixel(40, 90), green);
+    EXPECT_EQ(img.pixel(108, 90), red); // line to point 6
+
+    // Nothing to draw is no failure.
+    TPosDaten empty("x");
+    s.PosDaten = &empty;
+    Preview(s);
+    s.PosDaten = nullptr;
+    Preview(s);
+}
+
+// Answers the modal dialogs that come up, one step per dialog, and rejects any unexpected one.
+class DialogDriver {
+public:
+    explicit DialogDriver(std::deque<std::function<void(QWidget*)>> steps) : steps_(std::move(steps)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == last_) return;
+            last_ = w;
+            ++seen;
+            if (steps_.empty()) {
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+                unexpected = true;
+                return;
+            }
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step(w);
+        });
+        timer_.start(20);
+    }
+    int seen = 0;
+    bool unexpected = false;
+
+private:
+    QTimer timer_;
+    QWidget* last_ = nullptr;
+    std::deque<std::function<void(QWidget*)>> steps_;
+};
+
+TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
+    QTemporaryDir dir;
+    const std::string gpx = test::GpxPath("run_gpxtpx.gpx");
+    TPosDaten track("x");
+    track.LoadGPX(gpx);
+    // A recording that started two hours (recording clock) after the run started.
+    auto rec = test::MakeRecording(2, 600, track.TimedTrack().front().Zeit + 2.0 / 24 + 60 * OneSecond, 1,
+                                   [](int c, int k) { return c + k * 0.01; });
+    rec->FileName = dir.filePath("walk.txt").toStdString();
+    rec->Comments.push_back({"CPin", {}, 100});
+    const QString out = dir.filePath("walk-out.kml");
+
+    double proposed = 0;
+    DialogDriver driver({
+        [&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->selectFile(QString::fromStdString(gpx));
+            d->accept();
+        },
+        [&](QWidget* w) {
+            auto* f = dynamic_cast<TGPS_ExportF*>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->FileName(), KmlNameForGpx(gpx));
+            proposed = f->Zeitverschiebungedit->value();
+            f->FileNameEdit->setText(out);
+            f->accept();
+        },
+    });
+    A_KMLerzeugen2Execute(nullptr, *rec, FormatSettings::English());
+    EXPECT_EQ(driver.seen, 2);
+    EXPECT_FALSE(driver.unexpected);
+    EXPECT_DOUBLE_EQ(proposed, 7200);
+    std::string kml = ReadFileBytes(out.toStdString());
+    EXPECT_NE(kml.find("<name>walk.txt</name>"), std::string::npos);
+    EXPECT_NE(kml.find("<name>Pin</name>"), std::string::npos);
+    EXPECT_FALSE(rec->Modified);
+}
+
+TEST(A_KMLerzeugen2Execute, EndsSilentlyOrReportsErrors) {
+    QTemporaryDir dir;
+    auto rec = test::MakeRecording(1, 10, T0, 1, [](int, int k) { return k; });
+    rec->FileName = dir.filePath("walk.txt").toStdString();
+    {
+        // Cancelled GPX choice: no further dialog.
+        DialogDriver driver({[](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }});
+        A_KMLerzeugen2Execute(nullptr, *rec, FormatSettings::English());
+        EXPECT_EQ(driver.seen, 1);
+        EXPECT_FALSE(driver.unexpected);
+    }
+    {
+        // A recording without samples: nothing is asked at all.
+        TRecording empty;
+        DialogDriver driver({});
+        A_KMLerzeugen2Execute(nullptr, empty, FormatSettings::English());
+        EXPECT_EQ(driver.seen, 0);
+    }
+    {
+        // A file that is not GPX: the reader's message in a message box.
+        const QString bad = dir.filePath("bad.gpx");
+        WriteFileAtomic(bad.toStdString(), "<gpx><trk>");
+        QString shown;
+        DialogDriver driver({
+            [&](QWidget* w) {
+                auto* d = qobject_cast<QFileDialog*>(w);
+                d->selectFile(bad);
+                d->accept();
+            },
+            [&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                shown = box->text();
+                box->accept();
+            },
+        });
+        A_KMLerzeugen2Execute(nullptr, *rec, FormatSettings::English());
+        EXPECT_TRUE(shown.contains("bad.gpx")) << shown.toStdString();
+        EXPECT_FALSE(driver.unexpected);
+    }
+}
+
+} // namespace
+} // namespace dz

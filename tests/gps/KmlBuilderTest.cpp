@@ -1,0 +1,475 @@
+// Building KML: number texts, styles and their order, the bucketing of samples into line points,
+// the split of long lines, comment pins, the proposed time shift, writing and schema validity.
+#include "gps/KmlBuilder.h"
+#include "GpsTestUtil.h"
+#include "frame/Errors.h"
+#include "frame/FileUtil.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <random>
+
+namespace dz {
+namespace {
+
+// Binary-exact time units, so that bucket boundaries fall exactly on samples: one step U,
+// samples every U / 4.
+constexpr double U = 1.0 / 1024;
+constexpr TDateTime T0 = 45000;
+
+// A straight walk whose latitude tells the time: 47 + 0.001 per U.
+void AddTimeRuler(TPosDaten& pos, double fromU, double toU) {
+    for (double u = fromU; u <= toU; u += 1) pos.AddTrackpunkt(47 + 0.001 * u, 8, T0 + u * U);
+}
+
+struct Point {
+    double lon, lat, height;
+    double timeU() const { return (lat - 47) / 0.001; }
+};
+
+std::vector<std::vector<Point>> LinePoints(const TPosDaten& pos) {
+    pugi::xml_document doc;
+    std::string text = pos.SaveToString();
+    EXPECT_TRUE(doc.load_string(text.c_str()));
+    std::vector<std::vector<Point>> lines;
+    for (pugi::xml_node pm : doc.child("kml").child("Document").children("Placemark")) {
+        pugi::xml_node ls = pm.child("LineString");
+        if (!ls) continue;
+        std::vector<Point> pts;
+        std::string c = ls.child("coordinates").text().get();
+        size_t i = 0;
+        while (i < c.size()) {
+            size_t e = c.find('\n', i);
+            std::string line = c.substr(i, e - i);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            Point p{};
+            if (!line.empty()) {
+                EXPECT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf", &p.lon, &p.lat, &p.height), 3) << line;
+                pts.push_back(p);
+            }
+            if (e == std::string::npos) break;
+            i = e + 1;
+        }
+        lines.push_back(pts);
+    }
+    return lines;
+}
+
+std::unique_ptr<TKanal> Channel(const std::vector<float>& values, TColor color = 0x0000FF) {
+    auto ch = std::make_unique<TKanal>("E-Feld", 'E');
+    ch->SetSampleCount(static_cast<int32_t>(values.size()));
+    for (size_t k = 0; k < values.size(); ++k) ch->Values[k] = values[k];
+    ch->Color = color;
+    return ch;
+}
+
+std::vector<TDateTime> QuarterTimes(int n, double startU = 0) {
+    std::vector<TDateTime> t;
+    for (int k = 0; k < n; ++k) t.push_back(T0 + (startU + k / 4.0) * U);
+    return t;
+}
+
+std::string SnprintfReference(double x) {
+    if (x == 0) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", x);
+    std::string s = buf;
+    size_t e = s.find('E');
+    if (e == std::string::npos) return s;
+    std::string exp = s.substr(e + 1);
+    bool neg = exp[0] == '-';
+    exp = exp.substr(1);
+    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+    return s.substr(0, e) + "E" + (neg ? "-" : "") + exp;
+}
+
+TEST(FormatKMLZahl, ShortestTextWithFifteenDigits) {
+    struct Case {
+        double x;
+        const char* want;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {11.5, "11.5"},
+        {0.5 * 0.0001, "5E-5"},
+        {0.0001, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {2, "2"},
+        {-122.417229, "-122.417229"},
+        {47.123456789012345, "47.1234567890123"},
+        {0.1 + 0.2, "0.3"},
+        {1.0000000000000002, "1"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E15"},
+        {999999999999999.9, "1E15"},
+        {1234567890123456, "1.23456789012346E15"},
+        {1.5e-300, "1.5E-300"},
+        {-2.5e20, "-2.5E20"},
+        {static_cast<double>(0.1f), "0.100000001490116"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatKMLZahl(c.x), c.want) << c.x;
+}
+
+TEST(FormatKMLZahl, AgreesWithCorrectRoundingEverywhere) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mant(1, 10);
+    std::uniform_int_distribution<int> exp(-8, 17);
+    for (int i = 0; i < 300000; ++i) {
+        double x = mant(rng) * std::pow(10.0, exp(rng)) * (i % 2 ? -1 : 1);
+        // Every few values sit right at a 15-digit rounding boundary.
+        if (i % 5 == 0) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.14e5", x);
+            x = std::strtod(buf, nullptr);
+        }
+        ASSERT_EQ(FormatKMLZahl(x), SnprintfReference(x)) << std::hexfloat << x;
+    }
+}
+
+TEST(KmlNames, PinNamesFileNamesAndXmlText) {
+    struct Pin {
+        std::string stored, want;
+    } pins[] = {
+        {"C\"Room 3\",\"North wall\"", "Room 3 North wall"},
+        {"CRoom 3", "Room 3"},
+        {"C  \t", ""},
+        {"c"
+         "4BC3BC6368650D0A4F7374",
+         "K\xC3\xBC"
+         "che Ost"}, // "Küche" CR LF "Ost"
+        {"c"
+         "20410A0A42200D",
+         "A  B"},
+        {"c"
+         "41G",
+         "A"}, // odd digit ignored
+        {"Plain text ", "Plain text "},
+        {"", ""},
+    };
+    for (const Pin& p : pins) EXPECT_EQ(KommentarPinName(p.stored), p.want) << p.stored;
+
+    EXPECT_EQ(KmlNameForGpx("/tracks/route.gpx"), "/tracks/route.kml");
+    EXPECT_EQ(KmlNameForGpx("/tracks/ROUTE.GPX"), "/tracks/ROUTE.kml");
+    EXPECT_EQ(KmlNameForGpx("/tracks/route"), "/tracks/route.kml");
+    EXPECT_EQ(KmlNameForGpx(""), ".kml");
+
+    EXPECT_EQ(XmlSafeText("K\xC3\xBC"
+                          "che"),
+              "K\xC3\xBC"
+              "che");
+    EXPECT_EQ(XmlSafeText("K\xFC"
+                          "che"),
+              "K\xC3\xBC"
+              "che"); // Latin-1 byte
+    EXPECT_EQ(XmlSafeText("a\x01"
+                          "b\tc\x7F"),
+              "a b\tc\x7F");                                            // control character
+    EXPECT_EQ(XmlSafeText("\xE2\x82"), "\xC3\xA2\xC2\x82");             // cut sequence
+    EXPECT_EQ(XmlSafeText("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80"); // surrogate
+    EXPECT_EQ(XmlSafeText("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");     // emoji stays
+}
+
+TEST(KmlDocument, StylesFirstThenLinesThenPinsInSchemaOrder) {
+    TPosDaten pos("walk.txt");
+    AddTimeRuler(pos, -10, 100);
+    auto times = QuarterTimes(40);
+    auto red = Channel(std::vector<float>(40, 1.0f), 0x0000FF);
+    auto blue = Channel(std::vector<float>(40, 2.0f), 0xFF0000);
+    auto red2 = Channel(std::vector<float>(40, 3.0f), 0x0000FF);
+    red2->SetName("3D");
+    pos.AddKanalLinie(*red, red->Color, times, 0, U, 1, 1);
+    pos.AddKommentarPunkt("pin", 0, times[3]);
+    pos.AddKanalLinie(*blue, blue->Color, times, 0, U, 1, 1);
+    pos.AddKanalLinie(*red2, red2->Color, times, 0, U, 1, 1);
+
+    pugi::xml_document doc;
+    std::string text = pos.SaveToString();
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+    pugi::xml_node kml = doc.child("kml");
+    EXPECT_STREQ(kml.attribute("xmlns").value(), "http://www.opengis.net/kml/2.2");
+    std::vector<std::string> order;
+    for (pugi::xml_node n : kml.child("Document").children()) order.push_back(n.name());
+    EXPECT_EQ(order, (std::vector<std::string>{"name", "Style", "Style", "Placemark", "Placemark",
+                                               "Placemark", "Placemark"}));
+    pugi::xml_node doc1 = kml.child("Document");
+    EXPECT_STREQ(doc1.child_value("name"), "walk.txt");
+    pugi::xml_node style = doc1.child("Style");
+    EXPECT_STREQ(style.attribute("id").value(), "Stil0000FF");
+    EXPECT_STREQ(style.child("LineStyle").child_value("color"), "FF0000FF");
+    EXPECT_STREQ(style.child("LineStyle").child_value("width"), "1");
+    EXPECT_STREQ(style.child("PolyStyle").child_value("color"), "800000FF");
+    EXPECT_STREQ(style.next_sibling("Style").attribute("id").value(), "StilFF0000");
+
+    pugi::xml_node line = doc1.child("Placemark");
+    std::vector<std::string> inner;
+    for (pugi::xml_node n : line.children()) inner.push_back(n.name());
+    EXPECT_EQ(inner, (std::vector<std::string>{"name", "styleUrl", "LineString"}));
+    EXPECT_STREQ(line.child_value("styleUrl"), "#Stil0000FF");
+    std::vector<std::string> geo;
+    for (pugi::xml_node n : line.child("LineString").children()) geo.push_back(n.name());
+    EXPECT_EQ(geo, (std::vector<std::string>{"extrude", "tessellate", "altitudeMode", "coordinates"}));
+    EXPECT_STREQ(line.child("LineString").child_value("altitudeMode"), "relativeToGround");
+
+    pugi::xml_node pin = line.next_sibling();
+    EXPECT_STREQ(pin.child_value("name"), "pin");
+    // 0.75 U along the ruler.
+    EXPECT_STREQ(pin.child("Point").child_value("coordinates"),
+                 "8.00000000000000E+000,4.70007500000000E+001");
+    EXPECT_STREQ(pin.next_sibling().child_value("name"), "E-Feld");
+    EXPECT_STREQ(pin.next_sibling().next_sibling().child_value("styleUrl"), "#Stil0000FF");
+}
+
+TEST(KmlLine, MaximumOfEachStepPlacedWhereItWasMeasured) {
+    TPosDaten pos("x");
+    AddTimeRuler(pos, -10, 100);
+    std::vector<float> v;
+    for (int k = 0; k < 41; ++k) v.push_back(static_cast<float>((k * 7) % 10 + 1));
+    auto ch = Channel(v);
+    pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(41), 0, U, 1, 1);
+    auto lines = LinePoints(pos);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& pts = lines[0];
+    ASSERT_EQ(pts.size(), 11u); // the first sample alone, then one point per four samples
+    EXPECT_EQ(pts[0].height, v[0]);
+    EXPECT_NEAR(pts[0].timeU(), 0, 1e-6);
+    for (size_t m = 1; m < pts.size(); ++m) {
+        size_t best = 4 * m - 3;
+        for (size_t k = 4 * m - 3; k <= 4 * m; ++k)
+            if (v[k] > v[best]) best = k;
+        EXPECT_EQ(pts[m].height, v[best]) << m;
+        EXPECT_NEAR(pts[m].timeU(), best / 4.0, 1e-6) << m;
+        EXPECT_EQ(pts[m].lon, 8);
+    }
+}
+
+TEST(KmlLine, MinimumAverageScaleAndShift) {
+    std::vector<float> v;
+    for (int k = 0; k < 9; ++k) v.push_back(static_cast<float>(k + 1));
+    auto ch = Channel(v);
+    auto times = QuarterTimes(9);
+    {
+        TPosDaten pos("x");
+        AddTimeRuler(pos, -10, 100);
+        pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 0, 10);
+        auto pts = LinePoints(pos)[0];
+        ASSERT_EQ(pts.size(), 3u);
+        EXPECT_EQ(pts[1].height, 20); // min of samples 1..4 is 2, scaled by 10
+        EXPECT_NEAR(pts[1].timeU(), 0.25, 1e-6);
+    }
+    {
+        // Average: placed half a step before the sample that closed the bucket; the time shift
+        // looks the track up that much earlier.
+        TPosDaten pos("x");
+        AddTimeRuler(pos, -10, 100);
+        pos.AddKanalLinie(*ch, ch->Color, times, 3 * U, U, 2, 0.0001);
+        auto pts = LinePoints(pos)[0];
+        ASSERT_EQ(pts.size(), 3u);
+        EXPECT_NEAR(pts[1].timeU(), 1 - 0.5 - 3, 1e-6);
+        EXPECT_NEAR(pts[2].height, 0.0001 * (6 + 7 + 8 + 9) / 4.0, 1e-12);
+    }
+    {
+        // Scaling 0.0001 m with the value 0.5: the height is written with its exponent.
+        TPosDaten pos("x");
+        AddTimeRuler(pos, -10, 100);
+        auto half = Channel({0.5f});
+        pos.AddKanalLinie(*half, half->Color, {T0}, 0, U, 1, 0.0001);
+        std::string text = pos.SaveToString();
+        EXPECT_NE(text.find("8,47,5E-5\r\n"), std::string::npos) << text;
+    }
+}
+
+TEST(KmlLine, InvalidSamplesNeitherCountNorCloseAndTheTailIsDropped) {
+    std::vector<float> v(10, 1.0f);
+    v[4] = 100; // invalid: must not show up
+    auto ch = Channel(v);
+    ch->Invalid[4] = 1;
+    ch->Values[9] = 50; // after the last full step: not exported
+    TPosDaten pos("x");
+    AddTimeRuler(pos, -10, 100);
+    pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(10), 0, U, 1, 1);
+    auto pts = LinePoints(pos)[0];
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_NEAR(pts[1].timeU(), 0.25, 1e-6); // closed by sample 5, max first seen at sample 1
+    for (const Point& p : pts) EXPECT_EQ(p.height, 1);
+}
+
+TEST(KmlLine, AfterAPauseSamplesAreEmittedOneByOneUntilTheStepCatchesUp) {
+    // 40 samples, a pause of 60 steps, 200 samples.
+    std::vector<TDateTime> times = QuarterTimes(40);
+    for (TDateTime t : QuarterTimes(200, 70)) times.push_back(t);
+    std::vector<float> v;
+    for (size_t k = 0; k < times.size(); ++k) v.push_back(static_cast<float>(k + 1));
+    auto ch = Channel(v);
+    TPosDaten pos("x");
+    AddTimeRuler(pos, -10, 200);
+    pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 1, 1);
+    auto pts = LinePoints(pos)[0];
+    ASSERT_EQ(pts.size(), 10u + 81u + 29u);
+    for (size_t j = 0; j <= 80; ++j) EXPECT_EQ(pts[10 + j].height, v[40 + j]) << j;
+}
+
+TEST(KmlLine, LongLinesSplitEvery31999Points) {
+    const int n = 64000;
+    auto ch = Channel(std::vector<float>(n, 1.0f));
+    TPosDaten pos("x");
+    AddTimeRuler(pos, -10, n / 4 + 10);
+    pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(n), 0, U / 4, 1, 1);
+    auto lines = LinePoints(pos);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].size(), 31999u);
+    EXPECT_EQ(lines[1].size(), 31999u);
+    EXPECT_EQ(lines[2].size(), 2u);
+    // The new line starts with the next point; nothing is repeated.
+    EXPECT_NEAR(lines[1][0].timeU() - lines[0].back().timeU(), 0.25, 1e-6);
+    pugi::xml_document doc;
+    std::string text = pos.SaveToString();
+    doc.load_string(text.c_str());
+    pugi::xml_node d = doc.child("kml").child("Document");
+    EXPECT_EQ(std::distance(d.children("Style").begin(), d.children("Style").end()), 1);
+    for (pugi::xml_node pm : d.children("Placemark")) {
+        EXPECT_STREQ(pm.child_value("name"), "E-Feld");
+        EXPECT_STREQ(pm.child_value("styleUrl"), "#Stil0000FF");
+    }
+}
+
+TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
+    auto rec = test::MakeRecording(3, 20, T0, 0.25, [](int c, int k) { return c * 100 + k; });
+    rec->ChannelShown[1] = true;
+    rec->Comments.push_back({"CFirst", {}, 2});
+    rec->Comments.push_back({"", {}, 3});       // deleted
+    rec->Comments.push_back({"CGone", {}, -1}); // deleted
+    rec->Comments.push_back({"CBad", {}, 999}); // beyond the samples
+    rec->Comments.push_back({"Other", {}, 5});
+    TPosDaten pos("walk.txt");
+    for (int i = 0; i < 10; ++i) pos.AddTrackpunkt(47 + i * 0.001, 8, T0 + i * OneSecond);
+    ASSERT_TRUE(CanExportKml(*rec, pos));
+
+    KmlExportOptions o;
+    o.AlleKanaele = false;
+    AddRecordingToKml(pos, *rec, o);
+    pugi::xml_document doc;
+    std::string text = pos.SaveToString();
+    doc.load_string(text.c_str());
+    std::vector<std::string> names;
+    for (pugi::xml_node pm : doc.child("kml").child("Document").children("Placemark"))
+        names.push_back(pm.child_value("name"));
+    EXPECT_EQ(names, (std::vector<std::string>{"K1", "First", "Other"}));
+
+    TRecording empty;
+    EXPECT_FALSE(CanExportKml(empty, pos));
+    TPosDaten shortTrack("x");
+    shortTrack.AddTrackpunkt(1, 1, T0);
+    shortTrack.AddTrackpunkt(2, 2, std::nan(""));
+    EXPECT_FALSE(CanExportKml(*rec, shortTrack));
+    // A line over no samples is an empty placemark, not a crash.
+    auto ch = Channel({});
+    pos.AddKanalLinie(*ch, 0x123456, {}, 0, U, 1, 1);
+    EXPECT_NE(pos.SaveToString().find("<coordinates />"), std::string::npos);
+}
+
+TEST(ProposeTimeShift, WholeHoursFromTheTrackOrNoteAgainstWaypoint) {
+    TPosDaten pos("x");
+    pos.AddTrackpunkt(1, 1, T0);
+    pos.AddTrackpunkt(1, 1, T0 + OneSecond);
+    const double h = 1.0 / 24, m = h / 60, s = m / 60;
+    EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h + 20 * s, {}, pos) * SecsPerDay, 7200, 1e-6);
+    EXPECT_NEAR(ProposeTimeShift(T0 - 2 * h - 20 * s, {}, pos) * SecsPerDay, -7200, 1e-6);
+    EXPECT_EQ(ProposeTimeShift(T0 + 40 * m, {}, pos), 0);
+    EXPECT_NEAR(ProposeTimeShift(T0 + 90 * m + s, {}, pos) * SecsPerDay, 7200, 1e-6);
+    // Notes but no timed waypoint: still the hour rule.
+    pos.AddWegpunkt(1, 1, std::nan(""));
+    EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h, {T0 + 5 * s}, pos) * SecsPerDay, 7200, 1e-6);
+    // Note against waypoint, not rounded.
+    pos.AddWegpunkt(1, 1, T0 + 100 * s);
+    EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h, {T0 + 137 * s, T0}, pos) * SecsPerDay, 37, 1e-6);
+    TPosDaten none("x");
+    EXPECT_EQ(ProposeTimeShift(T0, {}, none), 0);
+}
+
+TEST(KmlFile, WrittenWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string target = dir.filePath("out.kml").toStdString();
+    TPosDaten pos("W\xC3\xA4lder.txt");
+    pos.AddTrackpunkt(1, 1, T0);
+    pos.AddKommentarPunkt("\xC3\x9C"
+                          "ber <Br\xC3\xBC"
+                          "cke> & Weg",
+                          0, T0);
+    pos.SaveToFile(target);
+    std::string bytes = ReadFileBytes(target);
+    EXPECT_EQ(bytes, pos.SaveToString());
+    EXPECT_NE(bytes.find("\xC3\x9C"
+                         "ber &lt;Br\xC3\xBC"
+                         "cke&gt; &amp; Weg"),
+              std::string::npos);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.kml"});
+
+    const std::string missing = dir.filePath("no/such/folder/out.kml").toStdString();
+    EXPECT_THROW(pos.SaveToFile(missing), EInOutError);
+    EXPECT_FALSE(FileExists(missing));
+}
+
+TEST(KmlFile, ExportOfEveryRealTrackValidatesAgainstTheSchema) {
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    if (xmllint.isEmpty()) GTEST_SKIP() << "xmllint is not installed";
+    QTemporaryDir dir;
+    const QString schema = QString(DIRIDEZ_TEST_DATA) + "/kml-schema/ogckml22.xsd";
+    const char* files[] = {"Friday-Evening-Run.gpx",
+                           "blue_hills.gpx",
+                           "dg100.gpx",
+                           "garmin_with_extensions.gpx",
+                           "legacy_gpx_trackpointextensions_incorrect.gpx",
+                           "multitrackgpx.gpx",
+                           "osm.gpx",
+                           "run_gpxtpx.gpx",
+                           "track-with-less-sec-time.gpx",
+                           "gpx1.0_with_all_fields.gpx"};
+    int written = 0;
+    for (const char* f : files) {
+        SCOPED_TRACE(f);
+        TPosDaten pos(std::string("walk <") + f + ">.txt");
+        pos.LoadGPX(test::GpxPath(f));
+        const auto& tr = pos.TimedTrack();
+        // A recording over the whole track, 1500 samples, three channels (two of one colour).
+        TDateTime a = tr.empty() ? 0 : tr.front().Zeit, b = tr.empty() ? 0 : tr.back().Zeit;
+        auto rec = test::MakeRecording(3, 1500, a, std::max(b - a, 1e-6) / 1500 * SecsPerDay,
+                                       [](int c, int k) { return (c + 1) * std::sin(k * 0.01) + 2; });
+        rec->Channels[2]->Color = rec->Channels[0]->Color;
+        rec->Channels[1]->Invalid[7] = 1;
+        rec->Comments.push_back({"C\"Room 3\",\"North wall\"", {}, 10});
+        rec->Comments.push_back({"c"
+                                 "4BFC63686501",
+                                 {},
+                                 700}); // Latin-1 and a control character
+        rec->Comments.push_back({"Tom & <Jerry>", {}, 1499});
+        if (std::string(f) == "gpx1.0_with_all_fields.gpx") {
+            EXPECT_FALSE(CanExportKml(*rec, pos)); // one track point: nothing to export
+            continue;
+        }
+        ASSERT_TRUE(CanExportKml(*rec, pos));
+        KmlExportOptions o;
+        o.Zeitschritt = ZeitschrittOfIndex(1);
+        o.Wertauswahl = written % 3;
+        o.Skalierung = SkalierungOfIndex(written % 9);
+        AddRecordingToKml(pos, *rec, o);
+        const QString out = dir.filePath(QString("%1.kml").arg(written++));
+        pos.SaveToFile(out.toStdString());
+
+        QProcess p;
+        p.start(xmllint, {"--noout", "--nonet", "--schema", schema, out});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(written, 9);
+}
+
+} // namespace
+} // namespace dz
