@@ -92,6 +92,8 @@ void TPosDaten::AddWegpunkt(double lat, double lon, TDateTime zeit) {
 }
 
 void TPosDaten::LoadGPX(const std::string& fileName) {
+    if (FileSize(fileName) > static_cast<int64_t>(MaxGpxBytes))
+        throw EInOutError("File \"" + fileName + "\" is too large");
     std::string bytes = ReadFileBytes(fileName, MaxGpxBytes);
     LoadGPXData(bytes, fileName);
 }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -117,22 +118,33 @@ TEST(TrackPreview, RecordedPartGreenRestRed) {
 }
 
 // Answers the modal dialogs that come up, one step per dialog, and rejects any unexpected one.
+// A dialog that is still open a while after its step (a file dialog may still be loading its
+// folder) gets the step again.
 class DialogDriver {
 public:
     explicit DialogDriver(std::deque<std::function<void(QWidget*)>> steps) : steps_(std::move(steps)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || w == last_) return;
-            last_ = w;
-            ++seen;
-            if (steps_.empty()) {
-                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-                unexpected = true;
-                return;
+            // Act only from inside the dialog's own event loop: closing it while it is still
+            // being shown would leave its loop running.
+            if (!w || QThread::currentThread()->loopLevel() < 1) return;
+            if (w == last_) {
+                if (++waited_ < 25) return;
+            } else {
+                last_ = w;
+                ++seen;
+                if (steps_.empty()) {
+                    current_ = [this](QWidget* d) {
+                        unexpected = true;
+                        if (auto* dlg = qobject_cast<QDialog*>(d)) dlg->reject();
+                    };
+                } else {
+                    current_ = std::move(steps_.front());
+                    steps_.pop_front();
+                }
             }
-            auto step = std::move(steps_.front());
-            steps_.pop_front();
-            step(w);
+            waited_ = 0;
+            current_(w);
         });
         timer_.start(20);
     }
@@ -142,8 +154,21 @@ public:
 private:
     QTimer timer_;
     QWidget* last_ = nullptr;
+    int waited_ = 0;
+    std::function<void(QWidget*)> current_;
     std::deque<std::function<void(QWidget*)>> steps_;
 };
+
+// Types the name into the file dialog's name field (selectFile leaves a focused field alone) and
+// presses its accept.
+void ChooseFile(QWidget* w, const QString& path) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(d, nullptr);
+    auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(path);
+    static_cast<QDialog*>(d)->accept(); // the file dialog's own accept, which checks the name
+}
 
 TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
     QTemporaryDir dir;
@@ -159,12 +184,7 @@ TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
 
     double proposed = 0;
     DialogDriver driver({
-        [&](QWidget* w) {
-            auto* d = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(d, nullptr);
-            d->selectFile(QString::fromStdString(gpx));
-            d->accept();
-        },
+        [&](QWidget* w) { ChooseFile(w, QString::fromStdString(gpx)); },
         [&](QWidget* w) {
             auto* f = dynamic_cast<TGPS_ExportF*>(w);
             ASSERT_NE(f, nullptr);
@@ -208,11 +228,7 @@ TEST(A_KMLerzeugen2Execute, EndsSilentlyOrReportsErrors) {
         WriteFileAtomic(bad.toStdString(), "<gpx><trk>");
         QString shown;
         DialogDriver driver({
-            [&](QWidget* w) {
-                auto* d = qobject_cast<QFileDialog*>(w);
-                d->selectFile(bad);
-                d->accept();
-            },
+            [&](QWidget* w) { ChooseFile(w, bad); },
             [&](QWidget* w) {
                 auto* box = qobject_cast<QMessageBox*>(w);
                 ASSERT_NE(box, nullptr);

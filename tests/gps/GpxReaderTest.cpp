@@ -4,6 +4,8 @@
 #include "frame/Errors.h"
 #include "frame/FileUtil.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace dz {
@@ -197,8 +199,18 @@ TEST(LoadGPX, NeverResolvesEntitiesAndSurvivesDeepNesting) {
 TEST(LoadGPX, MissingOrOversizedFileIsAnError) {
     TPosDaten pos("x");
     EXPECT_THROW(pos.LoadGPX(GpxPath("no-such-file.gpx")), EInOutError);
-    std::string big(TPosDaten::MaxGpxBytes + 1, ' ');
-    EXPECT_THROW(pos.LoadGPXData(big, "big.gpx"), EInOutError);
+    // A sparse file just over the limit is refused before anything is read.
+    QTemporaryDir dir;
+    QFile big(dir.filePath("big.gpx"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(static_cast<qint64>(TPosDaten::MaxGpxBytes) + 1));
+    big.close();
+    try {
+        pos.LoadGPX(big.fileName().toStdString());
+        ADD_FAILURE() << "accepted";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
 }
 
 // The facts of tests/data/gpx/SOURCES.md, as this reader reads the files.

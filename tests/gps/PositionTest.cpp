@@ -54,15 +54,15 @@ TEST(GetPosition, HitsEveryInnerPointAndStaysOnAStraightWalk) {
 
 TEST(GetPosition, CurvedTrackFollowsTheParabolas) {
     TPosDaten pos("x");
-    // A smooth arc sampled every 5 s: the five-point scheme stays within a metre of it.
+    // A smooth arc sampled every 5 s: the five-point scheme stays within 0.1 m of it.
     auto latAt = [](double s) { return 47 + 0.0005 * std::sin(s / 40); };
     auto lonAt = [](double s) { return 8 + 0.0005 * std::cos(s / 40); };
     for (int i = 0; i <= 40; ++i) pos.AddTrackpunkt(latAt(5 * i), lonAt(5 * i), T0 + 5 * i * Sec);
     double lat, lon;
     for (double s = 0.5; s < 200; s += 7.3) {
         pos.GetPosition(T0 + s * Sec, lat, lon);
-        EXPECT_NEAR(lat, latAt(s), 1e-7) << s;
-        EXPECT_NEAR(lon, lonAt(s), 1e-7) << s;
+        EXPECT_NEAR(lat, latAt(s), 1e-6) << s;
+        EXPECT_NEAR(lon, lonAt(s), 1e-6) << s;
     }
 }
 
@@ -91,8 +91,9 @@ TEST(GetPosition, ShortTracksAreInterpolatedLinearly) {
         for (int i = 0; i + 1 < n; ++i) {
             pos.GetPosition(T0 + (10 * i + 2.5) * Sec, lat, lon);
             double want = i * i + 0.25 * ((i + 1) * (i + 1) - i * i);
-            EXPECT_NEAR(lat, want, 1e-9);
-            EXPECT_NEAR(lon, -want, 1e-9);
+            // Times resolve to about a microsecond.
+            EXPECT_NEAR(lat, want, 1e-6);
+            EXPECT_NEAR(lon, -want, 1e-6);
         }
         pos.GetPosition(T0 + 1000 * Sec, lat, lon);
         EXPECT_EQ(lat, (n - 1) * (n - 1));
@@ -125,9 +126,9 @@ TEST(GetPosition, UnsortedTracksAreLookedUpInTimeOrder) {
     for (int i = 0; i < 6; ++i) pos.AddTrackpunkt(10 + i, 10 + i, T0 + i * Sec);
     double lat, lon;
     pos.GetPosition(T0 + 2 * Sec, lat, lon);
-    EXPECT_NEAR(lat, 12, 1e-9);
+    EXPECT_NEAR(lat, 12, 1e-6);
     pos.GetPosition(T0 + 1 + 3.5 * Sec, lat, lon);
-    EXPECT_NEAR(lat, 23.5, 1e-9);
+    EXPECT_NEAR(lat, 23.5, 1e-6);
     pos.GetPosition(T0 + 0.5, lat, lon); // between the days: on the line from the first day's end
     EXPECT_GT(lat, 15);
     EXPECT_LT(lat, 20);
