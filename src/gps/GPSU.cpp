@@ -221,13 +221,37 @@ int32_t TPosDaten::FindTrackIndex(TDateTime zeit) const {
     }
 }
 
-double Parabel3(double t, double xa, double ya, double xm, double ym, double xb, double yb) {
-    double u = t - xm, ua = xa - xm, va = ya - ym, ub = xb - xm, vb = yb - ym;
+namespace {
+
+// Parabel3 as weights on the values, which depend on the times only: a lookup shares them
+// between latitude and longitude.
+struct ParabelWeights {
+    double a = 0, b = 0; // value = ym + a (ya - ym) + b (yb - ym)
+    bool flat = false;   // two times coincide: (ya + yb) / 2
+    double Apply(double ya, double ym, double yb) const {
+        return flat ? (ya + yb) / 2 : ym + a * (ya - ym) + b * (yb - ym);
+    }
+};
+
+ParabelWeights WeightsOf(double t, double xa, double xm, double xb) {
+    // With va = ya - ym, vb = yb - ym: alpha u^2 + beta u, where alpha = (va ub - vb ua) / D and
+    // beta = (ua^2 vb - ub^2 va) / D, gathered by va and vb.
+    double u = t - xm, ua = xa - xm, ub = xb - xm;
     double d = ua * ua * ub - ua * ub * ub;
-    if (std::fabs(d) < 1e-40) return (ya + yb) / 2;
-    double alpha = (va * ub - vb * ua) / d;
-    double beta = (ua * ua * vb - ub * ub * va) / d;
-    return ym + alpha * u * u + beta * u;
+    ParabelWeights w;
+    if (std::fabs(d) < 1e-40) {
+        w.flat = true;
+        return w;
+    }
+    w.a = (u * u * ub - u * ub * ub) / d;
+    w.b = (u * ua * ua - u * u * ua) / d;
+    return w;
+}
+
+} // namespace
+
+double Parabel3(double t, double xa, double ya, double xm, double ym, double xb, double yb) {
+    return WeightsOf(t, xa, xm, xb).Apply(ya, ym, yb);
 }
 
 void FivePointPosition(const TGeoPos* p, TDateTime t, double& lat, double& lon) {
@@ -236,12 +260,14 @@ void FivePointPosition(const TGeoPos* p, TDateTime t, double& lat, double& lon) 
     if (t > 2 * t4 - t3) t = 2 * t4 - t3;
     // Beyond the five points only the end value is safe; the lookup never asks there.
     t = std::clamp(t, t0, std::max(t0, t4));
+    // Three parabolas through consecutive triples, and one through their values at the middle
+    // times t1, t2, t3, which has the same times as the middle triple.
+    const ParabelWeights wa = WeightsOf(t, t0, t1, t2);
+    const ParabelWeights wb = WeightsOf(t, t1, t2, t3);
+    const ParabelWeights wc = WeightsOf(t, t2, t3, t4);
     auto interpolate = [&](double TGeoPos::*field) {
         double y0 = p[0].*field, y1 = p[1].*field, y2 = p[2].*field, y3 = p[3].*field, y4 = p[4].*field;
-        double a = Parabel3(t, t0, y0, t1, y1, t2, y2);
-        double b = Parabel3(t, t1, y1, t2, y2, t3, y3);
-        double c = Parabel3(t, t2, y2, t3, y3, t4, y4);
-        return Parabel3(t, t1, a, t2, b, t3, c);
+        return wb.Apply(wa.Apply(y0, y1, y2), wb.Apply(y1, y2, y3), wc.Apply(y2, y3, y4));
     };
     lat = interpolate(&TGeoPos::Lat);
     lon = interpolate(&TGeoPos::Lon);

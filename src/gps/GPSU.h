@@ -2,6 +2,7 @@
 // The GPS track of one KML export: track points and waypoints read from a GPX file, the lookup
 // of a position by time, and the KML document built from them (KmlBuilder.cpp).
 #include "frame/DateTime.h"
+#include "gps/BigText.h"
 #include "recording/KanalU.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 namespace pugi {
 class xml_document;
 class xml_node;
+class xml_writer;
 } // namespace pugi
 
 namespace dz {
@@ -73,6 +75,9 @@ public:
     static double StrToKoord(std::string_view text);
 
     // --- KML (KmlBuilder.cpp) ---
+    // The coordinate lines of the line placemarks are kept beside Dokument, one text per
+    // LineString in document order, and joined in when the file is written: that spares copying
+    // a hundred megabytes into the document. In Dokument these coordinates elements are empty.
     // Appends the channel's Style (once per colour, before every placemark) and its line
     // placemarks, split every 31999 points.
     void AddKanalLinie(const TKanal& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
@@ -86,6 +91,10 @@ private:
     pugi::xml_node DocumentNode() const;
     void InvalidateLookup() { lookupValid_ = false; }
 
+    void WriteKml(pugi::xml_writer& out) const;
+
+    BigTextStore coordinateText_;
+    std::vector<std::string_view> lineCoordinates_; // in coordinateText_
     mutable std::vector<TGeoPos> lookup_;
     mutable bool lookupValid_ = false;
     mutable int32_t hint_ = 0; // last index found; export lookups run forward in time

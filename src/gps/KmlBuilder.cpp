@@ -136,9 +136,9 @@ char* FormatKMLZahlTo(double x, char* p) {
         std::memcpy(p, "INF", 3);
         return p + 3;
     }
-    // Fast path for the usual magnitudes: the 15 digits as one integer. The product carries at
-    // most 1/16 of rounding error, so the rounding is certain unless the fraction is near one half;
-    // those and every other case go the exact way.
+    // Fast path for the usual magnitudes: the 15 digits as one integer. The power of ten is
+    // exact and fma gives the product's rounding error, so the fraction is known exactly enough
+    // to round; a fraction at one half (a true tie) and every other case go the general way.
     if (a >= 1e-4 && a < 1e15) {
         int e;
         if (a >= 1) {
@@ -147,19 +147,31 @@ char* FormatKMLZahlTo(double x, char* p) {
         } else {
             e = a >= 1e-1 ? -1 : a >= 1e-2 ? -2 : a >= 1e-3 ? -3 : -4;
         }
-        double product = a * Pow10[14 - e];
+        const double scale = Pow10[14 - e];
+        double product = a * scale;
+        double error = std::fma(a, scale, -product); // product + error == a * scale exactly
         double whole = std::floor(product);
-        double frac = product - whole;
-        if (std::fabs(frac - 0.5) >= 0.13) {
+        double frac = (product - whole) + error;
+        if (frac < 0) {
+            whole -= 1;
+            frac += 1;
+        }
+        if (std::fabs(frac - 0.5) > 1e-9) {
             uint64_t n = static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
             if (n >= 100000000000000ull && n < 1000000000000000ull) {
+                // Four independent groups keep the divisions short and parallel.
                 char d[16];
-                d[0] = static_cast<char>('0' + n / 100000000000000ull);
-                n %= 100000000000000ull;
-                for (int k = 13; k >= 1; k -= 2) {
-                    std::memcpy(d + k, DigitPairs + 2 * (n % 100), 2);
-                    n /= 100;
-                }
+                const uint32_t hi = static_cast<uint32_t>(n / 100000000u),
+                               lo = static_cast<uint32_t>(n % 100000000u);
+                const uint32_t h1 = hi / 10000, h2 = hi % 10000, l1 = lo / 10000, l2 = lo % 10000;
+                d[0] = static_cast<char>('0' + h1 / 100);
+                std::memcpy(d + 1, DigitPairs + 2 * (h1 % 100), 2);
+                std::memcpy(d + 3, DigitPairs + 2 * (h2 / 100), 2);
+                std::memcpy(d + 5, DigitPairs + 2 * (h2 % 100), 2);
+                std::memcpy(d + 7, DigitPairs + 2 * (l1 / 100), 2);
+                std::memcpy(d + 9, DigitPairs + 2 * (l1 % 100), 2);
+                std::memcpy(d + 11, DigitPairs + 2 * (l2 / 100), 2);
+                std::memcpy(d + 13, DigitPairs + 2 * (l2 % 100), 2);
                 int last = 14;
                 while (last > 0 && d[last] == '0') --last;
                 if (e >= 0) {
@@ -344,25 +356,27 @@ void TPosDaten::AddKanalLinie(const TKanal& kanal, TColor farbe, const std::vect
         return ls;
     };
     pugi::xml_node line = newLine();
-    std::string coords;
-    int32_t lineCount = 0;
-    auto flush = [&]() {
-        pugi::xml_node c = line.append_child("coordinates");
-        if (!coords.empty()) SetText(c, coords);
-    };
-
     const size_t count = std::min(kanal.Values.size(), zeiten.size());
+    // A line holds at most three numbers of 24 characters, two commas and CR LF.
+    constexpr size_t MaxLineBytes = 80;
+    auto begin = [&](size_t k) {
+        coordinateText_.BeginText(std::min<size_t>(count - k, KmlLinesPerPlacemark) * MaxLineBytes);
+    };
+    auto flush = [&]() {
+        line.append_child("coordinates");
+        lineCoordinates_.push_back(coordinateText_.EndText());
+    };
+    begin(0);
     if (count == 0) {
         flush();
         return;
     }
-    coords.reserve(std::min<size_t>(count, KmlLinesPerPlacemark) * 56);
 
     double next = zeiten[0];
     double vmax = 0, vmin = 2147483647.0, sum = 0;
     TDateTime tmax = zeiten[0], tmin = zeiten[0];
     bool maxSet = false, minSet = false;
-    int32_t n = 0;
+    int32_t n = 0, lineCount = 0;
     char buf[128];
     for (size_t k = 0; k < count; ++k) {
         if (k < kanal.Invalid.size() && kanal.Invalid[k] != 0) continue;
@@ -404,12 +418,12 @@ void TPosDaten::AddKanalLinie(const TKanal& kanal, TColor farbe, const std::vect
         p = FormatKMLZahlTo(skalierung * value, p);
         *p++ = '\r';
         *p++ = '\n';
-        coords.append(buf, static_cast<size_t>(p - buf));
+        coordinateText_.Append(buf, static_cast<size_t>(p - buf));
         if (++lineCount == KmlLinesPerPlacemark) {
             flush();
-            coords.clear();
             lineCount = 0;
             line = newLine();
+            begin(k + 1);
         }
         next += zeitschritt;
         vmax = 0;
@@ -445,16 +459,68 @@ struct StringWriter : pugi::xml_writer {
 
 } // namespace
 
+void KmlCoordinatesJoiner::write(const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    const char* end = p + size;
+    const char* pending = p; // start of the bytes of this chunk not yet passed on
+    for (const char* q = p; q < end; ++q) {
+        if (*q == Token[matched_]) {
+            if (++matched_ < TokenLength) continue;
+            // The whole token: pass on what came before it, then the filled element. Bytes of
+            // the token held back from earlier chunks are dropped with it.
+            const char* tokenStart = q + 1 - TokenLength;
+            if (tokenStart > pending) out_.write(pending, static_cast<size_t>(tokenStart - pending));
+            WriteFilled();
+            pending = q + 1;
+            matched_ = 0;
+            continue;
+        }
+        if (matched_ > 0) {
+            // Not the token after all: a part held back from the last chunk goes out first (the
+            // part in this chunk still lies after `pending`).
+            size_t inThisChunk = static_cast<size_t>(q - pending);
+            if (matched_ > inThisChunk) out_.write(Token, matched_ - inThisChunk);
+            matched_ = *q == Token[0] ? 1 : 0;
+        }
+    }
+    // A token may continue in the next chunk: hold its start back.
+    const char* keepFrom = end - std::min<size_t>(matched_, static_cast<size_t>(end - pending));
+    if (keepFrom > pending) out_.write(pending, static_cast<size_t>(keepFrom - pending));
+}
+
+void KmlCoordinatesJoiner::Finish() {
+    if (matched_ > 0) out_.write(Token, matched_);
+    matched_ = 0;
+}
+
+void KmlCoordinatesJoiner::WriteFilled() {
+    const std::string_view* text = next_ < texts_.size() ? &texts_[next_] : nullptr;
+    ++next_;
+    if (!text || text->empty()) {
+        out_.write(Token, TokenLength);
+        return;
+    }
+    out_.write("<coordinates>", 13);
+    out_.write(text->data(), text->size());
+    out_.write("</coordinates>", 14);
+}
+
+void TPosDaten::WriteKml(pugi::xml_writer& out) const {
+    KmlCoordinatesJoiner joiner(out, lineCoordinates_);
+    Dokument->save(joiner, "\t", pugi::format_default, pugi::encoding_utf8);
+    joiner.Finish();
+}
+
 void TPosDaten::SaveToFile(const std::string& fileName) const {
     AtomicFile f(fileName);
     AtomicFileWriter w(f);
-    Dokument->save(w, "\t", pugi::format_default, pugi::encoding_utf8);
+    WriteKml(w);
     f.Commit();
 }
 
 std::string TPosDaten::SaveToString() const {
     StringWriter w;
-    Dokument->save(w, "\t", pugi::format_default, pugi::encoding_utf8);
+    WriteKml(w);
     return std::move(w.text);
 }
 

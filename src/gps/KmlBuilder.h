@@ -7,6 +7,7 @@
 #include "recording/Recording.h"
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,5 +65,28 @@ bool CanExportKml(const TRecording& rec, const TPosDaten& pos);
 
 // The channel lines and the comment pins of the recording, in that order.
 void AddRecordingToKml(TPosDaten& pos, const TRecording& rec, const KmlExportOptions& options);
+
+// Passes a written KML document on and puts the kept coordinate lines (TPosDaten keeps them
+// beside its document) into the empty coordinates elements, in document order. Names are
+// escaped, so the empty element can only be markup; comment pins' coordinates are never empty.
+class KmlCoordinatesJoiner : public pugi::xml_writer {
+public:
+    static constexpr char Token[] = "<coordinates />";
+    static constexpr size_t TokenLength = sizeof Token - 1;
+
+    KmlCoordinatesJoiner(pugi::xml_writer& out, const std::vector<std::string_view>& texts)
+        : out_(out), texts_(texts) {}
+    void write(const void* data, size_t size) override;
+    // Passes on a partial token held back at the end.
+    void Finish();
+
+private:
+    void WriteFilled();
+
+    pugi::xml_writer& out_;
+    const std::vector<std::string_view>& texts_;
+    size_t matched_ = 0;
+    size_t next_ = 0;
+};
 
 } // namespace dz

@@ -339,6 +339,38 @@ TEST(KmlLine, LongLinesSplitEvery31999Points) {
     }
 }
 
+TEST(KmlFile, CoordinatesJoinedWhereverTheWriterSplitsItsOutput) {
+    struct Collect : pugi::xml_writer {
+        void write(const void* data, size_t size) override {
+            text.append(static_cast<const char*>(data), size);
+        }
+        std::string text;
+    };
+    const std::string doc =
+        "<a><coordinates /><b>&lt;coordinates /&gt;</b><coordinates><coordinates /><coordinates "
+        "/<coordinates /><</a>";
+    const std::vector<std::string_view> texts = {"1,2,3\r\n", "", "4,5,6\r\n"};
+    const std::string want =
+        "<a><coordinates>1,2,3\r\n</coordinates><b>&lt;coordinates /&gt;</b><coordinates>"
+        "<coordinates /><coordinates /<coordinates>4,5,6\r\n</coordinates><</a>";
+    std::mt19937 rng(3);
+    for (int round = 0; round < 2000; ++round) {
+        Collect out;
+        KmlCoordinatesJoiner joiner(out, texts);
+        size_t i = 0;
+        while (i < doc.size()) {
+            size_t n = round < static_cast<int>(doc.size())
+                           ? (i == 0 ? static_cast<size_t>(round) + 1 : doc.size())
+                           : std::uniform_int_distribution<size_t>(1, 5)(rng);
+            n = std::min(n, doc.size() - i);
+            joiner.write(doc.data() + i, n);
+            i += n;
+        }
+        joiner.Finish();
+        ASSERT_EQ(out.text, want) << round;
+    }
+}
+
 TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
     auto rec = test::MakeRecording(3, 20, T0, 0.25, [](int c, int k) { return c * 100 + k; });
     rec->ChannelShown[1] = true;
