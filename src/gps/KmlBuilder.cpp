@@ -2,6 +2,7 @@
 
 #include "frame/FileUtil.h"
 #include "frame/Rtl.h"
+#include "recording/CommentText.h"
 
 #include <charconv>
 #include <cmath>
@@ -72,20 +73,6 @@ pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, std::string
     pugi::xml_node n = parent.append_child(name);
     SetText(n, text);
     return n;
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
-
-std::string HexToBytes(std::string_view hex) {
-    std::string out;
-    out.reserve(hex.size() / 2);
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out += static_cast<char>(HexDigitValue(hex[i]) * 16 + HexDigitValue(hex[i + 1]));
-    return out;
 }
 
 // The lines of a text as a string list reads them (CR LF, LF or CR end a line), joined by blanks.
@@ -250,7 +237,7 @@ std::string KommentarPinName(std::string_view text) {
         }
         return std::string(TrimControl(joined));
     }
-    if (text[0] == 'c') return std::string(TrimControl(JoinLines(HexToBytes(text.substr(1)))));
+    if (text[0] == 'c') return std::string(TrimControl(JoinLines(HexDecode(text.substr(1)))));
     return std::string(text);
 }
 

@@ -1,6 +1,7 @@
 #include "gps/gps_exportU.h"
 
 #include "frame/FileUtil.h"
+#include "frame/GuiSupport.h"
 #include "frame/Language.h"
 #include "gps/GPSU.h"
 #include "gps/TrackPreview.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -243,7 +243,7 @@ void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSetting
         }
         QApplication::restoreOverrideCursor();
     } catch (const std::exception& e) {
-        QMessageBox::critical(parent, QApplication::applicationName(), QString::fromUtf8(e.what()));
+        ReportException(parent, e);
     }
 }
 
