@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -78,6 +79,29 @@ void DrawValueLabel(QPainter& p, const QString& text, const TMPPlan& P, double f
                text);
 }
 
+// The label font, smaller where two labels of one row would run into each other (long values in
+// a narrow picture), so that every value stays readable on its own.
+QFont FittedLabelFont(const QFont& labelFont, const QStringList& texts, const std::vector<TMPLabelPlace>& places,
+                      const TMPPlan& P, const QImage& device) {
+    const int kGap = QFontMetrics(labelFont, &device).height() / 3;
+    constexpr double kSmallest = 8.0;
+    const QFontMetrics fm(labelFont, &device);
+    double scale = 1.0;
+    for (size_t a = 0; a < places.size(); ++a)
+        for (size_t b = a + 1; b < places.size(); ++b) {
+            if (places[a].fy != places[b].fy) continue;
+            const double room = std::fabs(places[a].fx - places[b].fx) * (P.R - P.L) - kGap;
+            const double need = (fm.horizontalAdvance(texts[static_cast<qsizetype>(a)]) +
+                                 fm.horizontalAdvance(texts[static_cast<qsizetype>(b)])) /
+                                2.0;
+            if (need > 0 && room < need) scale = std::min(scale, std::max(room, 0.0) / need);
+        }
+    if (scale >= 1.0) return labelFont;
+    QFont f = labelFont;
+    f.setPointSizeF(std::max(labelFont.pointSizeF() * scale, kSmallest));
+    return f;
+}
+
 // Text sizes as a bitmap of the picture measures them.
 QImage MetricsDevice() {
     static const QImage device(1, 1, QImage::Format_RGB32);
@@ -117,12 +141,15 @@ void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const 
     QImage img = WrapCache(ds);
     TMPRaster raster{ds.Cache.Pixels.data(), W, H, W};
     const TMPColorScale scale = ds.ColorScale();
-    const QFont labelFont = LabelFont(font);
     const QFontMetrics baseMetrics(font, &img);
 
     const TMPPlan P = PicturePlan(W, H, font);
     const auto D = ds.DisplayValues();
     const std::vector<TMPLabelPlace> places = LabelPlaces(ds.PointCount);
+    QStringList texts;
+    for (size_t k = 0; k < places.size(); ++k)
+        texts << QString::fromStdString(FormatMPValue(D[k], decimalSeparator));
+    const QFont labelFont = FittedLabelFont(LabelFont(font), texts, places, P, img);
 
     FillLayout(raster, scale, P, ds.PointCount, D);
     {
@@ -134,8 +161,7 @@ void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const 
             DrawChairFigure(p, P);
         p.setPen(Qt::black);
         for (size_t k = 0; k < places.size(); ++k)
-            DrawValueLabel(p, QString::fromStdString(FormatMPValue(D[k], decimalSeparator)), P, places[k].fx,
-                           places[k].fy);
+            DrawValueLabel(p, texts[static_cast<qsizetype>(k)], P, places[k].fx, places[k].fy);
     }
 
     const TMPPlan legend = LegendBox(W, H, font);

@@ -71,7 +71,8 @@ TWerttabF::TWerttabF(QWidget* parent) : QWidget(parent), fs_(FormatSettingsFromL
     resize(639, 513);
 
     EinstellungenGB = new QGroupBox(this);
-    EinstellungenGB->setFixedWidth(216);
+    EinstellungenGB->setMinimumWidth(216);
+    EinstellungenGB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* settingsLayout = new QVBoxLayout(EinstellungenGB);
 
     WertArtRGBox = MakeRadioGroup(EinstellungenGB, WertArtRG, 4);

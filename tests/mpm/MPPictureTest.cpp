@@ -119,6 +119,16 @@ TEST(MPPicture, SixPointsShowTwoColumnsAndAChair) {
     ExpectLegend(img);
 }
 
+TEST(MPPicture, LongValuesOfOneRowDoNotRunIntoEachOther) {
+    TMPDataSet ds = MakeSet(9, {-999.9, -999.9, -999.9, 5, 5, 5, 5, 5, 5});
+    const QImage img = Render(ds);
+    const TMPPlan P = PicturePlan(kSize, kSize);
+    const int w = (P.R - P.L) / 2;
+    // Half way between the labels of points 0 and 1 the plan's colour shows.
+    EXPECT_EQ(At(img, P.L + w / 2, P.T + 1), PixelOf(ds.MPColor(-999.9)));
+    EXPECT_EQ(At(img, P.L + w + w / 2, P.T + 1), PixelOf(ds.MPColor(-999.9)));
+}
+
 TEST(MPPicture, OtherPointCountsShowTheLegendOnly) {
     TMPDataSet ds = MakeSet(5, {50, 50, 50, 50, 50});
     const QImage img = Render(ds);
