@@ -81,8 +81,8 @@ void DrawValueLabel(QPainter& p, const QString& text, const TMPPlan& P, double f
 
 // The label font, smaller where two labels of one row would run into each other (long values in
 // a narrow picture), so that every value stays readable on its own.
-QFont FittedLabelFont(const QFont& labelFont, const QStringList& texts, const std::vector<TMPLabelPlace>& places,
-                      const TMPPlan& P, const QImage& device) {
+QFont FittedLabelFont(const QFont& labelFont, const QStringList& texts,
+                      const std::vector<TMPLabelPlace>& places, const TMPPlan& P, const QImage& device) {
     const int kGap = QFontMetrics(labelFont, &device).height() / 3;
     constexpr double kSmallest = 8.0;
     const QFontMetrics fm(labelFont, &device);

@@ -154,6 +154,7 @@ void TKoraMPForm::LoadMPM(const QString& fileName) {
     if (!IsMPMFileName(path)) return;
     DataSets_.clear();
     HoverIndex_ = -1;
+    FileName = fileName;
     setWindowTitle("DEZire MPM: " + fileName);
     try {
         LoadMPMFile(path, DataSets_);
@@ -164,23 +165,23 @@ void TKoraMPForm::LoadMPM(const QString& fileName) {
     UpdateLayout();
 }
 
-bool TKoraMPForm::LoadFile(const QString& fileName) {
+// Loads the file; a refused file is reported in a message box (the application's error report).
+static bool LoadOrReport(TKoraMPForm& form, const QString& fileName, QWidget* parent) {
     try {
-        LoadMPM(fileName);
+        form.LoadMPM(fileName);
         return true;
     } catch (const std::exception& e) {
-        ShowError(parentWidget() ? parentWidget() : this, e);
+        ShowError(parent, e);
         return false;
     }
 }
 
 TKoraMPForm* TKoraMPForm::OpenFile(const QString& fileName, QWidget* parent) {
     auto* form = new TKoraMPForm(nullptr);
-    if (!form->LoadFile(fileName)) {
+    if (!LoadOrReport(*form, fileName, parent)) {
         delete form;
         return nullptr;
     }
-    Q_UNUSED(parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     return form;
@@ -188,7 +189,7 @@ TKoraMPForm* TKoraMPForm::OpenFile(const QString& fileName, QWidget* parent) {
 
 bool TKoraMPForm::ShowFileModal(const QString& fileName, QWidget* parent) {
     TKoraMPForm form(parent);
-    if (!form.LoadFile(fileName)) return false;
+    if (!LoadOrReport(form, fileName, parent)) return false;
     form.exec();
     return true;
 }

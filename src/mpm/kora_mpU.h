@@ -29,8 +29,10 @@ public:
     // Reads an MPM file into the window (caption "DEZire MPM: <file>"). A name that is not an MPM
     // file name does nothing. Throws the reader's error after bringing the layout up to date.
     void LoadMPM(const QString& fileName);
-    // LoadMPM with a failure shown in a message box; false when the file was refused.
-    bool LoadFile(const QString& fileName);
+    // The same, for callers that open any kind of file by name (the start window).
+    void LoadFile(const QString& fileName) { LoadMPM(fileName); }
+    // The file last given to LoadMPM.
+    QString FileName;
 
     // The start window's way: a new window for the file, shown beside the others and freed when
     // it is closed; nullptr (after the error message) when the file is refused.

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -272,6 +273,7 @@ TEST(KoraMPForm, LoadsFilesAndKeepsWhatWasReadOnFailure) {
     const QString good = write("room.4PM", "BU;x;Flux;HF;\r\n0;0;1;2\r\n0;0;3;4\r\n");
     form.LoadMPM(good);
     EXPECT_EQ(form.windowTitle(), "DEZire MPM: " + good);
+    EXPECT_EQ(form.FileName, good);
     ASSERT_EQ(form.DataSets().size(), 2u);
     EXPECT_EQ(form.DataSets()[1]->PointCount, 4);
     EXPECT_TRUE(form.AHFEinheit->isVisible());
@@ -309,6 +311,20 @@ TEST(KoraMPForm, OpenFileShowsAWindowThatFreesItself) {
             if (auto* f = qobject_cast<TKoraMPForm*>(top); f && f->isVisible()) f->close();
     });
     EXPECT_TRUE(TKoraMPForm::ShowFileModal(path));
+
+    // A refused file: the reader's text in a message box, no window.
+    const QString bad = dir.filePath("b.9PM");
+    std::ofstream(bad.toStdString(), std::ios::binary) << "B;x;Flux;\r\n";
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                shown = box->text();
+                box->accept();
+            }
+    });
+    EXPECT_EQ(TKoraMPForm::OpenFile(bad), nullptr);
+    EXPECT_EQ(shown, "not enought points");
 }
 
 } // namespace
