@@ -7,8 +7,10 @@
 #include "frame/StartLogic.h"
 #include "frame/StartPicture.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,6 +28,15 @@ int main(int argc, char** argv) {
     const dz::LocaleCodes codes = dz::SystemLocaleCodes(locale);
     dz::SetLanguageIndex(dz::ChooseLanguage(codes.Combined, codes.Language, args));
     dz::SetAppFormatSettings(dz::FormatSettingsFromLocale(locale));
+
+    // Qt's own texts (file dialogs, message box buttons) in the chosen language, when installed.
+    static const char* const qtLanguage[] = {"de", "en", "fr", "es"};
+    QTranslator qtTexts;
+    const int lang = dz::LanguageIndex();
+    if (lang >= 0 && lang < 4 &&
+        qtTexts.load(QStringLiteral("qtbase_") + QLatin1String(qtLanguage[lang]),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     // The presets take their factory names from the language just chosen.
     try {
