@@ -3,6 +3,7 @@
 #include "frame/AboutInfo.h"
 #include "frame/AppFlags.h"
 #include "frame/StartPicture.h"
+#include "frame/aboutU.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,6 +124,9 @@ TDIRidezF::~TDIRidezF() {
 }
 
 void TDIRidezF::FormCreate(const StartOptions& options) {
+    // What the viewer's open command loads instead of its dialog: the parameters that are no
+    // switch, no switch's value and not the language choice.
+    for (const std::string& f : options.Files) commandLineFiles_ << QString::fromStdString(f);
     // Files named on the command line are opened instead of the open dialog.
     std::vector<QString> existing;
     for (const std::string& f : options.Files) {
@@ -211,7 +215,7 @@ void TDIRidezF::startx(int mode) {
         OpenFile(name);
     } else if (mode == 0) {
         if (!Configurator) {
-            Configurator = std::make_unique<ConfiguratorWindow>();
+            Configurator = std::make_unique<TVADIdiF>();
             if (!unattendedTarget_.isEmpty()) Configurator->SetUnattendedTarget(unattendedTarget_);
         }
         Configurator->show();
@@ -220,34 +224,38 @@ void TDIRidezF::startx(int mode) {
     }
 }
 
+void TDIRidezF::CreateViewer() {
+    Viewer = std::make_unique<TKORAForm>();
+    Viewer->CommandLineFiles = commandLineFiles_;
+    // From the viewer a multi-point file opens modally; the viewer waits until it is closed.
+    TKORAForm* viewer = Viewer.get();
+    Viewer->OpenMPMFile = [viewer](const QString& name) { TKoraMPForm::ShowFileModal(name, viewer); };
+    Viewer->ShowAbout = [](QWidget* owner) {
+        TAboutForm about(owner);
+        about.exec();
+    };
+}
+
 void TDIRidezF::OpenFile(const QString& name) {
     if (IsMpmFileName(name.toStdString())) {
-        auto* w = new MpmWindow;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        mpmWindows_.erase(
-            std::remove_if(mpmWindows_.begin(), mpmWindows_.end(), [](const auto& p) { return !p; }),
-            mpmWindows_.end());
-        mpmWindows_.emplace_back(w);
-        try {
-            w->LoadFile(name);
-        } catch (...) {
-            delete w;
-            throw;
+        // A window of its own, freed when closed; a refused file has been reported already.
+        if (TKoraMPForm* w = TKoraMPForm::OpenFile(name)) {
+            std::erase_if(mpmWindows_, [](const auto& p) { return !p; });
+            mpmWindows_.emplace_back(w);
         }
-        w->show();
         return;
     }
     // A new log replaces the viewer's recording: unsaved changes are asked about first.
     if (Viewer && !Viewer->AskSaveIfModified()) return;
-    if (!Viewer) Viewer = std::make_unique<ViewerWindow>();
+    if (!Viewer) CreateViewer();
     Viewer->LoadFile(name);
     Viewer->show();
     Viewer->raise();
     Viewer->activateWindow();
 }
 
-std::vector<QPointer<MpmWindow>> TDIRidezF::MpmWindows() const {
-    std::vector<QPointer<MpmWindow>> out;
+std::vector<QPointer<TKoraMPForm>> TDIRidezF::MpmWindows() const {
+    std::vector<QPointer<TKoraMPForm>> out;
     for (const auto& w : mpmWindows_)
         if (w) out.push_back(w);
     return out;

@@ -2,9 +2,10 @@
 // The start window: the picture with its "see" and "set" buttons, the version label and the
 // close button. It creates the viewer and the configurator once and a multi-point window per file.
 #include "configurator/mainU.h"
-#include "frame/PendingWindows.h"
 #include "frame/StartLogic.h"
 #include "frame/StartPicture.h"
+#include "mpm/kora_mpU.h"
+#include "viewer/main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -18,10 +19,6 @@ class QComboBox;
 class QPushButton;
 
 namespace dz {
-
-using ViewerWindow = PendingViewer;
-using ConfiguratorWindow = TVADIdiF;
-using MpmWindow = PendingMpmWindow;
 
 // The picture, stretched to the control; it lights the button under the mouse.
 class TStartImage : public QWidget {
@@ -86,11 +83,11 @@ public:
     std::function<QString(QWidget* parent)> RunOpenDialog;
     static const QString OpenDialogFilter;
 
-    std::unique_ptr<ViewerWindow> Viewer;
-    std::unique_ptr<ConfiguratorWindow> Configurator;
+    std::unique_ptr<TKORAForm> Viewer;
+    std::unique_ptr<TVADIdiF> Configurator;
     int StartMode = 0;
-    // The multi-point windows opened from here; each frees itself when closed.
-    std::vector<QPointer<MpmWindow>> MpmWindows() const;
+    // The multi-point windows opened from here and still open; each frees itself when closed.
+    std::vector<QPointer<TKoraMPForm>> MpmWindows() const;
 
     TStartImage* Image1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -107,9 +104,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateViewer();
+
     QString unattendedTarget_;
+    QStringList commandLineFiles_;
     QString lastFolder_;
-    std::vector<QPointer<MpmWindow>> mpmWindows_;
+    std::vector<QPointer<TKoraMPForm>> mpmWindows_;
 };
 
 } // namespace dz

@@ -1,5 +1,6 @@
 // The shared dialogs driven as a user would: the modal ones are answered from a timer once
 // they are up.
+#include "WhenModal.h"
 #include "frame/AboutInfo.h"
 #include "frame/DateTime.h"
 #include "frame/GuiSupport.h"
@@ -29,20 +30,9 @@
 #include <gtest/gtest.h>
 
 using namespace dz;
+using dz::test::WhenModal;
 
 namespace {
-
-// Runs `act` on the first modal window that comes up (after the caller has opened it).
-void WhenModal(std::function<void(QWidget*)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible())
-            act(w);
-        else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 class LanguageGuard {
 public:

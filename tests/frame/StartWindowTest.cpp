@@ -1,8 +1,10 @@
 // The start window: its regions under real mouse clicks, the command line, and its picture.
+#include "WhenModal.h"
 #include "frame/AppFlags.h"
 #include "frame/DIRidezU.h"
 #include "frame/StartLogic.h"
 #include "frame/StartPicture.h"
+#include "frame/safeformU.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,8 +18,27 @@
 #include <gtest/gtest.h>
 
 using namespace dz;
+using dz::test::WhenModal;
 
 namespace {
+
+// A small log or multi-point file, by the name's extension.
+QString WriteFixture(const QTemporaryDir& dir, const QString& name) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    if (IsMpmFileName(name.toStdString()))
+        f.write("BU;x;Flux;HF;\r\n0;0;1;2\r\n0;0;3;4\r\n");
+    else
+        f.write("EBr Date;E-Feld;B-Feld;User\r\n"
+                "01.02.2010 12:00:00,000;1,000;2,000;\r\n"
+                "01.02.2010 12:00:01,000;1,500;2,500;\r\n"
+                "01.02.2010 12:00:02,000;1,200;2,100;\r\n");
+    return f.fileName();
+}
+
+std::string FileOf(const TDIRidezF& w) {
+    return w.Viewer ? w.Viewer->Rec.FileName : std::string("(no viewer)");
+}
 
 class StartWindow : public ::testing::Test {
 protected:
@@ -32,12 +53,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
 
-    QString MakeFile(const QString& name) {
-        QFile f(dir_.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x\r\n");
-        return f.fileName();
-    }
+    QString MakeFile(const QString& name) { return WriteFixture(dir_, name); }
 
     // A click at a point of the picture, scaled to the control as it is now.
     void ClickPicture(double px, double py, Qt::MouseButton button = Qt::LeftButton) {
@@ -57,14 +73,14 @@ TEST_F(StartWindow, SeeOpensLogsInTheOneViewerAndMultiPointFilesInWindowsOfTheir
     ClickPicture(941, 220);
     EXPECT_EQ(dialogs_, 1);
     ASSERT_TRUE(window_.Viewer);
-    EXPECT_EQ(window_.Viewer->FileName, answer_);
+    EXPECT_EQ(FileOf(window_), answer_.toStdString());
     EXPECT_TRUE(window_.Viewer->isVisible());
     auto* viewer = window_.Viewer.get();
 
     answer_ = MakeFile(QStringLiteral("b.zlg"));
     ClickPicture(941, 220, Qt::RightButton); // any button
     EXPECT_EQ(window_.Viewer.get(), viewer);
-    EXPECT_EQ(window_.Viewer->FileName, answer_);
+    EXPECT_EQ(FileOf(window_), answer_.toStdString());
 
     answer_ = MakeFile(QStringLiteral("room.4pm"));
     ClickPicture(941, 220);
@@ -72,10 +88,11 @@ TEST_F(StartWindow, SeeOpensLogsInTheOneViewerAndMultiPointFilesInWindowsOfTheir
     ClickPicture(941, 220);
     const auto mpm = window_.MpmWindows();
     ASSERT_EQ(mpm.size(), 2u);
-    EXPECT_EQ(mpm[0]->FileName, dir_.filePath(QStringLiteral("room.4pm")));
-    EXPECT_EQ(mpm[1]->FileName, dir_.filePath(QStringLiteral("room.6PM")));
+    EXPECT_TRUE(mpm[0]->windowTitle().contains(QStringLiteral("room.4pm")))
+        << mpm[0]->windowTitle().toStdString();
+    EXPECT_TRUE(mpm[1]->windowTitle().contains(QStringLiteral("room.6PM")));
     EXPECT_TRUE(mpm[0]->isVisible());
-    EXPECT_EQ(window_.Viewer->FileName, dir_.filePath(QStringLiteral("b.zlg")));
+    EXPECT_EQ(FileOf(window_), dir_.filePath(QStringLiteral("b.zlg")).toStdString());
     EXPECT_FALSE(window_.Configurator);
 
     // A closed multi-point window frees itself.
@@ -131,6 +148,44 @@ TEST_F(StartWindow, VersionLabelSetsHiddenSettings) {
     ShowHiddenSettings = false;
 }
 
+TEST_F(StartWindow, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem) {
+    const QString first = MakeFile(QStringLiteral("first.txt"));
+    answer_ = first;
+    ClickPicture(941, 220);
+    ASSERT_EQ(FileOf(window_), first.toStdString());
+    window_.Viewer->Rec.Modified = true;
+
+    answer_ = MakeFile(QStringLiteral("second.txt"));
+    int asked = 0;
+    WhenModal([&](QWidget* w) {
+        ++asked;
+        qobject_cast<Tsafeform*>(w)->nichtB->click();
+    });
+    ClickPicture(941, 220);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(FileOf(window_), first.toStdString()); // cancelled: the changes stay
+    EXPECT_TRUE(window_.Viewer->Rec.Modified);
+
+    WhenModal([&](QWidget* w) {
+        ++asked;
+        qobject_cast<Tsafeform*>(w)->nichtspeichernB->click();
+    });
+    ClickPicture(941, 220);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(FileOf(window_), answer_.toStdString());
+    EXPECT_FALSE(window_.Viewer->Rec.Modified);
+}
+
+TEST_F(StartWindow, ClosingAsksTheViewerAndStaysOpenWhenCancelled) {
+    answer_ = MakeFile(QStringLiteral("first.txt"));
+    ClickPicture(941, 220);
+    window_.Viewer->Rec.Modified = true;
+    WhenModal([](QWidget* w) { qobject_cast<Tsafeform*>(w)->nichtB->click(); });
+    window_.BitBtn1->click();
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_TRUE(window_.Viewer->isVisible());
+}
+
 TEST_F(StartWindow, CloseButtonClosesTheOtherWindowsToo) {
     ClickPicture(941, 504);
     ASSERT_TRUE(window_.Configurator->isVisible());
@@ -143,11 +198,7 @@ TEST_F(StartWindow, CloseButtonClosesTheOtherWindowsToo) {
 class StartCommandLine : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    QString MakeFile(const QString& name) {
-        QFile f(dir_.filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        return f.fileName();
-    }
+    QString MakeFile(const QString& name) { return WriteFixture(dir_, name); }
     std::unique_ptr<TDIRidezF> Start(const std::vector<std::string>& args, QString answer = {}) {
         auto w = std::make_unique<TDIRidezF>();
         w->RunOpenDialog = [this, answer](QWidget*) {
@@ -174,7 +225,7 @@ TEST_F(StartCommandLine, SwitchesSetTheStartMode) {
         EXPECT_EQ(dialogs_, 1);
         EXPECT_EQ(w->StartMode, 1);
         ASSERT_TRUE(w->Viewer);
-        EXPECT_EQ(w->Viewer->FileName, log);
+        EXPECT_EQ(FileOf(*w), log.toStdString());
         w->ShowStartWindow();
         EXPECT_TRUE(w->isMinimized());
     }
@@ -200,9 +251,12 @@ TEST_F(StartCommandLine, NamedFilesOpenWithoutTheDialog) {
     EXPECT_EQ(dialogs_, 0);
     EXPECT_EQ(w->StartMode, 1);
     ASSERT_TRUE(w->Viewer);
-    EXPECT_EQ(w->Viewer->FileName, b); // the last log named
+    EXPECT_EQ(FileOf(*w), b.toStdString()); // the last log named
     ASSERT_EQ(w->MpmWindows().size(), 1u);
-    EXPECT_EQ(w->MpmWindows()[0]->FileName, mpm);
+    EXPECT_TRUE(w->MpmWindows()[0]->windowTitle().contains(QStringLiteral("room.9PM")));
+    // The viewer's open command knows the files named, not the switches or the language.
+    EXPECT_EQ(w->Viewer->CommandLineFiles,
+              (QStringList{a, mpm, b, dir_.filePath(QStringLiteral("missing.txt"))}));
 }
 
 TEST_F(StartCommandLine, SetTimePathWritesTheConfigurationUnattended) {
