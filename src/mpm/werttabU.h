@@ -3,7 +3,7 @@
 // to be copied into a spreadsheet, and as a multi-point measurement when there are 4, 6 or 9.
 //
 // Use from the viewer: create once (parent = the viewer), SetRecording(&recording), show();
-// after every repaint of the graph call BuildTable() while the window exists. The window reads
+// after every repaint of the graph call BuildTable() (or invoke "Refresh") while it exists. The window reads
 // Channels, ChannelShown, Times, ViewStart/ViewEnd, Comments and AudioNotes of the recording
 // and never changes it.
 #include "frame/FormatSettings.h"
@@ -32,6 +32,8 @@ public:
     const TRecording* Recording() const { return Viewer; }
     // Rebuilds rows, values and text from the recording and the settings.
     void BuildTable();
+    // BuildTable by name, for the viewer's call after every repaint.
+    Q_INVOKABLE void Refresh() { BuildTable(); }
     void SetFormatSettings(const FormatSettings& fs) { fs_ = fs; }
 
     const TValueTable& Table() const { return table_; }

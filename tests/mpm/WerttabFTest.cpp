@@ -102,7 +102,7 @@ TEST(WerttabF, SettingsRebuildTheTable) {
 
     // The viewer rebuilds after a repaint: the table follows the view.
     r.rec.ViewStart = 6;
-    f.BuildTable();
+    QMetaObject::invokeMethod(&f, "Refresh");
     EXPECT_EQ(Lines(f).size(), 2);
     EXPECT_EQ(f.WerteGB->title().toStdString(), text(162));
     f.SetRecording(nullptr);
