@@ -585,7 +585,11 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     // 13. Comment labels; the ones at the view's very ends are not drawn.
     for (auto& cm : rec->Comments) {
         const int32_t c = cm.Index;
-        if (!(vs < c && c < ve) || !IsDrawnComment(cm.Text)) continue;
+        if (!(vs < c && c < ve) || !IsDrawnComment(cm.Text)) {
+            // Only what is on the screen can be clicked.
+            if (s.Screen) cm.Box = TRect{};
+            continue;
+        }
         const int x = P.L + RoundClamped(static_cast<double>(c - vs) / (static_cast<double>(ve) - vs) * W);
         const std::vector<std::string> lines = CommentLabelLines(cm.Text);
         const int y0 = P.T + 10;

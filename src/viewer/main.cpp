@@ -1,7 +1,10 @@
 #include "viewer/main.h"
 
+#include "analysis/HFeinheitU.h"
+#include "analysis/HistogramText.h"
 #include "analysis/Stats.h"
 #include "analysis/StatsPaint.h"
+#include "analysis/einheiten.h"
 #include "analysis/flkritU.h"
 #include "frame/Errors.h"
 #include "frame/aboutU.h"
@@ -10,11 +13,17 @@
 #include "frame/Language.h"
 #include "frame/Rtl.h"
 #include "frame/TextHelpers.h"
+#include "frame/multiinputU.h"
+#include "mpm/kora_mpU.h"
+#include "mpm/werttabU.h"
 #include "recording/ClockCorrection.h"
+#include "recording/CommentText.h"
 #include "recording/LogReader.h"
 #include "recording/LogWriter.h"
+#include "viewer/CommentEdit.h"
 #include "viewer/DialogLink.h"
 #include "viewer/GraphPaint.h"
+#include "viewer/NoteOpening.h"
 #include "viewer/Pictures.h"
 #include "viewer/StatusPaint.h"
 #include "viewer/ViewerWidgets.h"
@@ -25,6 +34,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -37,10 +48,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -184,6 +197,8 @@ void TKORAForm::FormCreate() {
     setMinimumSize(720, 460);
     Fs = FormatSettingsFromLocale(QLocale::system());
     CommandLineFiles = QCoreApplication::arguments().mid(1);
+    // Multi-point files found by the open command are shown in a modal MPM window.
+    OpenMPMFile = [this](const QString& path) { TKoraMPForm::ShowFileModal(path, this); };
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -251,8 +266,18 @@ void TKORAForm::FormCreate() {
     CreateMenus();
 
     connect(GraphPaintbox, &TNeuPaintbox::resized, this, [this] { RepaintGraph(); });
-    connect(GraphPaintbox, &TNeuPaintbox::mouseMoved, this,
-            [this](QMouseEvent* e) { GraphPaintboxMouseMove(e); });
+    connect(GraphPaintbox, &TNeuPaintbox::mouseMoved, this, [this](QMouseEvent* e) {
+        const QPoint pos = e->position().toPoint();
+        Guarded([&] { GraphPaintboxMouseMove(pos.x(), pos.y(), true); });
+    });
+    connect(GraphPaintbox, &TNeuPaintbox::mousePressed, this, [this](QMouseEvent* e) {
+        const QPoint pos = e->position().toPoint();
+        Guarded([&] { GraphPaintboxMouseDown(e->button(), pos.x(), pos.y()); });
+    });
+    connect(GraphPaintbox, &TNeuPaintbox::mouseReleased, this, [this](QMouseEvent* e) {
+        const QPoint pos = e->position().toPoint();
+        Guarded([&] { GraphPaintboxMouseUp(e->button(), pos.x(), pos.y()); });
+    });
     connect(GraphPaintbox, &TNeuPaintbox::wheelTurned, this,
             [this](QWheelEvent* e) { GraphPaintboxMouseWheel(e); });
     connect(GraphPaintbox, &TNeuPaintbox::contextMenuAsked, this, [this](QContextMenuEvent* e) {
@@ -530,8 +555,8 @@ void TKORAForm::RepaintGraph_() {
         ChannelTree->viewport()->update();
         StatusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
         StatusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
-        if (ValueTableForm) QMetaObject::invokeMethod(ValueTableForm.data(), "Refresh");
     }
+    if (auto* table = qobject_cast<TWerttabF*>(ValueTableForm.data())) table->BuildTable();
     p.end();
     GraphPaintbox->repaint();
     StatusBox->update();
@@ -698,11 +723,106 @@ void TKORAForm::StatusBar1Resize() {
 
 // ---- Mouse over the graph ----------------------------------------------------------------------
 
-void TKORAForm::GraphPaintboxMouseMove(QMouseEvent* e) {
+namespace {
+
+// Boxes of comments and notes that were not drawn in the last paint are (-1, -1, -1, -1).
+bool BoxHit(const TRect& box, int x, int y) {
+    return box != TRect{} && box.Contains(x, y);
+}
+
+} // namespace
+
+void TKORAForm::GraphPaintboxMouseDown(Qt::MouseButton button, int x, int y) {
+    // Without a recording (or with a single sample) there is nothing to press on.
+    if (button != Qt::LeftButton || Rec.ViewStart >= Rec.ViewEnd) return;
+    bool onComment = false;
+    for (const TDispKommentar& c : Rec.Comments) onComment = onComment || BoxHit(c.Box, x, y);
+    bool onNote = false;
+    for (const auto& note : Rec.AudioNotes) onNote = onNote || (note && BoxHit(note->Box, x, y));
+    const int32_t mode = PressMode(onComment, onNote, A_Edge->isChecked(), y, Rec.ChannelCount());
+    Gestures.Down(x, y, mode, View());
+}
+
+void TKORAForm::GraphPaintboxMouseMove(int x, int y, bool fromRealEvent) {
     if (Rec.ViewStart >= Rec.ViewEnd) return;
     MouseMoveTimer->start();
-    const int32_t idx = SampleAtXClamped(e->position().x(), GraphPaintbox->width(), View());
-    if (MouseMode != 2) MouseIndex = idx;
+    const int32_t idx = SampleAtXClamped(x, GraphPaintbox->width(), View());
+    if (MouseMode != mmCommentLabel) MouseIndex = idx;
+    if (MouseMode == mmIdle) return;
+    GestureView g;
+    g.Width = GraphPaintbox->width();
+    g.Height = GraphPaintbox->height();
+    g.View = View();
+    g.ChannelCount = Rec.ChannelCount();
+    g.YTop = YTop;
+    g.YBottom = YBottom;
+    g.HaveSelectedChannel = SelectedKanal(Rec) != nullptr;
+    const GestureAction a = Gestures.Move(x, y, fromRealEvent, g);
+    switch (a.What) {
+    case GestureAction::ScrollTo:
+        ScrollToPos(a.Centre);
+        GraphPaintbox->setCursor(Qt::PointingHandCursor);
+        break;
+    case GestureAction::SetThreshold: {
+        TKanal* k = SelectedKanal(Rec);
+        k->StatParams.KritArt = kritSchwelle;
+        k->StatParams.KritWert = a.Threshold;
+        GraphPaintbox->MarkerLineY = y;
+        GraphPaintbox->update();
+        // The line shows the threshold in the plot's scale; the strip moves the line freely
+        // but the cursor says which way it goes.
+        GraphPaintbox->setCursor(Qt::SplitVCursor);
+        Rec.Modified = true;
+        RepaintGraph();
+        break;
+    }
+    case GestureAction::Zoom:
+        GraphPaintbox->setCursor(Qt::SizeAllCursor);
+        RelZoomHere(a.Centre, a.Factor);
+        break;
+    case GestureAction::None:
+        break;
+    }
+}
+
+void TKORAForm::GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y) {
+    if (button != Qt::LeftButton || Rec.ViewStart >= Rec.ViewEnd) return;
+    GraphPaintboxMouseMove(x, y, false);
+    // What the release asks for is done once the press is over, so that a dialog or another
+    // program never sees a half-finished gesture.
+    const int32_t mode = MouseMode;
+    int32_t commentAt = -1;
+    if (mode == mmCommentLabel)
+        for (const TDispKommentar& c : Rec.Comments)
+            if (BoxHit(c.Box, x, y)) commentAt = c.Index;
+    const TWaveFile* noteHit = nullptr;
+    if (mode == mmAudioNote)
+        for (const auto& note : Rec.AudioNotes)
+            if (note && BoxHit(note->Box, x, y)) noteHit = note.get();
+    const bool hook = IsHookCode(Gestures.GestureCode);
+    Gestures.Reset();
+    if (GraphPaintbox->MarkerLineY >= 0) {
+        GraphPaintbox->MarkerLineY = -1;
+        GraphPaintbox->update();
+    }
+    GraphPaintbox->unsetCursor();
+    if (commentAt >= 0) {
+        MouseIndex = commentAt;
+        A_Comment->trigger();
+    }
+    if (noteHit) OpenAudioNote(*noteHit);
+    // The label's own dialog already opened; the hook would only open it once more.
+    if (hook && commentAt < 0) A_Comment->trigger();
+}
+
+bool TKORAForm::OpenAudioNote(const TWaveFile& note) {
+    const std::string file = AudioNoteToOpen(note.FileName, S(LogFolder));
+    if (file.empty()) return false;
+    if (OpenWithShell)
+        OpenWithShell(Q(file));
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
+    return true;
 }
 
 void TKORAForm::MouseMoveTimerTimer() {
@@ -873,6 +993,7 @@ void TKORAForm::LoadFile(const QString& path) {
     Guarded([&] {
         const std::string name = S(path);
         LastOpenFolder = path;
+        if (!IsMultiPointFileName(name)) ForgetRecordingPositions();
         if (IsMultiPointFileName(name)) {
             // Multi-point files belong to their own window.
             if (OpenMPMFile) OpenMPMFile(path);
@@ -906,6 +1027,7 @@ void TKORAForm::LoadFile(const QString& path) {
         case LoadOutcome::Loaded:
             break;
         }
+        LogFolder = Q(ExtractFilePath(name));
         UpdateScrollbar();
         A_Save->setEnabled(true);
         A_SaveAs->setEnabled(true);
@@ -915,6 +1037,15 @@ void TKORAForm::LoadFile(const QString& path) {
         Rec.Modified = false;
         UpdateCaption();
     });
+}
+
+void TKORAForm::ForgetRecordingPositions() {
+    // What pointed into the recording that is being replaced points nowhere now.
+    Gestures.Reset();
+    GraphPaintbox->MarkerLineY = -1;
+    GraphPaintbox->unsetCursor();
+    K_loesch->setProperty("tag", -1);
+    LogFolder.clear();
 }
 
 bool TKORAForm::AskSaveIfModified() {
@@ -1060,6 +1191,189 @@ void TKORAForm::A_SettimeExecute() {
     else
         RepaintGraph();
     setWindowTitle(Q(c.Caption));
+}
+
+
+namespace {
+
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+    return TextLines(S(memo->toPlainText()));
+}
+
+QString JoinedLines(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& l : lines) list.push_back(Q(l));
+    return list.join('\n');
+}
+
+// A comment's text as one menu line: breaks as blanks, '&' not taken as a mnemonic.
+QString MenuText(const std::string& s) {
+    QString t = Q(s);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QChar('\r'), QChar(' '));
+    t.replace(QChar('\n'), QChar(' '));
+    t.replace(QChar('&'), QStringLiteral("&&"));
+    return t;
+}
+
+} // namespace
+
+// ---- Comments and title -------------------------------------------------------------------------
+
+void TKORAForm::A_CommentExecute() {
+    const int32_t idx = MouseIndex;
+    // A position of an earlier, longer recording (or none at all) carries no comment.
+    if (!IsCommentIndex(Rec, idx)) return;
+    TMultiinputForm dialog(this);
+    dialog.Memo->setPlainText(JoinedLines(CommentEditorLines(Rec, idx)));
+    dialog.setWindowTitle(T(15));
+    if (dialog.exec() == QDialog::Accepted) StoreComment(Rec, idx, MemoLines(dialog.Memo));
+    RepaintGraph();
+}
+
+void TKORAForm::PopupMenuPPopup() {
+    const int32_t k = NearestComment(Rec, MouseIndex);
+    K_loesch->setVisible(k >= 0);
+    K_loesch->setProperty("tag", -1);
+    if (k < 0) return;
+    const TDispKommentar& c = Rec.Comments[static_cast<size_t>(k)];
+    K_loesch->setProperty("tag", c.Index);
+    K_loesch->setText(MenuText(CommentDisplayText(c.Text)) + " " + T(22));
+}
+
+void TKORAForm::K_loeschClick() {
+    const int32_t tag = K_loesch->property("tag").toInt();
+    // -1: no comment was offered (or the offer belonged to a recording loaded since).
+    if (tag < 0) return;
+    MouseIndex = tag;
+    DeleteCommentsAt(Rec, tag);
+    RepaintGraph();
+}
+
+void TKORAForm::A_DeleteVisibleCommentsExecute() {
+    DeleteVisibleComments(Rec);
+    RepaintGraph();
+}
+
+void TKORAForm::A_UeberschriftExecute() {
+    // A title needs a recording to belong to (and to be saved with).
+    if (Rec.ViewStart >= Rec.ViewEnd) return;
+    TMultiinputForm dialog(this);
+    dialog.Memo->setPlainText(JoinedLines(TitleEditorLines(Rec)));
+    dialog.setWindowTitle(T(15));
+    if (dialog.exec() == QDialog::Accepted) StoreTitle(Rec, MemoLines(dialog.Memo));
+    RepaintGraph();
+}
+
+// ---- Channel commands ---------------------------------------------------------------------------
+
+void TKORAForm::ChannelsChanged() {
+    BuildChannelTree();
+    RepaintGraph();
+}
+
+void TKORAForm::ShowRefusal(const std::exception& e) {
+    QMessageBox::information(this, QStringLiteral("DEZire"), Q(e.what()));
+}
+
+void TKORAForm::A_TeslaGausExecute() {
+    if (!TeslaGaus(Rec, TeslaGausDirection)) return;
+    A_TeslaGaus->setText(Q(TeslaGausDirection.Caption()));
+    A_TeslaGaus->setProperty("tag", TeslaGausDirection.Tag);
+    ChannelsChanged();
+}
+
+void TKORAForm::A_HFumrechnenExecute() {
+    try {
+        if (RunHFumrechnen(this, Rec, Fs)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void TKORAForm::HFMenuItemClick() {
+    try {
+        if (PowerDensityToFieldStrength(Rec)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void TKORAForm::A_KEinheitExecute() {
+    try {
+        if (RunEinheitenDialog(this, Rec, Fs)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void TKORAForm::A_KanaelesummierenExecute() {
+    try {
+        if (Kanaelesummieren(Rec)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void TKORAForm::A_KDeleteExecute() {
+    const TKanal* k = SelectedKanal(Rec);
+    if (!k) return;
+    const int32_t index = Rec.SelectedChannel;
+    QString question = T(18);
+    question.replace(QStringLiteral("%0"), Q(k->DisplayName()));
+    if (QMessageBox::question(this, T(17), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    if (KDelete(Rec, index)) ChannelsChanged();
+}
+
+void TKORAForm::A_KRenameExecute() {
+    const TKanal* k = SelectedKanal(Rec);
+    if (!k) return;
+    const int32_t index = Rec.SelectedChannel;
+    QString name = Q(k->DisplayName());
+    // Cancel leaves the channel as it is.
+    if (!AskInputText(this, T(19), T(19), name)) return;
+    if (KRename(Rec, index, S(name))) ChannelsChanged();
+}
+
+void TKORAForm::A_KFarbeaendernExecute() {
+    TKanal* k = SelectedKanal(Rec);
+    if (!k) return;
+    const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(303));
+    // The selected channel may have changed while the dialog was open; it is looked up again.
+    k = SelectedKanal(Rec);
+    if (!chosen.isValid() || !k) return;
+    k->Color = static_cast<TColor>(chosen.red()) | static_cast<TColor>(chosen.green()) << 8 |
+               static_cast<TColor>(chosen.blue()) << 16;
+    ChannelTree->viewport()->update();
+    RepaintGraph();
+}
+
+// ---- Clipboard ----------------------------------------------------------------------------------
+
+void TKORAForm::A_CopyHistoDateExecute() {
+    QGuiApplication::clipboard()->setText(Q(HistogramText(Rec, ShownChannelIndices(Rec), Fs)));
+}
+
+// ---- Other windows ------------------------------------------------------------------------------
+
+void TKORAForm::A_WertetabelleExecute() {
+    auto* table = qobject_cast<TWerttabF*>(ValueTableForm.data());
+    if (!table) {
+        table = new TWerttabF(this);
+        table->SetFormatSettings(Fs);
+        ValueTableForm = table;
+    }
+    table->SetRecording(&Rec);
+    table->BuildTable();
+    table->show();
+    table->raise();
+    table->activateWindow();
+}
+
+void TKORAForm::A_KMLerzeugen2Execute() {
+    if (RunKmlExport) RunKmlExport(*this);
 }
 
 } // namespace dz

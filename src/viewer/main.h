@@ -1,8 +1,10 @@
 #pragma once
 // DEZire, the viewer window: the channel tree on the left, the time graph with its scroll bar on
 // the right, the status strip at the bottom. It owns the recording that is open.
+#include "analysis/ChannelOps.h"
 #include "frame/FormatSettings.h"
 #include "recording/Recording.h"
+#include "viewer/Gestures.h"
 #include "viewer/Pictures.h"
 #include "viewer/ViewRange.h"
 
@@ -40,7 +42,13 @@ public:
     double YBottom = 0;
     int32_t ManualTop = -1; // <= 0: automatic scale
     int32_t MouseIndex = 0; // sample under the mouse (hover read-out, comment commands)
-    int32_t MouseMode = 0;  // mouse state of the graph
+    // The press on the graph: mode (TMouseMode), recorded path and its direction code.
+    GestureTracker Gestures;
+    int32_t& MouseMode = Gestures.MouseMode;
+    // Direction of the nT/mG switch, kept for the window's lifetime.
+    TeslaGausState TeslaGausDirection;
+    // The folder the open log was read from; its audio notes live there.
+    QString LogFolder;
     // The value table window; refreshed after every repaint through its slot Refresh().
     QPointer<QWidget> ValueTableForm;
     FormatSettings Fs;
@@ -58,6 +66,10 @@ public:
     std::function<void(const QString&)> OpenMPMFile;
     // Shows the about window.
     std::function<void(QWidget*)> ShowAbout;
+    // Opens a file with the program the system associates with it (an audio note).
+    std::function<void(const QString&)> OpenWithShell;
+    // Runs the KML export for the open recording (set by whoever provides the export).
+    std::function<void(TKORAForm&)> RunKmlExport;
     QString LastOpenFolder;
 
     // ---- Repaint ---------------------------------------------------------------------------
@@ -101,27 +113,39 @@ public:
     void A_CopyHistoExecute();
     void A_SettimeExecute();
     PictureContext MakePictureContext() const;
-    // Commands whose behaviour is built elsewhere; each exists so the menus are complete.
-    void A_CommentExecute() {}
-    void K_loeschClick() {}
-    void A_UeberschriftExecute() {}
-    void A_DeleteVisibleCommentsExecute() {}
+    void A_CommentExecute();
+    void K_loeschClick();
+    void A_UeberschriftExecute();
+    void A_DeleteVisibleCommentsExecute();
     void A_FlankenkritExecute();
-    void A_CopyHistoDateExecute() {}
-    void A_KDeleteExecute() {}
-    void A_KRenameExecute() {}
-    void A_KEinheitExecute() {}
-    void A_TeslaGausExecute() {}
-    void A_KanaelesummierenExecute() {}
-    void A_HFumrechnenExecute() {}
-    void A_KFarbeaendernExecute() {}
-    void A_KMLerzeugen2Execute() {}
-    void A_WertetabelleExecute() {}
-    void HFMenuItemClick() {}
+    void A_CopyHistoDateExecute();
+    void A_KDeleteExecute();
+    void A_KRenameExecute();
+    void A_KEinheitExecute();
+    void A_TeslaGausExecute();
+    void A_KanaelesummierenExecute();
+    void A_HFumrechnenExecute();
+    void A_KFarbeaendernExecute();
+    void A_KMLerzeugen2Execute();
+    void A_WertetabelleExecute();
+    void HFMenuItemClick();
+    // Commands without behaviour; they exist so the action list is complete.
     void A_PlayExecute() {}
     void A_PrintExecute() {}
     void PopupMenu2Popup();
-    void PopupMenuPPopup() {}
+    void PopupMenuPPopup();
+    // After every change of the channel list: the tree is rebuilt and the graph repainted.
+    void ChannelsChanged();
+
+    // ---- Mouse over the graph (paint-box pixels) -------------------------------------------
+    void GraphPaintboxMouseDown(Qt::MouseButton button, int x, int y);
+    // `fromRealEvent` false: the release's call, which is never ignored as too short.
+    void GraphPaintboxMouseMove(int x, int y, bool fromRealEvent = true);
+    void GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y);
+    void MouseMoveTimerTimer();
+    // Opens an audio note's sound file when it may be opened (a .wav file of the log's folder
+    // that is a RIFF/WAVE file); false when refused.
+    bool OpenAudioNote(const TWaveFile& note);
 
     // ---- Tree events -----------------------------------------------------------------------
     void ChannelTreeSelectionChanged();
@@ -216,9 +240,9 @@ private:
     void RepaintGraph_();
     void IdleTimer1Timer();
     void GraphScrollbarAction(int action);
-    void GraphPaintboxMouseMove(class QMouseEvent* e);
     void GraphPaintboxMouseWheel(class QWheelEvent* e);
-    void MouseMoveTimerTimer();
+    void ShowRefusal(const std::exception& e);
+    void ForgetRecordingPositions();
     void StatusBar1Resize();
     void ReportError(const std::exception& e);
     // Runs a handler; errors go to the standard error report.

@@ -38,6 +38,10 @@ void TNeuPaintbox::paintEvent(QPaintEvent*) {
     if (shown.width() < width()) p.fillRect(shown.width(), 0, width() - shown.width(), height(), Qt::white);
     if (shown.height() < height())
         p.fillRect(0, shown.height(), width(), height() - shown.height(), Qt::white);
+    if (MarkerLineY >= 0) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(0, MarkerLineY, width() - 1, MarkerLineY);
+    }
 }
 
 void TNeuPaintbox::mouseMoveEvent(QMouseEvent* e) {

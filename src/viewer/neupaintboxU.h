@@ -16,6 +16,9 @@ public:
     QImage Bitmap;
     // Makes Bitmap match the widget's size and pixel ratio.
     void SizeBitmap();
+    // A line across the control at this row over the image (the edge threshold being dragged);
+    // -1 for none.
+    int MarkerLineY = -1;
 
 signals:
     void mouseMoved(QMouseEvent* event);

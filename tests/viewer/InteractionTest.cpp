@@ -1,0 +1,703 @@
+// The viewer driven as a person does: mouse paths over the graph, the comment and title editors,
+// the channel commands and the clipboard.
+#include "analysis/HistogramText.h"
+#include "analysis/einheiten.h"
+#include "analysis/flkritU.h"
+#include "frame/Language.h"
+#include "frame/Rtl.h"
+#include "frame/inputU.h"
+#include "frame/multiinputU.h"
+#include "mpm/werttabU.h"
+#include "recording/CommentText.h"
+#include "recording/RecordingTestSupport.h"
+#include "viewer/ViewerWidgets.h"
+#include "viewer/main.h"
+#include "viewer/neupaintboxU.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace dz;
+
+namespace {
+
+// A log of `rows` samples one second apart; one channel per letter of `codes`, named Kanal1,
+// Kanal2, ...; value of row r in channel c: r % 7 + c + 0.5; `remarks` by row.
+QString WriteLog(const QString& path, int rows, const QByteArray& codes,
+                 const std::map<int, QByteArray>& remarks = {}) {
+    QByteArray text = codes + "r Date;";
+    for (int c = 0; c < codes.size(); ++c) text += "Kanal" + QByteArray::number(c + 1) + ";";
+    text += "User\r\n";
+    for (int r = 0; r < rows; ++r) {
+        text += QString("01.03.2012 %1:%2:%3,000;")
+                    .arg(12 + r / 3600, 2, 10, QChar('0'))
+                    .arg(r / 60 % 60, 2, 10, QChar('0'))
+                    .arg(r % 60, 2, 10, QChar('0'))
+                    .toUtf8();
+        for (int c = 0; c < codes.size(); ++c) text += QByteArray::number(r % 7 + c) + ",500;";
+        if (auto it = remarks.find(r); it != remarks.end()) text += it->second;
+        text += "\r\n";
+    }
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path;
+}
+
+// Runs `answer` on the next modal window once it is open.
+void AnswerNextModal(std::function<void(QWidget*)> answer) {
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [answer, attempt](int left) {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            answer(w);
+            return;
+        }
+        if (left > 0) QTimer::singleShot(10, [attempt, left] { (*attempt)(left - 1); });
+    };
+    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
+}
+
+// Runs f and reports whether it opened a modal window (which is closed again at once).
+bool OpensModal(const std::function<void()>& f) {
+    auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            *opened = true;
+            w->close();
+        }
+    });
+    f();
+    QCoreApplication::processEvents();
+    return *opened;
+}
+
+void ClickButton(QWidget* dialog, const QString& caption) {
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == caption) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+    dialog->close();
+}
+
+// Accepts the multi-line editor with `text`.
+void AnswerMemo(const QString& text, QString* shown = nullptr) {
+    AnswerNextModal([text, shown](QWidget* w) {
+        auto* d = qobject_cast<TMultiinputForm*>(w);
+        ASSERT_NE(d, nullptr);
+        if (shown) *shown = d->Memo->toPlainText();
+        d->Memo->setPlainText(text);
+        d->accept();
+    });
+}
+
+QPoint Centre(const TRect& r) {
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+class Interaction : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetLanguageIndex(LangEnglish);
+        form = std::make_unique<TKORAForm>();
+        form->CommandLineFiles.clear();
+        form->Fs = FormatSettings::German();
+        form->resize(1200, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override {
+        form->Rec.Modified = false;
+        form.reset();
+    }
+    void Open(int rows, const QByteArray& codes = "EB", const std::map<int, QByteArray>& remarks = {}) {
+        form->LoadFile(WriteLog(dir.filePath("log.txt"), rows, codes, remarks));
+        form->FlushRepaint();
+    }
+    void SetView(int32_t from, int32_t to) {
+        form->Rec.ViewStart = from;
+        form->Rec.ViewEnd = to;
+        form->RepaintGraph();
+        form->FlushRepaint();
+    }
+    int Width() const { return form->GraphPaintbox->width(); }
+    // A mouse path from `start`, 10 pixels per direction letter, then the release.
+    void Gesture(QPoint start, const std::string& letters) {
+        form->GraphPaintboxMouseDown(Qt::LeftButton, start.x(), start.y());
+        QPoint p = start;
+        for (char l : letters) {
+            const int dx = (l == 'A' || l == 'B' || l == 'H') ? 10 : (l == 'D' || l == 'E' || l == 'F') ? -10 : 0;
+            const int dy = (l == 'F' || l == 'G' || l == 'H') ? 10 : (l == 'B' || l == 'C' || l == 'D') ? -10 : 0;
+            p += QPoint(dx, dy);
+            form->GraphPaintboxMouseMove(p.x(), p.y());
+        }
+        form->GraphPaintboxMouseUp(Qt::LeftButton, p.x(), p.y());
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TKORAForm> form;
+};
+
+} // namespace
+
+// ---- Mouse ------------------------------------------------------------------------------------
+
+TEST_F(Interaction, NothingHappensWithoutARecording) {
+    TNeuPaintbox* box = form->GraphPaintbox;
+    EXPECT_FALSE(OpensModal([&] {
+        QTest::mousePress(box, Qt::LeftButton, {}, QPoint(300, 200));
+        QTest::mouseMove(box, QPoint(200, 200));
+        QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(200, 200));
+        Gesture(QPoint(300, 200), "EEFFGGHHA"); // the hook
+        form->A_Comment->trigger();
+        form->A_Ueberschrift->trigger();
+        form->A_KDelete->trigger();
+        form->A_KRename->trigger();
+        form->A_KFarbeaendern->trigger();
+        form->A_KEinheit->trigger();
+        form->A_HFumrechnen->trigger();
+        form->A_TeslaGaus->trigger();
+        form->K_loesch->trigger();
+        form->A_DeleteVisibleComments->trigger();
+        form->A_CopyHistoDate->trigger();
+        form->A_CopyAll->trigger();
+    }));
+    EXPECT_EQ(form->MouseMode, mmIdle);
+    EXPECT_EQ(form->Rec.ViewEnd, -1);
+    EXPECT_FALSE(form->Rec.Modified);
+    EXPECT_TRUE(form->Rec.Comments.empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+}
+
+TEST_F(Interaction, DraggingMovesTheViewCountedFromThePress) {
+    Open(4001);
+    SetView(1000, 3000);
+    TNeuPaintbox* box = form->GraphPaintbox;
+    const int y = box->height() / 2;
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(400, y));
+    EXPECT_EQ(form->MouseMode, mmDragView);
+    for (int x = 420; x <= 500; x += 20) QTest::mouseMove(box, QPoint(x, y));
+    EXPECT_EQ(box->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(500, y));
+    ViewRange expected{1000, 3000};
+    dz::ScrollToPos(expected, 4001, 2000 - static_cast<int32_t>(Round(100.0 / Width() * 2000)));
+    EXPECT_EQ(form->View(), expected);
+    EXPECT_LT(form->Rec.ViewStart, 1000);
+    EXPECT_EQ(form->MouseMode, mmIdle);
+    EXPECT_EQ(box->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
+TEST_F(Interaction, PressAndReleaseInPlaceChangesNothing) {
+    Open(1000);
+    SetView(100, 900);
+    const QPoint at(Width() / 2, 300);
+    EXPECT_FALSE(OpensModal([&] { Gesture(at, ""); }));
+    EXPECT_EQ(form->View(), (ViewRange{100, 900}));
+    EXPECT_EQ(form->MouseIndex, SampleAtXClamped(at.x(), Width(), ViewRange{100, 900}));
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
+TEST_F(Interaction, HookGestureOpensTheCommentEditorAtTheMouse) {
+    Open(200);
+    AnswerMemo("Hook");
+    Gesture(QPoint(Width() / 2, 300), "EEFFGGHHA");
+    ASSERT_EQ(form->Rec.Comments.size(), 2u);
+    EXPECT_EQ(form->Rec.Comments[1].Index, form->MouseIndex);
+    EXPECT_EQ(CommentDisplayText(form->Rec.Comments[1].Text), "Hook\r\n");
+    EXPECT_TRUE(form->Rec.Modified);
+    EXPECT_EQ(form->Gestures.GestureCode, "EFGHA");
+    // A trailing copy of the last direction is no hook.
+    EXPECT_FALSE(OpensModal([&] { Gesture(QPoint(Width() / 2, 300), "EEFFGGHH"); }));
+}
+
+TEST_F(Interaction, PressOnACommentLabelEditsThatComment) {
+    Open(100, "EB", {{40, "CHier"}});
+    const TRect box = form->Rec.Comments[0].Box;
+    ASSERT_NE(box, TRect{});
+    QString shown;
+    AnswerMemo("Dort", &shown);
+    form->GraphPaintboxMouseDown(Qt::LeftButton, Centre(box).x(), Centre(box).y());
+    EXPECT_EQ(form->MouseMode, mmCommentLabel);
+    // Moving inside the label keeps the comment's position for the editor.
+    form->GraphPaintboxMouseMove(Centre(box).x() + 1, Centre(box).y());
+    form->GraphPaintboxMouseUp(Qt::LeftButton, Centre(box).x() + 1, Centre(box).y());
+    EXPECT_EQ(shown, "Hier");
+    EXPECT_EQ(form->MouseIndex, 40);
+    ASSERT_EQ(form->Rec.Comments.size(), 1u);
+    EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), "Dort\r\n");
+    // Scrolled out of the view, the label cannot be pressed at its old place.
+    SetView(50, 99);
+    form->GraphPaintboxMouseDown(Qt::LeftButton, Centre(box).x(), Centre(box).y());
+    EXPECT_EQ(form->MouseMode, mmDragView);
+    form->GraphPaintboxMouseUp(Qt::LeftButton, Centre(box).x(), Centre(box).y());
+}
+
+TEST_F(Interaction, PressOnAnAudioNoteOpensItsFile) {
+    const std::string wav = dz::test::Wav8(std::vector<uint8_t>(16000, 128), 8000);
+    for (const char* name : {"note.wav", "note.bat"}) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(wav.data(), static_cast<qint64>(wav.size()));
+    }
+    Open(100, "EB", {{20, "Anote.wav"}, {60, "Anote.bat"}});
+    ASSERT_EQ(form->Rec.AudioNotes.size(), 2u);
+    QStringList opened;
+    form->OpenWithShell = [&](const QString& file) { opened.push_back(file); };
+    for (const auto& note : form->Rec.AudioNotes) {
+        ASSERT_NE(note->Box, TRect{});
+        const QPoint c = Centre(note->Box);
+        form->GraphPaintboxMouseDown(Qt::LeftButton, c.x(), c.y());
+        EXPECT_EQ(form->MouseMode, mmAudioNote);
+        form->GraphPaintboxMouseUp(Qt::LeftButton, c.x(), c.y());
+    }
+    // The RIFF/WAVE file named .bat is never handed to the system.
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QString::fromStdString(std::filesystem::canonical(dir.filePath("note.wav").toStdString()).string()));
+}
+
+TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
+    Open(300);
+    form->A_Edge->trigger();
+    form->FlushRepaint();
+    ASSERT_TRUE(form->A_Flankenkrit->isEnabled());
+    const int s = 7 * 2, h = form->GraphPaintbox->height() - s;
+    const int y = s + h / 4;
+    form->GraphPaintboxMouseDown(Qt::LeftButton, 200, 3);
+    EXPECT_EQ(form->MouseMode, mmDragThreshold);
+    form->GraphPaintboxMouseMove(200, y);
+    EXPECT_EQ(form->GraphPaintbox->MarkerLineY, y);
+    const TKanalStatParams& p = form->Rec.Channels[0]->StatParams;
+    EXPECT_EQ(p.KritArt, kritSchwelle);
+    EXPECT_DOUBLE_EQ(p.KritWert,
+                     static_cast<double>(h - (y - s)) / h * (form->YTop - form->YBottom) + form->YBottom);
+    EXPECT_TRUE(form->Rec.Modified);
+    form->GraphPaintboxMouseUp(Qt::LeftButton, 200, y);
+    EXPECT_EQ(form->GraphPaintbox->MarkerLineY, -1);
+
+    // Without a selected channel the strip changes nothing.
+    form->Rec.Modified = false;
+    form->Rec.SelectedChannel = -1;
+    const TKanalStatParams before = form->Rec.Channels[0]->StatParams;
+    form->GraphPaintboxMouseDown(Qt::LeftButton, 200, 3);
+    form->GraphPaintboxMouseMove(200, y + 40);
+    form->GraphPaintboxMouseUp(Qt::LeftButton, 200, y + 40);
+    EXPECT_EQ(form->Rec.Channels[0]->StatParams, before);
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
+TEST_F(Interaction, CirclesZoomAroundTheirCentre) {
+    Open(5000);
+    SetView(1000, 3000);
+    // Clockwise on the screen: zoom in.
+    Gesture(QPoint(Width() / 2, 300), "HHGGFFEEDDCCBBAAHHGG");
+    const ViewRange in = form->View();
+    EXPECT_LT(in.End - in.Start, 2000);
+    EXPECT_GT(in.End, 1000);
+    EXPECT_LT(in.Start, 3000);
+    // Counter-clockwise: zoom out again.
+    Gesture(QPoint(Width() / 2, 300), "AABBCCDDEEFFGGHHAABB");
+    EXPECT_GT(form->View().End - form->View().Start, in.End - in.Start);
+    EXPECT_EQ(form->MouseMode, mmIdle);
+}
+
+TEST_F(Interaction, HoverReadOutOnlyForSamplesOfTheRecording) {
+    Open(100);
+    form->GraphPaintboxMouseMove(Width() / 2, 200);
+    EXPECT_TRUE(form->MouseMoveTimer->isActive());
+    form->MouseMoveTimerTimer();
+    EXPECT_FALSE(form->MouseMoveTimer->isActive());
+    const QString text = form->StatusPanels[0]->text();
+    EXPECT_TRUE(text.startsWith("01.03.2012 12:00:")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(",0")) << text.toStdString();
+    EXPECT_EQ(form->GraphPaintbox->toolTip(), QString::fromStdString(text(73)));
+    // A position left over from a longer recording reads nothing.
+    form->MouseIndex = 5000;
+    form->MouseMoveTimerTimer();
+    EXPECT_EQ(form->StatusPanels[0]->text(), text);
+}
+
+// ---- Comments and title -----------------------------------------------------------------------
+
+TEST_F(Interaction, PopupOffersTheNearestCommentForDeletion) {
+    Open(100);
+    form->MouseIndex = 50;
+    form->PopupMenuPPopup();
+    EXPECT_FALSE(form->K_loesch->isVisible());
+    Open(100, "EB", {{5, "CHier & da"}});
+    form->MouseIndex = 90;
+    form->PopupMenuPPopup();
+    EXPECT_TRUE(form->K_loesch->isVisible());
+    EXPECT_EQ(form->K_loesch->property("tag").toInt(), 5);
+    EXPECT_EQ(form->K_loesch->text(), "Hier && da Delete");
+    form->K_loesch->trigger();
+    EXPECT_EQ(form->MouseIndex, 5);
+    EXPECT_EQ(form->Rec.Comments[0].Text, "");
+    EXPECT_EQ(form->Rec.Comments[0].Index, 5);
+    EXPECT_TRUE(form->Rec.Modified);
+    // Editing there again reuses the emptied record.
+    AnswerMemo("neu");
+    form->A_Comment->trigger();
+    ASSERT_EQ(form->Rec.Comments.size(), 1u);
+    EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), "neu\r\n");
+}
+
+TEST_F(Interaction, OffersOfAnEarlierRecordingAreForgotten) {
+    Open(100, "EB", {{5, "CHier"}});
+    form->MouseIndex = 7;
+    form->PopupMenuPPopup();
+    ASSERT_EQ(form->K_loesch->property("tag").toInt(), 5);
+    form->Rec.Modified = false;
+    Open(50, "EB", {{5, "CNeu"}});
+    form->K_loesch->trigger();
+    EXPECT_EQ(form->Rec.Comments[0].Text, "CNeu");
+    EXPECT_FALSE(form->Rec.Modified);
+    // The mouse position of the longer recording carries no comment either.
+    form->MouseIndex = 80;
+    EXPECT_FALSE(OpensModal([&] { form->A_Comment->trigger(); }));
+    EXPECT_EQ(form->Rec.Comments.size(), 1u);
+}
+
+TEST_F(Interaction, CommentEditorCutsAndCancels) {
+    Open(100);
+    form->MouseIndex = 20;
+    AnswerMemo(QString(200, 'x'));
+    form->A_Comment->trigger();
+    ASSERT_EQ(form->Rec.Comments.size(), 1u);
+    EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), std::string(127, 'x'));
+    // Cancel changes nothing but repaints.
+    form->FlushRepaint();
+    form->Rec.Modified = false;
+    AnswerNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QString::fromStdString(text(15)));
+        static_cast<QDialog*>(w)->reject();
+    });
+    form->A_Comment->trigger();
+    EXPECT_FALSE(form->Rec.Modified);
+    EXPECT_TRUE(form->RepaintPending());
+    EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), std::string(127, 'x'));
+}
+
+TEST_F(Interaction, DeleteVisibleCommentsKeepsTheOthers) {
+    Open(100, "EB", {{10, "Ca"}, {20, "Cb"}, {30, "Cc"}});
+    SetView(10, 20);
+    form->A_DeleteVisibleComments->trigger();
+    EXPECT_EQ(form->Rec.Comments[0].Index, -1);
+    EXPECT_EQ(form->Rec.Comments[1].Index, -1);
+    EXPECT_EQ(form->Rec.Comments[2].Text, "Cc");
+    EXPECT_TRUE(form->Rec.Modified);
+}
+
+TEST_F(Interaction, TitleEditor) {
+    Open(100);
+    QString shown = "unset";
+    AnswerMemo("Room 3\nNorth wall", &shown);
+    form->A_Ueberschrift->trigger();
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(form->Rec.Title, "\"Room 3\",\"North wall\"");
+    EXPECT_TRUE(form->Rec.Modified);
+    form->Rec.Modified = false;
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    form->A_Ueberschrift->trigger();
+    EXPECT_EQ(form->Rec.Title, "\"Room 3\",\"North wall\"");
+}
+
+TEST_F(Interaction, ClockCorrectionFromADatedComment) {
+    Open(100);
+    form->MouseIndex = 30; // 12:00:30
+    AnswerMemo("01.03.2012 12:02:00");
+    form->A_Comment->trigger();
+    const TDateTime before = form->Rec.Times[0];
+    form->ZeitSetzenItem->trigger();
+    EXPECT_NEAR((form->Rec.Times[0] - before) * 86400, 90, 1e-3);
+    EXPECT_EQ(form->windowTitle(), "01.03.2012 12:02:00");
+    // Without a dated comment: the message in German, nothing moves.
+    form->Rec.Comments.clear();
+    QString message;
+    AnswerNextModal([&](QWidget* w) {
+        message = static_cast<QMessageBox*>(w)->text();
+        static_cast<QDialog*>(w)->close();
+    });
+    const TDateTime moved = form->Rec.Times[0];
+    form->ZeitSetzenItem->trigger();
+    EXPECT_EQ(message, "Bitte Datum/Uhrzeit im Format dd.mm.yyyy hh:nn eingeben.");
+    EXPECT_EQ(form->Rec.Times[0], moved);
+    EXPECT_EQ(form->windowTitle(), "29.12.1899");
+}
+
+// ---- Edge criteria ------------------------------------------------------------------------------
+
+TEST_F(Interaction, StatisticsRowOpensTheEdgeCriteriaOfItsChannel) {
+    Open(100, "EBE");
+    // Without the edge display a click on a statistics row does nothing.
+    QTreeWidgetItem* stat = nullptr;
+    for (QTreeWidgetItemIterator it(form->ChannelTree); *it; ++it)
+        if ((*it)->text(0) == "STAT2") stat = *it;
+    ASSERT_NE(stat, nullptr);
+    form->ChannelTree->setCurrentItem(stat);
+    EXPECT_FALSE(OpensModal([&] { form->ChannelTreeClick(); }));
+    form->A_Edge->trigger();
+    form->ChannelTree->setCurrentItem(stat);
+    QString caption;
+    AnswerNextModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        static_cast<QDialog*>(w)->reject();
+    });
+    form->ChannelTreeClick();
+    EXPECT_EQ(caption, "Kanal3");
+    EXPECT_EQ(form->Rec.SelectedChannel, 2);
+    EXPECT_FALSE(stat->isSelected());
+    EXPECT_TRUE(stat->parent()->isSelected());
+}
+
+TEST_F(Interaction, EdgeCriteriaApplyLiveAndCancelRestoresEveryChannel) {
+    Open(100, "EBE");
+    form->A_Edge->trigger();
+    form->FlushRepaint();
+    std::vector<TKanalStatParams> before;
+    for (auto& c : form->Rec.Channels) before.push_back(c->StatParams);
+    std::vector<int> liveKinds;
+    AnswerNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TFlKritForm*>(w);
+        ASSERT_NE(d, nullptr);
+        d->AlleBox->setChecked(true);
+        d->Vorgabe->click();
+        for (auto& c : form->Rec.Channels) liveKinds.push_back(c->StatParams.KritArt);
+        d->reject();
+    });
+    form->A_Flankenkrit->trigger();
+    EXPECT_EQ(liveKinds, std::vector<int>(3, before[0].KritArt));
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(form->Rec.Channels[i]->StatParams, before[i]) << i;
+    EXPECT_TRUE(form->Rec.Modified); // every application marks the recording
+}
+
+// ---- Channel commands ---------------------------------------------------------------------------
+
+TEST_F(Interaction, TeslaGaussConvertsEveryChannelAndTurnsAround) {
+    Open(50, "BEB");
+    form->Rec.SelectedChannel = 0;
+    const float v = form->Rec.Channels[2]->Values[3];
+    form->A_TeslaGaus->trigger();
+    EXPECT_EQ(form->Rec.Channels[0]->UnitCode, 'b');
+    EXPECT_EQ(form->Rec.Channels[2]->UnitCode, 'b');
+    EXPECT_EQ(form->Rec.Channels[1]->UnitCode, 'E');
+    EXPECT_FLOAT_EQ(form->Rec.Channels[2]->Values[3], v / 100);
+    EXPECT_EQ(form->A_TeslaGaus->text(), "mG -> nT");
+    EXPECT_EQ(form->A_TeslaGaus->property("tag").toInt(), 2);
+    form->A_TeslaGaus->trigger();
+    EXPECT_EQ(form->Rec.Channels[2]->UnitCode, 'B');
+    EXPECT_FLOAT_EQ(form->Rec.Channels[2]->Values[3], v);
+    EXPECT_EQ(form->A_TeslaGaus->text(), "nT -> mG");
+    EXPECT_TRUE(form->Rec.Modified);
+}
+
+TEST_F(Interaction, DeleteAsksFirst) {
+    Open(50, "EEEE");
+    form->Rec.SelectedChannel = 1;
+    QString question;
+    AnswerNextModal([&](QWidget* w) {
+        question = static_cast<QMessageBox*>(w)->text();
+        EXPECT_EQ(w->windowTitle(), "Question");
+        ClickButton(w, "No");
+    });
+    form->A_KDelete->trigger();
+    EXPECT_EQ(question, "Really delete channel Kanal2?");
+    EXPECT_EQ(form->Rec.ChannelCount(), 4);
+    EXPECT_FALSE(form->Rec.Modified);
+    AnswerNextModal([](QWidget* w) { ClickButton(w, "Yes"); });
+    form->A_KDelete->trigger();
+    ASSERT_EQ(form->Rec.ChannelCount(), 3);
+    EXPECT_EQ(form->Rec.Channels[1]->Name, "Kanal4");
+    EXPECT_EQ(form->Rec.Channels[2]->Name, "Kanal3");
+    EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 3);
+    EXPECT_TRUE(form->Rec.Modified);
+    EXPECT_TRUE(form->RepaintPending());
+}
+
+TEST_F(Interaction, RenameOnlyWhenConfirmed) {
+    Open(50, "EE");
+    form->Rec.SelectedChannel = 1;
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    form->A_KRename->trigger();
+    EXPECT_EQ(form->Rec.Channels[1]->Name, "Kanal2");
+    EXPECT_FALSE(form->Rec.Modified);
+    AnswerNextModal([](QWidget* w) {
+        auto* d = qobject_cast<TInputForm*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Edit1->text(), "Kanal2");
+        d->Edit1->setText("Wand");
+        d->accept();
+    });
+    form->A_KRename->trigger();
+    EXPECT_EQ(form->Rec.Channels[1]->Name, "Wand");
+    EXPECT_TRUE(form->Rec.Modified);
+    bool found = false;
+    for (QTreeWidgetItemIterator it(form->ChannelTree); *it; ++it) found = found || (*it)->text(0) == "Wand";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Interaction, SumOfTheShownChannels) {
+    Open(50, "EBE");
+    form->Rec.ChannelShown = {};
+    form->Rec.ChannelShown[0] = form->Rec.ChannelShown[1] = true;
+    QString message;
+    AnswerNextModal([&](QWidget* w) {
+        message = static_cast<QMessageBox*>(w)->text();
+        w->close();
+    });
+    form->A_Kanaelesummieren->trigger();
+    EXPECT_EQ(message, QString::fromStdString(text(274)));
+    EXPECT_EQ(form->Rec.ChannelCount(), 3);
+    form->Rec.ChannelShown[1] = false;
+    form->Rec.ChannelShown[2] = true;
+    form->A_Kanaelesummieren->trigger();
+    ASSERT_EQ(form->Rec.ChannelCount(), 4);
+    EXPECT_EQ(form->Rec.Channels[3]->Name, "Kanal1 Kanal3");
+    const float a = form->Rec.Channels[0]->Values[4], b = form->Rec.Channels[2]->Values[4];
+    EXPECT_NEAR(form->Rec.Channels[3]->Values[4], std::sqrt(a * a + b * b), 1e-4);
+}
+
+TEST_F(Interaction, DerivedChannels) {
+    Open(50, "PU");
+    // Formula: OK appends the root formula channel.
+    form->Rec.SelectedChannel = 0;
+    AnswerNextModal([](QWidget* w) {
+        ASSERT_NE(qobject_cast<TEinheitenform*>(w), nullptr);
+        static_cast<QDialog*>(w)->accept();
+    });
+    form->A_KEinheit->trigger();
+    ASSERT_EQ(form->Rec.ChannelCount(), 3);
+    EXPECT_EQ(form->Rec.Channels[2]->Name, "Kanal1 in mV/m");
+    EXPECT_TRUE(form->Rec.ChannelShown[2]);
+    // Power density to field strength.
+    form->Rec.SelectedChannel = 0;
+    form->HFMenuItem->setEnabled(true);
+    form->HFMenuItem->trigger();
+    ASSERT_EQ(form->Rec.ChannelCount(), 4);
+    EXPECT_EQ(form->Rec.Channels[3]->Name, "Kanal1 in mV/m");
+    EXPECT_EQ(form->Rec.Channels[3]->UnitCode, 'D');
+    // HF voltage: cancelled, then confirmed with the preselected range.
+    form->Rec.SelectedChannel = 1;
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    form->A_HFumrechnen->trigger();
+    EXPECT_EQ(form->Rec.ChannelCount(), 4);
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    form->A_HFumrechnen->trigger();
+    ASSERT_EQ(form->Rec.ChannelCount(), 5);
+    EXPECT_EQ(form->Rec.Channels[4]->Name, "HF");
+    EXPECT_EQ(form->Rec.Channels[4]->UnitCode, 'P');
+    EXPECT_FLOAT_EQ(form->Rec.Channels[4]->Values[2], std::abs(0.005f * form->Rec.Channels[1]->Values[2]));
+    EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 5);
+}
+
+TEST_F(Interaction, TemporaryColour) {
+    Open(50, "EB");
+    form->Rec.SelectedChannel = 1;
+    AnswerNextModal([](QWidget* w) {
+        auto* d = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->currentColor(), QColor(0, 0, 255)); // blue, the second default colour
+        d->setCurrentColor(QColor(255, 128, 0));
+        d->accept();
+    });
+    form->A_KFarbeaendern->trigger();
+    EXPECT_EQ(form->Rec.Channels[1]->Color, 0x0080FFu);
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
+TEST_F(Interaction, ASelectionThatWasDeletedSelectsNothing) {
+    Open(50, "EBU");
+    form->Rec.SelectedChannel = 7;
+    EXPECT_FALSE(OpensModal([&] {
+        form->A_KDelete->trigger();
+        form->A_KRename->trigger();
+        form->A_KFarbeaendern->trigger();
+        form->A_KEinheit->trigger();
+        form->A_HFumrechnen->trigger();
+        form->A_TeslaGaus->trigger();
+        form->HFMenuItem->trigger();
+        form->A_FlankenkritExecute();
+        form->PopupMenu2Popup();
+    }));
+    EXPECT_EQ(form->Rec.ChannelCount(), 3);
+    EXPECT_FALSE(form->Rec.Modified);
+    // The edge strip with such a selection changes nothing either.
+    form->A_Edge->trigger();
+    form->FlushRepaint();
+    form->Rec.SelectedChannel = 7;
+    form->GraphPaintboxMouseDown(Qt::LeftButton, 100, 2);
+    form->GraphPaintboxMouseMove(100, 200);
+    form->GraphPaintboxMouseUp(Qt::LeftButton, 100, 200);
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
+// ---- Clipboard --------------------------------------------------------------------------------
+
+TEST_F(Interaction, ClipboardPictures) {
+    Open(200, "EBE");
+    form->Rec.ChannelShown = {};
+    form->Rec.ChannelShown[0] = form->Rec.ChannelShown[2] = true;
+    form->FlushRepaint();
+    form->A_CopyImage->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form->GraphPaintbox->Bitmap.size());
+    form->A_CopyAll->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1500, 1000));
+    form->A_CopyHisto->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(form->Panel1->width(), 2 * 192));
+    form->A_CopyHistoDate->trigger();
+    const QString expected =
+        QString::fromStdString(HistogramText(form->Rec, ShownChannelIndices(form->Rec), form->Fs));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_TRUE(expected.startsWith("Kanal1\r\n"));
+    EXPECT_TRUE(expected.contains("\r\nKanal3\r\n"));
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
+// ---- Other windows ------------------------------------------------------------------------------
+
+TEST_F(Interaction, ValueTableFollowsTheGraph) {
+    Open(100, "EB", {{10, "Ceins"}, {20, "Czwei"}});
+    form->A_Wertetabelle->trigger();
+    auto* table = qobject_cast<TWerttabF*>(form->ValueTableForm.data());
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->Table().Rows.size(), 2u);
+    SetView(15, 99);
+    EXPECT_EQ(table->Table().Rows.size(), 1u);
+    form->A_Wertetabelle->trigger();
+    EXPECT_EQ(form->ValueTableForm.data(), table);
+}
+
+TEST_F(Interaction, MultiPointFilesGoToTheirWindow) {
+    EXPECT_TRUE(static_cast<bool>(form->OpenMPMFile));
+    QString handed;
+    form->OpenMPMFile = [&](const QString& path) { handed = path; };
+    const QString path = dir.filePath("room.4PM");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("x\r\n");
+    f.close();
+    form->LoadFile(path);
+    EXPECT_EQ(handed, path);
+}

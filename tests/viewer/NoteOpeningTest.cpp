@@ -1,0 +1,54 @@
+#include "viewer/NoteOpening.h"
+
+#include "recording/RecordingTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace dz;
+using dz::test::TempDir;
+using dz::test::Wav8;
+
+namespace {
+
+struct Folders {
+    TempDir dir;
+    Folders() {
+        std::filesystem::create_directories(dir.File("log"));
+        std::filesystem::create_directories(dir.File("other"));
+    }
+    std::string LogFolder() const { return dir.File("log") + "/"; }
+};
+
+} // namespace
+
+TEST(NoteOpening, OnlyWavFilesOfTheLogFolderThatAreRiffWave) {
+    Folders f;
+    const std::string wav = Wav8({1, 2, 3, 4});
+    const std::string ok = f.dir.Write("log/note.wav", wav);
+    EXPECT_EQ(AudioNoteToOpen(ok, f.LogFolder()), std::filesystem::canonical(ok).string());
+    EXPECT_NE(AudioNoteToOpen(f.dir.Write("log/NOTE2.WAV", wav), f.LogFolder()), "");
+    // A sound file under another name would start whatever the system runs for that name.
+    EXPECT_EQ(AudioNoteToOpen(f.dir.Write("log/note.bat", wav), f.LogFolder()), "");
+    EXPECT_EQ(AudioNoteToOpen(f.dir.Write("log/notewav", wav), f.LogFolder()), "");
+    EXPECT_EQ(AudioNoteToOpen(f.dir.Write("log/.wav", wav), f.LogFolder()), "");
+    // Not a RIFF/WAVE file (any more).
+    EXPECT_EQ(AudioNoteToOpen(f.dir.Write("log/fake.wav", "#!/bin/sh\necho hi\n"), f.LogFolder()), "");
+    EXPECT_EQ(AudioNoteToOpen(f.dir.Write("log/short.wav", "RIFF"), f.LogFolder()), "");
+    // Outside the log's folder, missing, or no folder known.
+    EXPECT_EQ(AudioNoteToOpen(f.dir.Write("other/note.wav", wav), f.LogFolder()), "");
+    EXPECT_EQ(AudioNoteToOpen(f.dir.File("log/missing.wav"), f.LogFolder()), "");
+    EXPECT_EQ(AudioNoteToOpen(ok, ""), "");
+    EXPECT_EQ(AudioNoteToOpen("", f.LogFolder()), "");
+}
+
+TEST(NoteOpening, LinksAreJudgedByWhatTheyLeadTo) {
+    Folders f;
+    const std::string wav = Wav8({1, 2, 3, 4});
+    f.dir.Write("other/target.wav", wav);
+    f.dir.Write("log/script.sh", wav);
+    std::filesystem::create_symlink(f.dir.File("other/target.wav"), f.dir.File("log/away.wav"));
+    std::filesystem::create_symlink(f.dir.File("log/script.sh"), f.dir.File("log/disguised.wav"));
+    EXPECT_EQ(AudioNoteToOpen(f.dir.File("log/away.wav"), f.LogFolder()), "");
+    EXPECT_EQ(AudioNoteToOpen(f.dir.File("log/disguised.wav"), f.LogFolder()), "");
+}
