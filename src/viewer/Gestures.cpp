@@ -64,7 +64,8 @@ double CircleZoomFactor(double turn) {
 int32_t PressMode(bool onCommentLabel, bool onAudioNote, bool edgeDisplay, int y, int32_t channelCount) {
     if (onCommentLabel) return mmCommentLabel;
     if (onAudioNote) return mmAudioNote;
-    if (edgeDisplay && static_cast<int64_t>(y) < 7 * static_cast<int64_t>(channelCount)) return mmDragThreshold;
+    if (edgeDisplay && static_cast<int64_t>(y) < 7 * static_cast<int64_t>(channelCount))
+        return mmDragThreshold;
     return mmDragView;
 }
 
@@ -84,6 +85,9 @@ GestureAction GestureTracker::Move(int x, int y, bool fromRealEvent, const Gestu
     const double dx = static_cast<double>(x) - last.X;
     const double dy = static_cast<double>(y) - last.Y;
     if (dx * dx + dy * dy < 16 && fromRealEvent) return action;
+    // A release exactly where the path was last recorded adds nothing: a "no movement" letter
+    // would take the place of the last direction and spoil the hook.
+    if (dx == 0 && dy == 0) return action;
 
     GestureCode = AppendDirection(GestureCode, DirectionLetter(dx, dy));
     // Once recognised, circle zoom lasts until the release.

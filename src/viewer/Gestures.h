@@ -67,9 +67,9 @@ struct GestureView {
 struct GestureAction {
     enum Kind { None, ScrollTo, SetThreshold, Zoom };
     Kind What = None;
-    int32_t Centre = 0;     // ScrollTo: the view's new centre; Zoom: the sample zoomed around
-    double Factor = 1;      // Zoom: the view width is multiplied by it
-    double Threshold = 0;   // SetThreshold: the selected channel's absolute edge threshold
+    int32_t Centre = 0;   // ScrollTo: the view's new centre; Zoom: the sample zoomed around
+    double Factor = 1;    // Zoom: the view width is multiplied by it
+    double Threshold = 0; // SetThreshold: the selected channel's absolute edge threshold
     bool operator==(const GestureAction&) const = default;
 };
 
@@ -89,7 +89,8 @@ public:
     void Down(int x, int y, int32_t mode, const ViewRange& view);
     // A movement while the button is held (the window has already updated MouseIndex). Movements
     // under 4 pixels from the last recorded point are ignored unless `fromRealEvent` is false
-    // (the release's last position always counts). Nothing happens in mode 0.
+    // (the release's last position always counts, unless it is the last recorded point itself).
+    // Nothing happens in mode 0.
     GestureAction Move(int x, int y, bool fromRealEvent, const GestureView& g);
     // The release: mode and path are cleared; the code stays.
     void Reset();

@@ -7,13 +7,14 @@
 #include "analysis/einheiten.h"
 #include "analysis/flkritU.h"
 #include "frame/Errors.h"
-#include "frame/aboutU.h"
 #include "frame/FileUtil.h"
 #include "frame/GuiSupport.h"
 #include "frame/Language.h"
 #include "frame/Rtl.h"
 #include "frame/TextHelpers.h"
+#include "frame/aboutU.h"
 #include "frame/multiinputU.h"
+#include "gps/gps_exportU.h"
 #include "mpm/kora_mpU.h"
 #include "mpm/werttabU.h"
 #include "recording/ClockCorrection.h"
@@ -1193,7 +1194,6 @@ void TKORAForm::A_SettimeExecute() {
     setWindowTitle(Q(c.Caption));
 }
 
-
 namespace {
 
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
@@ -1373,7 +1373,7 @@ void TKORAForm::A_WertetabelleExecute() {
 }
 
 void TKORAForm::A_KMLerzeugen2Execute() {
-    if (RunKmlExport) RunKmlExport(*this);
+    dz::A_KMLerzeugen2Execute(this, Rec, Fs);
 }
 
 } // namespace dz

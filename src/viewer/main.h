@@ -68,8 +68,6 @@ public:
     std::function<void(QWidget*)> ShowAbout;
     // Opens a file with the program the system associates with it (an audio note).
     std::function<void(const QString&)> OpenWithShell;
-    // Runs the KML export for the open recording (set by whoever provides the export).
-    std::function<void(TKORAForm&)> RunKmlExport;
     QString LastOpenFolder;
 
     // ---- Repaint ---------------------------------------------------------------------------

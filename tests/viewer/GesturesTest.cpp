@@ -15,15 +15,24 @@ constexpr double pi = std::numbers::pi;
 // One movement of 10 pixels per direction letter (screen coordinates, y downwards).
 GesturePoint StepOf(char letter) {
     switch (letter) {
-    case 'A': return {10, 0};
-    case 'B': return {10, -10};
-    case 'C': return {0, -10};
-    case 'D': return {-10, -10};
-    case 'E': return {-10, 0};
-    case 'F': return {-10, 10};
-    case 'G': return {0, 10};
-    case 'H': return {10, 10};
-    default: return {0, 0};
+    case 'A':
+        return {10, 0};
+    case 'B':
+        return {10, -10};
+    case 'C':
+        return {0, -10};
+    case 'D':
+        return {-10, -10};
+    case 'E':
+        return {-10, 0};
+    case 'F':
+        return {-10, 10};
+    case 'G':
+        return {0, 10};
+    case 'H':
+        return {10, 10};
+    default:
+        return {0, 0};
     }
 }
 
@@ -65,9 +74,17 @@ TEST(Gestures, AnglesAndDirectionLetters) {
         char letter;
     };
     const Case cases[] = {
-        {0, 0, 0, '0'},          {5, 0, 0, 'A'},           {5, -5, -pi / 4, 'B'}, {0, -5, -pi / 2, 'C'},
-        {-5, -5, 5 * pi / 4, 'D'}, {-5, 0, pi, 'E'},       {-5, 5, 3 * pi / 4, 'F'}, {0, 5, pi / 2, 'G'},
-        {5, 5, pi / 4, 'H'},     {10, -3, std::atan(-0.3), 'A'}, {3, -10, std::atan(-10.0 / 3), 'C'},
+        {0, 0, 0, '0'},
+        {5, 0, 0, 'A'},
+        {5, -5, -pi / 4, 'B'},
+        {0, -5, -pi / 2, 'C'},
+        {-5, -5, 5 * pi / 4, 'D'},
+        {-5, 0, pi, 'E'},
+        {-5, 5, 3 * pi / 4, 'F'},
+        {0, 5, pi / 2, 'G'},
+        {5, 5, pi / 4, 'H'},
+        {10, -3, std::atan(-0.3), 'A'},
+        {3, -10, std::atan(-10.0 / 3), 'C'},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Angle(c.dx, c.dy), c.angle, 1e-12) << c.dx << "," << c.dy;
@@ -82,7 +99,7 @@ TEST(Gestures, TurnAngleStaysWithinHalfATurn) {
     // Across the left direction, where Angle jumps from 3pi/2 to -pi/2.
     EXPECT_NEAR(TurnAngle(-1, 0.1, -1, -0.1), -2 * std::atan(0.1), 1e-12);
     EXPECT_NEAR(TurnAngle(-1, -1, 1, -1), -pi / 2, 1e-12);
-    EXPECT_NEAR(TurnAngle(0, -1, -1, 1), pi / 2, 1e-12);
+    EXPECT_NEAR(TurnAngle(0, -1, -1, 1), 3 * pi / 4, 1e-12);
 }
 
 TEST(Gestures, AppendDirectionKeepsDirectionsThatLastedTwoSteps) {
@@ -96,7 +113,7 @@ TEST(Gestures, AppendDirectionKeepsDirectionsThatLastedTwoSteps) {
         {"AAAA", "AA"},
         {"AAAABCC", "ACC"}, // the single up-right step leaves no B
         {"AB", "B"},
-        {"ABBCCDDEEFFGGHH", "ABCDEFGHH"},
+        {"AABBCCDDEEFFGGHH", "ABCDEFGHH"},
         {"EEFFGGHHA", "EFGHA"},
         {"0", "0"},
     };
@@ -114,12 +131,12 @@ TEST(Gestures, CircleAndHookPatterns) {
         bool hook;
     };
     const Case cases[] = {
-        {"ABCDEFGHH", true, false},  {"EFGHABCDD", true, false}, {"HGFEDCBAA", true, false},
-        {"DCBAHGFEE", true, false},  {"ABCDEFGH", false, false}, // the eighth direction is not confirmed yet
+        {"ABCDEFGHH", true, false},   {"EFGHABCDD", true, false}, {"HGFEDCBAA", true, false},
+        {"DCBAHGFEE", true, false},   {"ABCDEFGH", false, false}, // the eighth direction is not confirmed yet
         {"XABCDEFGHH", false, false}, // a longer code looks one letter further back
-        {"XABCDEFGHAA", true, false}, {"EFGHA", false, true},    {"EFGH", false, true},
-        {"DEFGH", false, true},      {"DEFGHA", false, true},    {"FGH", false, true},
-        {"EFGHH", false, false},     {"", false, false},
+        {"XABCDEFGHAA", true, false}, {"EFGHA", false, true},     {"EFGH", false, true},
+        {"DEFGH", false, true},       {"DEFGHA", false, true},    {"FGH", false, true},
+        {"EFGHH", false, false},      {"", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsCircleCode(c.code), c.circle) << c.code;
@@ -164,10 +181,14 @@ TEST(Gestures, ShortMovementsAreIgnoredExceptAtTheRelease) {
     EXPECT_EQ(a.Centre, 1000 - 6);
     EXPECT_EQ(p.t.GestureCount(), 2);
     EXPECT_EQ(p.t.GestureCode, "H");
-    // A release without any movement records its point without moving the view.
+    // A release where the path was last recorded adds no letter (it would spoil a hook).
     Path still(mmDragView);
-    EXPECT_EQ(still.t.Move(500, 300, false, still.g), (GestureAction{GestureAction::ScrollTo, 1000, 1, 0}));
-    EXPECT_EQ(still.t.GestureCode, "0");
+    EXPECT_EQ(still.t.Move(500, 300, false, still.g).What, GestureAction::None);
+    EXPECT_EQ(still.t.GestureCode, "");
+    Path hook(mmDragView);
+    hook.Walk("EEFFGGHHA");
+    hook.t.Move(hook.x, hook.y, false, hook.g);
+    EXPECT_EQ(hook.t.GestureCode, "EFGHA");
 }
 
 TEST(Gestures, CircleZoomStartsWhenTheEighthDirectionIsConfirmed) {

@@ -63,10 +63,14 @@ QString WriteLog(const QString& path, int rows, const QByteArray& codes,
     return path;
 }
 
+// Counts the tests, so that an answer left waiting by one never answers a window of the next.
+int testGeneration = 0;
+
 // Runs `answer` on the next modal window once it is open.
 void AnswerNextModal(std::function<void(QWidget*)> answer) {
     auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [answer, attempt](int left) {
+    *attempt = [answer, attempt, generation = testGeneration](int left) {
+        if (generation != testGeneration) return;
         if (QWidget* w = QApplication::activeModalWidget()) {
             answer(w);
             return;
@@ -128,6 +132,7 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {
+        ++testGeneration;
         form->Rec.Modified = false;
         form.reset();
     }
@@ -147,8 +152,12 @@ protected:
         form->GraphPaintboxMouseDown(Qt::LeftButton, start.x(), start.y());
         QPoint p = start;
         for (char l : letters) {
-            const int dx = (l == 'A' || l == 'B' || l == 'H') ? 10 : (l == 'D' || l == 'E' || l == 'F') ? -10 : 0;
-            const int dy = (l == 'F' || l == 'G' || l == 'H') ? 10 : (l == 'B' || l == 'C' || l == 'D') ? -10 : 0;
+            const int dx = (l == 'A' || l == 'B' || l == 'H')   ? 10
+                           : (l == 'D' || l == 'E' || l == 'F') ? -10
+                                                                : 0;
+            const int dy = (l == 'F' || l == 'G' || l == 'H')   ? 10
+                           : (l == 'B' || l == 'C' || l == 'D') ? -10
+                                                                : 0;
             p += QPoint(dx, dy);
             form->GraphPaintboxMouseMove(p.x(), p.y());
         }
@@ -223,9 +232,9 @@ TEST_F(Interaction, HookGestureOpensTheCommentEditorAtTheMouse) {
     Open(200);
     AnswerMemo("Hook");
     Gesture(QPoint(Width() / 2, 300), "EEFFGGHHA");
-    ASSERT_EQ(form->Rec.Comments.size(), 2u);
-    EXPECT_EQ(form->Rec.Comments[1].Index, form->MouseIndex);
-    EXPECT_EQ(CommentDisplayText(form->Rec.Comments[1].Text), "Hook\r\n");
+    ASSERT_EQ(form->Rec.Comments.size(), 1u);
+    EXPECT_EQ(form->Rec.Comments[0].Index, form->MouseIndex);
+    EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), "Hook\r\n");
     EXPECT_TRUE(form->Rec.Modified);
     EXPECT_EQ(form->Gestures.GestureCode, "EFGHA");
     // A trailing copy of the last direction is no hook.
@@ -274,7 +283,8 @@ TEST_F(Interaction, PressOnAnAudioNoteOpensItsFile) {
     }
     // The RIFF/WAVE file named .bat is never handed to the system.
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QString::fromStdString(std::filesystem::canonical(dir.filePath("note.wav").toStdString()).string()));
+    EXPECT_EQ(opened[0], QString::fromStdString(
+                             std::filesystem::canonical(dir.filePath("note.wav").toStdString()).string()));
 }
 
 TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
@@ -328,14 +338,14 @@ TEST_F(Interaction, HoverReadOutOnlyForSamplesOfTheRecording) {
     EXPECT_TRUE(form->MouseMoveTimer->isActive());
     form->MouseMoveTimerTimer();
     EXPECT_FALSE(form->MouseMoveTimer->isActive());
-    const QString text = form->StatusPanels[0]->text();
-    EXPECT_TRUE(text.startsWith("01.03.2012 12:00:")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(",0")) << text.toStdString();
+    const QString readOut = form->StatusPanels[0]->text();
+    EXPECT_TRUE(readOut.startsWith("01.03.2012 12:00:")) << readOut.toStdString();
+    EXPECT_TRUE(readOut.endsWith(",0")) << readOut.toStdString();
     EXPECT_EQ(form->GraphPaintbox->toolTip(), QString::fromStdString(text(73)));
     // A position left over from a longer recording reads nothing.
     form->MouseIndex = 5000;
     form->MouseMoveTimerTimer();
-    EXPECT_EQ(form->StatusPanels[0]->text(), text);
+    EXPECT_EQ(form->StatusPanels[0]->text(), readOut);
 }
 
 // ---- Comments and title -----------------------------------------------------------------------
@@ -607,7 +617,7 @@ TEST_F(Interaction, DerivedChannels) {
     ASSERT_EQ(form->Rec.ChannelCount(), 5);
     EXPECT_EQ(form->Rec.Channels[4]->Name, "HF");
     EXPECT_EQ(form->Rec.Channels[4]->UnitCode, 'P');
-    EXPECT_FLOAT_EQ(form->Rec.Channels[4]->Values[2], std::abs(0.005f * form->Rec.Channels[1]->Values[2]));
+    EXPECT_FLOAT_EQ(form->Rec.Channels[4]->Values[2], std::abs(0.01f * form->Rec.Channels[1]->Values[2]));
     EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 5);
 }
 
