@@ -63,7 +63,7 @@ TEST(XMLDateToDateTime, RefusesIncompleteOrImpossibleTimes) {
 
 TEST(StrToKoord, ReadsCoordinateTexts) {
     struct Case {
-        const char* text;
+        std::string text;
         double want;
     } cases[] = {
         {"47.25", 47.25},
@@ -82,7 +82,7 @@ TEST(StrToKoord, ReadsCoordinateTexts) {
         {"1.2.3", 0},
         {"nan", 0},
         {"inf", 0},
-        {std::string(400, '9').c_str(), 0},
+        {std::string(400, '9'), 0}, // beyond any double
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(TPosDaten::StrToKoord(c.text), c.want) << c.text;
 }
