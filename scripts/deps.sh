@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libpugixml-dev nlohmann-json3-dev libfast-float-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libxml2-utils fonts-dejavu-core
+    libxml2-utils fonts-dejavu-core qt6-translations-l10n
 )
 if [ "${1:-}" = "--gui" ]; then
     # For trying the program without a display.
