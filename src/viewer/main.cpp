@@ -557,7 +557,9 @@ void TKORAForm::RepaintGraph_() {
         StatusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
         StatusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
     }
-    if (auto* table = qobject_cast<TWerttabF*>(ValueTableForm.data())) table->BuildTable();
+    // A hidden table is rebuilt when it is shown again.
+    if (auto* table = qobject_cast<TWerttabF*>(ValueTableForm.data()); table && table->isVisible())
+        table->BuildTable();
     p.end();
     GraphPaintbox->repaint();
     StatusBox->update();
@@ -859,12 +861,13 @@ void TKORAForm::BuildChannelTree() {
         item->setText(0, Q(node.Text));
         item->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
         item->setData(0, StatNodeRole, false);
-        item->setSizeHint(0, QSize(-1, rowH));
+        // A hint with a negative width is no hint at all to the tree: the width is a token 1.
+        item->setSizeHint(0, QSize(1, rowH));
         auto* stat = new QTreeWidgetItem(item);
         stat->setText(0, Q(node.StatText));
         stat->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
         stat->setData(0, StatNodeRole, true);
-        stat->setSizeHint(0, QSize(-1, rowH * 10));
+        stat->setSizeHint(0, QSize(1, rowH * 10));
         for (const auto& child : node.Children) add(item, child);
         expansion.emplace_back(item, node.Expanded);
     };

@@ -465,6 +465,12 @@ TEST_F(Interaction, StatisticsRowOpensTheEdgeCriteriaOfItsChannel) {
     for (QTreeWidgetItemIterator it(form->ChannelTree); *it; ++it)
         if ((*it)->text(0) == "STAT2") stat = *it;
     ASSERT_NE(stat, nullptr);
+    // The statistics row is ten channel rows high, so the block fits into it.
+    form->ChannelTree->expandAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ChannelTree->visualItemRect(stat).height(), 10 * form->ChannelTree->ChannelRowHeight());
+    EXPECT_EQ(form->ChannelTree->visualItemRect(stat->parent()).height(),
+              form->ChannelTree->ChannelRowHeight());
     form->ChannelTree->setCurrentItem(stat);
     EXPECT_FALSE(OpensModal([&] { form->ChannelTreeClick(); }));
     form->A_Edge->trigger();
