@@ -190,6 +190,7 @@ TEST_F(Interaction, NothingHappensWithoutARecording) {
         form->A_DeleteVisibleComments->trigger();
         form->A_CopyHistoDate->trigger();
         form->A_CopyAll->trigger();
+        form->A_KMLerzeugen2->trigger();
     }));
     EXPECT_EQ(form->MouseMode, mmIdle);
     EXPECT_EQ(form->Rec.ViewEnd, -1);
