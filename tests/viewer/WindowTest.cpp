@@ -49,13 +49,16 @@ QString WriteLog(const QTemporaryDir& dir, const QString& name, int rows, int ch
 
 // Answers the next modal dialog (the save question, a message box, a dialog) once it is open.
 void AnswerNextModal(std::function<void(QWidget*)> answer) {
+    // The pending timer holds the only strong reference, so the chain frees itself when it ends.
     auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [answer, attempt](int left) {
+    std::weak_ptr<std::function<void(int)>> weak = attempt;
+    *attempt = [answer, weak](int left) {
         if (QWidget* w = QApplication::activeModalWidget()) {
             answer(w);
             return;
         }
-        if (left > 0) QTimer::singleShot(10, [attempt, left] { (*attempt)(left - 1); });
+        if (auto self = weak.lock(); self && left > 0)
+            QTimer::singleShot(10, [self, left] { (*self)(left - 1); });
     };
     QTimer::singleShot(0, [attempt] { (*attempt)(300); });
 }
