@@ -269,6 +269,8 @@ void TKORAForm::FormCreate() {
     connect(GraphPaintbox, &TNeuPaintbox::resized, this, [this] { RepaintGraph(); });
     connect(GraphPaintbox, &TNeuPaintbox::mouseMoved, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
+        // A release that went elsewhere (a menu opened meanwhile) ends the press here.
+        if (MouseMode != mmIdle && !(e->buttons() & Qt::LeftButton)) AbandonGesture();
         Guarded([&] { GraphPaintboxMouseMove(pos.x(), pos.y(), true); });
     });
     connect(GraphPaintbox, &TNeuPaintbox::mousePressed, this, [this](QMouseEvent* e) {
@@ -282,6 +284,7 @@ void TKORAForm::FormCreate() {
     connect(GraphPaintbox, &TNeuPaintbox::wheelTurned, this,
             [this](QWheelEvent* e) { GraphPaintboxMouseWheel(e); });
     connect(GraphPaintbox, &TNeuPaintbox::contextMenuAsked, this, [this](QContextMenuEvent* e) {
+        AbandonGesture();
         PopupMenuPPopup();
         PopupMenuP->exec(e->globalPos());
     });
@@ -803,12 +806,7 @@ void TKORAForm::GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y) {
         for (const auto& note : Rec.AudioNotes)
             if (note && BoxHit(note->Box, x, y)) noteHit = note.get();
     const bool hook = IsHookCode(Gestures.GestureCode);
-    Gestures.Reset();
-    if (GraphPaintbox->MarkerLineY >= 0) {
-        GraphPaintbox->MarkerLineY = -1;
-        GraphPaintbox->update();
-    }
-    GraphPaintbox->unsetCursor();
+    AbandonGesture();
     if (commentAt >= 0) {
         MouseIndex = commentAt;
         A_Comment->trigger();
@@ -816,6 +814,15 @@ void TKORAForm::GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y) {
     if (noteHit) OpenAudioNote(*noteHit);
     // The label's own dialog already opened; the hook would only open it once more.
     if (hook && commentAt < 0) A_Comment->trigger();
+}
+
+void TKORAForm::AbandonGesture() {
+    Gestures.Reset();
+    if (GraphPaintbox->MarkerLineY >= 0) {
+        GraphPaintbox->MarkerLineY = -1;
+        GraphPaintbox->update();
+    }
+    GraphPaintbox->unsetCursor();
 }
 
 bool TKORAForm::OpenAudioNote(const TWaveFile& note) {
@@ -1045,9 +1052,7 @@ void TKORAForm::LoadFile(const QString& path) {
 
 void TKORAForm::ForgetRecordingPositions() {
     // What pointed into the recording that is being replaced points nowhere now.
-    Gestures.Reset();
-    GraphPaintbox->MarkerLineY = -1;
-    GraphPaintbox->unsetCursor();
+    AbandonGesture();
     K_loesch->setProperty("tag", -1);
     LogFolder.clear();
 }

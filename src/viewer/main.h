@@ -241,6 +241,8 @@ private:
     void GraphPaintboxMouseWheel(class QWheelEvent* e);
     void ShowRefusal(const std::exception& e);
     void ForgetRecordingPositions();
+    // Ends a press without what its release would do.
+    void AbandonGesture();
     void StatusBar1Resize();
     void ReportError(const std::exception& e);
     // Runs a handler; errors go to the standard error report.

@@ -222,6 +222,21 @@ TEST_F(Interaction, DraggingMovesTheViewCountedFromThePress) {
     EXPECT_FALSE(form->Rec.Modified);
 }
 
+TEST_F(Interaction, AReleaseThatWentElsewhereEndsTheDrag) {
+    Open(4001);
+    SetView(1000, 3000);
+    TNeuPaintbox* box = form->GraphPaintbox;
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(400, 200));
+    ASSERT_EQ(form->MouseMode, mmDragView);
+    // The button came up over a menu; the next move arrives without it.
+    QMouseEvent move(QEvent::MouseMove, QPointF(600, 200), box->mapToGlobal(QPointF(600, 200)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    EXPECT_EQ(form->MouseMode, mmIdle);
+    EXPECT_EQ(form->View(), (ViewRange{1000, 3000}));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(600, 200));
+}
+
 TEST_F(Interaction, PressAndReleaseInPlaceChangesNothing) {
     Open(1000);
     SetView(100, 900);
