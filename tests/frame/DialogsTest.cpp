@@ -207,15 +207,17 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     const auto answerBoxes = [&](int count) {
         auto left = std::make_shared<int>(count);
         auto next = std::make_shared<std::function<void()>>();
-        *next = [&boxes, left, next] {
+        // The pending timer holds the only strong reference, so the chain frees itself when it ends.
+        std::weak_ptr<std::function<void()>> weak = next;
+        *next = [&boxes, left, weak] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes << box->text();
                 box->accept();
                 if (--*left == 0) return;
             }
-            QTimer::singleShot(10, *next);
+            if (auto self = weak.lock()) QTimer::singleShot(10, [self] { (*self)(); });
         };
-        QTimer::singleShot(0, *next);
+        QTimer::singleShot(0, [next] { (*next)(); });
     };
     answerBoxes(1);
     form.Panel3Click();
