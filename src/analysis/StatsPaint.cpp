@@ -41,6 +41,27 @@ QColor BarColor(char unitCode, double v) {
     return QColor(255, 0, 255);
 }
 
+// A narrow block with a large font (the copy-all picture) would print labels into their values:
+// the font shrinks until the widest label and value fit side by side.
+void FitRowsToWidth(QPainter& p, const std::vector<StatsBlockRow>& rows, int width) {
+    constexpr int kGap = 6;
+    constexpr qreal kSmallest = 6.0;
+    QFont f = p.font();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QFontMetrics fm(f, p.device());
+        int need = 0;
+        for (const StatsBlockRow& row : rows)
+            need = std::max(need, fm.horizontalAdvance(Q(row.Label)) + kGap + fm.horizontalAdvance(Q(row.Value)));
+        if (need <= width || need <= 0) break;
+        const qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize();
+        const qreal smaller = std::max(kSmallest, std::floor(size * width / need * 10) / 10);
+        if (smaller >= size) break;
+        if (f.pointSizeF() > 0) f.setPointSizeF(smaller);
+        else f.setPixelSize(static_cast<int>(smaller));
+    }
+    p.setFont(f);
+}
+
 } // namespace
 
 QColor ToQColor(TColor c) {
@@ -68,9 +89,11 @@ void paintStats(QPainter& p, QRect rect, const TKanal& k, bool shown, const Form
     p.setBrush(Qt::white);
     p.fillRect(rect, Qt::white);
     p.setPen(QPen(Qt::black, 0));
+    const std::vector<StatsBlockRow> blockRows = StatsBlockRows(k, fs);
+    FitRowsToWidth(p, blockRows, right - left - 30 - 4);
     const QFontMetrics fm = p.fontMetrics();
     const int H = fm.height();
-    for (const StatsBlockRow& row : StatsBlockRows(k, fs)) {
+    for (const StatsBlockRow& row : blockRows) {
         const int y = top + row.Row * H;
         const QString value = Q(row.Value);
         TextAt(p, left + 30, y, Q(row.Label));

@@ -70,6 +70,8 @@ QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, 
                    Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
         DrawStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
     }
+    // Comment labels near the graph's left edge would otherwise spill over the statistics column.
+    p.setClipRect(QRect(split, 0, 1500 - split, 1000));
     PaintGraph(p, QRect(split, 0, 1499 - split, 999), StateFor(rec, ctx));
     return img;
 }
