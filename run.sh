@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIRIDEZ_TESTS=OFF -DDIRIDEZ_BENCH=OFF >/dev/null
+# Shares its build folder with ./test.sh; only the two programs are built here.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release --target diridez diridez-cli
 exec build-release/src/diridez "$@"

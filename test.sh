@@ -7,8 +7,9 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 export CCACHE_BASEDIR="$PWD"
 
-dir=build-test
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The same optimised build that ./run.sh starts, so what passes here is what people run.
+dir=build-release
+flags=(-DCMAKE_BUILD_TYPE=Release -DDIRIDEZ_TESTS=ON -DDIRIDEZ_BENCH=ON)
 if [ "${1:-}" = "--asan" ]; then
     dir=build-asan
     flags=(-DCMAKE_BUILD_TYPE=Debug -DDIRIDEZ_SANITIZE=ON -DDIRIDEZ_BENCH=OFF)

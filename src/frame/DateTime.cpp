@@ -71,7 +71,7 @@ TDateTime EncodeDate(int year, int month, int day) {
     TDateTime t;
     if (!TryEncodeDate(year, month, day, t))
         throw EConvertError(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) +
-                            " is not a valid date specification");
+                            " is not a valid date");
     return t;
 }
 
@@ -79,7 +79,7 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec) {
     TDateTime t;
     if (!TryEncodeTime(hour, min, sec, msec, t))
         throw EConvertError(std::to_string(hour) + ":" + std::to_string(min) + ":" + std::to_string(sec) +
-                            "." + std::to_string(msec) + " is not a valid time specification");
+                            "." + std::to_string(msec) + " is not a valid time");
     return t;
 }
 

@@ -28,7 +28,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 // Time of day in 0..1; false for an impossible time (hour 0..23 etc.; 24:00:00.000 is refused).
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result);
 // Throwing forms: EConvertError with the platform's text, e.g.
-// "2012-2-30 is not a valid date specification" / "24:0:0.0 is not a valid time specification".
+// "2012-2-30 is not a valid date" / "24:0:0.0 is not a valid time".
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec);
 // Date plus time of day with the sign convention above (for dates before 1899-12-30 the time

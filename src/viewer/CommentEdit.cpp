@@ -24,23 +24,6 @@ bool IsEditable(const TDispKommentar& c) {
 
 } // namespace
 
-std::vector<std::string> TextLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '\r' || ch == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += ch;
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
 bool IsCommentIndex(const TRecording& rec, int32_t index) {
     return index >= 0 && index < rec.SampleCount();
 }

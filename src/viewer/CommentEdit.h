@@ -3,6 +3,7 @@
 // storing the edited text, the comment offered by the graph's popup, deleting one or all visible
 // comments, and the title as lines.
 #include "recording/Recording.h"
+#include "viewer/GraphTexts.h"
 
 #include <cstdint>
 #include <string>
@@ -11,8 +12,6 @@
 
 namespace dz {
 
-// Lines of an edited text: split at CR LF, CR or LF; a final line break ends the last line.
-std::vector<std::string> TextLines(std::string_view text);
 
 // True when a sample index can carry a comment: a sample of the recording.
 bool IsCommentIndex(const TRecording& rec, int32_t index);

@@ -12,11 +12,14 @@ bool IsDrawnComment(std::string_view stored) {
 std::vector<std::string> CommentLabelLines(std::string_view stored) {
     if (!IsDrawnComment(stored)) return {};
     if (stored[0] == 'C') return CommaTextSplit(stored.substr(1));
-    std::string text = HexDecode(stored.substr(1));
+    return TextLines(HexDecode(stored.substr(1)));
+}
+
+std::vector<std::string> TextLines(std::string_view text) {
     std::vector<std::string> lines;
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
+        const char ch = text[i];
         if (ch == '\r' || ch == '\n') {
             lines.push_back(std::move(line));
             line.clear();

@@ -323,7 +323,7 @@ void TKORAForm::FormCreate() {
 }
 
 void TKORAForm::CreateActions() {
-    struct Spec {
+    struct ActionDef {
         QAction** field;
         const char* name;
         const char* category;
@@ -332,7 +332,7 @@ void TKORAForm::CreateActions() {
         const char* suffix;
         void (TKORAForm::*handler)();
     };
-    const Spec specs[] = {
+    const ActionDef defs[] = {
         {&A_Open, "A_Open", "Datei", "Öffnen...", 2, "...", &TKORAForm::File_OpenClick},
         {&A_Zoom_p, "A_Zoom_p", "Ansicht", "Vergrößern", 29, " +", &TKORAForm::A_Zoom_pExecute},
         {&A_Zoom_m, "A_Zoom_m", "Ansicht", "Verkleinern", 29, " -", &TKORAForm::A_Zoom_mExecute},
@@ -386,7 +386,7 @@ void TKORAForm::CreateActions() {
          &TKORAForm::A_WertetabelleExecute},
         {&A_PotentialA, "A_PotentialA", "Kanal", "A_PotentialA", -1, "", nullptr},
     };
-    for (const Spec& s : specs) {
+    for (const ActionDef& s : defs) {
         QString caption =
             s.textRow >= 0 ? T(s.textRow) + QString::fromUtf8(s.suffix) : QString::fromUtf8(s.formCaption);
         auto* a = new QAction(caption, this);

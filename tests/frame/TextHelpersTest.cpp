@@ -91,7 +91,7 @@ TEST_F(TextHelpers, DateTimeTextRoundTrip) {
     try {
         TextToDateTime("2012-02-30 00:00:00");
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "2012-2-30 is not a valid date specification");
+        EXPECT_STREQ(e.what(), "2012-2-30 is not a valid date");
     }
     try {
         TextToDateTime("20x2-03-01 00:00:00");
