@@ -1,4 +1,4 @@
-#include "cli/Cli.h"
+#include "CliRun.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -11,16 +11,9 @@ namespace {
 
 const QString kLog = QString(DIRIDEZ_TEST_SRC) + "/stats_log.txt";
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
-Result Cli(QStringList args) {
-    std::ostringstream out, err;
-    int status = cli::RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+Result Cli(const QStringList& args) { return test::RunCliCaptured(args); }
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "cli/Cli.h"
+#include "CliRun.h"
 #include "configurator/VoreinstU.h"
 #include "frame/FileUtil.h"
 
@@ -13,16 +13,9 @@ using namespace dz;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
-Result RunTool(const QStringList& args) {
-    std::ostringstream out, err;
-    int status = cli::RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+Result RunTool(const QStringList& args) { return test::RunCliCaptured(args); }
 
 class ConfigCli : public ::testing::Test {
 protected:

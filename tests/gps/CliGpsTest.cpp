@@ -1,6 +1,6 @@
 // The batch tool's gpx command.
 #include "GpsTestUtil.h"
-#include "cli/Cli.h"
+#include "CliRun.h"
 #include "frame/FileUtil.h"
 
 #include <QTemporaryDir>
@@ -13,11 +13,10 @@ namespace dz {
 namespace {
 
 int RunTool(const QStringList& args, std::string& out, std::string& err) {
-    std::ostringstream o, e;
-    int rc = cli::RunCli(args, o, e);
-    out = o.str();
-    err = e.str();
-    return rc;
+    test::CliResult r = test::RunCliCaptured(args);
+    out = std::move(r.out);
+    err = std::move(r.err);
+    return r.status;
 }
 
 TEST(CliGpx, TrackBoundsAndPositions) {

@@ -1,5 +1,5 @@
 // diridez-cli mpm: JSON of the data sets, conversions, the copy-all picture and the exit codes.
-#include "cli/Cli.h"
+#include "CliRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,16 +12,9 @@
 namespace dz::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
-Result Cli(QStringList args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+Result Cli(const QStringList& args) { return test::RunCliCaptured(args); }
 
 class CliMpm : public ::testing::Test {
 protected:
@@ -36,7 +29,7 @@ protected:
 TEST_F(CliMpm, ReportsTheDataSets) {
     const QString path = Write("room.4PM", "UBE;x;HF;Flux;Field;\r\n0;0;1000;250;1\r\n0;0;500;150;2\r\n");
     Result r = Cli({"mpm", path, "--compact"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j["data_sets"].size(), 3u);
     const auto& hf = j["data_sets"][0];
@@ -47,7 +40,7 @@ TEST_F(CliMpm, ReportsTheDataSets) {
     EXPECT_EQ(hf["thresholds"], nlohmann::json({10.0, 100.0, 1000.0}));
 
     r = Cli({"mpm", path, "--mode", "max", "--mg", "--hf", "20,2", "--decimal", ","});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     const auto k = nlohmann::json::parse(r.out);
     EXPECT_EQ(k["data_sets"][0]["name"], "HF uW/m^2");
     EXPECT_EQ(k["data_sets"][0]["values"][0], 10.0);
@@ -60,7 +53,7 @@ TEST_F(CliMpm, WritesTheCopyAllPicture) {
     const QString path = Write("room.9PM", "BB;x;A;B;\r\n0;0;1;2\r\n");
     const QString png = dir.filePath("all.png");
     Result r = Cli({"mpm", path, "-o", png});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     QImage img(png);
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.width(), 500); // two data sets: one column
@@ -69,17 +62,17 @@ TEST_F(CliMpm, WritesTheCopyAllPicture) {
 
 TEST_F(CliMpm, FailuresAndUsage) {
     Result r = Cli({"mpm", Write("bad.9PM", "B;x;a;\r\n")});
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "not enought points\n");
     r = Cli({"mpm", Write("bin.6PM", "\xff\xfe;x;\xc3;\r\n0;0;1\r\n")});
-    EXPECT_EQ(r.code, 0) << r.err; // names that are not UTF-8 still make valid JSON
+    EXPECT_EQ(r.status, 0) << r.err; // names that are not UTF-8 still make valid JSON
     EXPECT_TRUE(nlohmann::json::accept(r.out));
-    EXPECT_EQ(Cli({"mpm", Write("x.txt", "")}).code, 1);
-    EXPECT_EQ(Cli({"mpm", Write("y.4PM", "B;x;a;\r\n1;2;3\r\n"), "--mode", "rel"}).code, 1);
-    EXPECT_EQ(Cli({"mpm", Write("z.4PM", "B;x;a;\r\n1;2;3\r\n"), "--hf", "30,2"}).code, 1);
-    EXPECT_EQ(Cli({"mpm", dir.filePath("missing.4PM")}).code, 2);
+    EXPECT_EQ(Cli({"mpm", Write("x.txt", "")}).status, 1);
+    EXPECT_EQ(Cli({"mpm", Write("y.4PM", "B;x;a;\r\n1;2;3\r\n"), "--mode", "rel"}).status, 1);
+    EXPECT_EQ(Cli({"mpm", Write("z.4PM", "B;x;a;\r\n1;2;3\r\n"), "--hf", "30,2"}).status, 1);
+    EXPECT_EQ(Cli({"mpm", dir.filePath("missing.4PM")}).status, 2);
     const QString none = dir.filePath("none.png");
-    EXPECT_EQ(Cli({"mpm", Write("empty.9PM", "B;x;\r\n1\r\n"), "-o", none}).code, 2);
+    EXPECT_EQ(Cli({"mpm", Write("empty.9PM", "B;x;\r\n1\r\n"), "-o", none}).status, 2);
     EXPECT_FALSE(QFile::exists(none));
 }
 

@@ -1,5 +1,5 @@
 // diridez-cli valuetable: the window's table for a log, with the window's choices as options.
-#include "cli/Cli.h"
+#include "CliRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,16 +11,9 @@
 namespace dz::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
-Result Cli(QStringList args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+Result Cli(const QStringList& args) { return test::RunCliCaptured(args); }
 
 // Ten rows one second apart, comments at rows 4 and 8.
 std::string Log() {
@@ -47,7 +40,7 @@ protected:
 
 TEST_F(CliValueTable, DefaultsAsTheWindowOpens) {
     Result r = Cli({"valuetable", log});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     // The viewer opens with the first channel shown.
     EXPECT_EQ(r.out, "\"Datum Uhrzeit\"\tField\n"
                      "\"01.02.2010 12:00:01\"\t4.500\tDoor\n"
@@ -57,14 +50,14 @@ TEST_F(CliValueTable, DefaultsAsTheWindowOpens) {
 TEST_F(CliValueTable, OptionsChooseWhatTheWindowOffers) {
     Result r = Cli({"valuetable", log, "--value", "current", "--delay", "0", "--separator", "semicolon",
                     "--decimal", ",", "--shown", "1", "--date-format", "yyyy-mm-dd"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "\"Datum Uhrzeit\";Flux\n"
                      "\"2010-02-01 12:00:04\";40,00;Door\n"
                      "\"2010-02-01 12:00:08\";80,00;\"Window, left\"\n");
 
     r = Cli({"valuetable", log, "--value", "avg", "--delay", "-1", "--duration", "2", "--from", "5", "--to",
              "9", "--shown", "all", "--separator", "comma"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "\"Datum Uhrzeit\",Field,Flux\n\"01.02.2010 12:00:07\",8.500,80.00,\"Window, left\"\n");
 }
 
@@ -79,11 +72,11 @@ TEST_F(CliValueTable, RefusesWrongOptionsAndFiles) {
                               {"--separator", "pipe"}}) {
         QStringList args{"valuetable", log};
         args += extra;
-        EXPECT_EQ(Cli(args).code, 1) << Utf8(extra.join(' '));
+        EXPECT_EQ(Cli(args).status, 1) << Utf8(extra.join(' '));
     }
     const QString bad = dir.filePath("bad.txt");
     std::ofstream(bad.toStdString(), std::ios::binary) << "nothing like a log\r\n";
-    EXPECT_EQ(Cli({"valuetable", bad}).code, 2);
+    EXPECT_EQ(Cli({"valuetable", bad}).status, 2);
 }
 
 } // namespace

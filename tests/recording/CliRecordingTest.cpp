@@ -1,5 +1,5 @@
 #include "RecordingTestSupport.h"
-#include "cli/Cli.h"
+#include "CliRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,16 +10,9 @@ using dz::test::TempDir;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
+using CliRun = test::CliResult;
 
-CliRun Cli(const QStringList& args) {
-    std::ostringstream out, err;
-    int status = cli::RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
+CliRun Cli(const QStringList& args) { return test::RunCliCaptured(args); }
 
 const std::string kLog = "EBr Date;E-Feld;\"3D\";User\r\n"
                          "01.02.2010 12:00:00,0;1,5;2;CRaum 3\r\n"
