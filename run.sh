@@ -8,4 +8,4 @@ export CCACHE_BASEDIR="$PWD"
 # Shares its build folder with ./test.sh; only the two programs are built here.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release --target diridez diridez-cli
-exec build-release/src/diridez "$@"
+exec build-release/src/app/diridez "$@"

@@ -21,7 +21,7 @@ std::unique_ptr<dz::TRecording> MakeRecording() {
     for (int i = 0; i < kSamples; ++i) rec->Times[static_cast<size_t>(i)] = 41000.0 + i * 0.1 / 86400;
     uint32_t rng = 12345;
     for (int c = 0; c < kChannels; ++c) {
-        auto k = std::make_unique<dz::TKanal>("Kanal " + std::to_string(c + 1), c == 0 ? 'E' : 'B');
+        auto k = std::make_unique<dz::TChannel>("Kanal " + std::to_string(c + 1), c == 0 ? 'E' : 'B');
         k->SetSampleCount(kSamples);
         for (int i = 0; i < kSamples; ++i) {
             rng = rng * 1664525u + 1013904223u;

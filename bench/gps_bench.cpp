@@ -1,6 +1,6 @@
 // The KML export at its largest: 3 channels x 1,000,000 samples every 0.1 s against a
 // 20,000-point track, with the 0.1 s step (every sample becomes a line point).
-#include "gps/GPSU.h"
+#include "gps/GpsTrack.h"
 #include "gps/KmlBuilder.h"
 #include "recording/Recording.h"
 
@@ -18,7 +18,7 @@ constexpr TDateTime Start = 45000.25;
 constexpr int TrackPoints = 20000;
 constexpr double TrackStepSeconds = 5;
 
-void FillTrack(TPosDaten& pos) {
+void FillTrack(TGpsTrack& pos) {
     for (int i = 0; i < TrackPoints; ++i) {
         double s = i * TrackStepSeconds;
         pos.AddTrackpunkt(47.3 + 0.01 * std::sin(s / 900), 8.5 + 0.015 * std::cos(s / 700),
@@ -35,7 +35,7 @@ const TRecording& BigRecording() {
         for (int k = 0; k < n; ++k)
             r->Times[static_cast<size_t>(k)] = Start + 30 / SecsPerDay + k * 0.1 / SecsPerDay;
         for (int c = 0; c < 3; ++c) {
-            auto ch = std::make_unique<TKanal>("K" + std::to_string(c), 'E');
+            auto ch = std::make_unique<TChannel>("K" + std::to_string(c), 'E');
             ch->SetSampleCount(n);
             for (int k = 0; k < n; ++k)
                 ch->Values[static_cast<size_t>(k)] =
@@ -60,7 +60,7 @@ void BM_KmlExport3x1M(benchmark::State& state) {
     const TRecording& rec = BigRecording();
     const std::string out = (std::filesystem::temp_directory_path() / "diridez_bench_export.kml").string();
     for (auto _ : state) {
-        TPosDaten pos("bench.txt");
+        TGpsTrack pos("bench.txt");
         FillTrack(pos);
         AddRecordingToKml(pos, rec, BenchOptions());
         pos.SaveToFile(out);
@@ -74,7 +74,7 @@ BENCHMARK(BM_KmlExport3x1M)->Unit(benchmark::kMillisecond)->MinTime(3);
 void BM_KmlBuild3x1M(benchmark::State& state) {
     const TRecording& rec = BigRecording();
     for (auto _ : state) {
-        TPosDaten pos("bench.txt");
+        TGpsTrack pos("bench.txt");
         FillTrack(pos);
         AddRecordingToKml(pos, rec, BenchOptions());
         benchmark::DoNotOptimize(pos.Dokument.get());
@@ -84,7 +84,7 @@ void BM_KmlBuild3x1M(benchmark::State& state) {
 BENCHMARK(BM_KmlBuild3x1M)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_GetPositionForward(benchmark::State& state) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     FillTrack(pos);
     double t = Start, lat, lon;
     const double step = 0.1 / SecsPerDay, end = Start + TrackPoints * TrackStepSeconds / SecsPerDay;
@@ -99,7 +99,7 @@ void BM_GetPositionForward(benchmark::State& state) {
 BENCHMARK(BM_GetPositionForward);
 
 void BM_GetPositionRandom(benchmark::State& state) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     FillTrack(pos);
     const double span = TrackPoints * TrackStepSeconds / SecsPerDay;
     uint64_t x = 88172645463325252ull;
@@ -139,7 +139,7 @@ void BM_LoadGpx20k(benchmark::State& state) {
     }
     gpx += "</trkseg></trk></gpx>\n";
     for (auto _ : state) {
-        TPosDaten pos("x");
+        TGpsTrack pos("x");
         pos.LoadGPXData(gpx, "bench.gpx");
         benchmark::DoNotOptimize(pos.Trackpunkte.data());
     }

@@ -1,7 +1,7 @@
 // MPM pictures: one 350 x 350 rendering per layout (target: under 10 ms), the cached repaint,
 // and reading a file.
 #include "mpm/MPMFile.h"
-#include "mpm/MPPicture.h"
+#include "mpm/MultiPointPaint.h"
 
 #include <QImage>
 #include <QPainter>

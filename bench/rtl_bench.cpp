@@ -1,6 +1,6 @@
 // The number and date texts on the hot path of writing a log: one value text per channel and
 // one time stamp per row.
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

@@ -1,6 +1,6 @@
 // Drawing the graph of a long recording in full view: one min/max pair per pixel column keeps the
 // cost at one pass over the samples, whatever the width.
-#include "frame/DateTime.h"
+#include "base/DateTime.h"
 #include "recording/Recording.h"
 #include "viewer/GraphPaint.h"
 #include "viewer/ViewRange.h"
@@ -21,7 +21,7 @@ std::unique_ptr<dz::TRecording> MakeLongRecording(int32_t rows, int channels, bo
         rec->Times[static_cast<size_t>(i)] = 40969.0 + 8.0 / 24 + i * 0.1 * dz::OneSecond;
     uint32_t rng = 12345;
     for (int c = 0; c < channels; ++c) {
-        auto k = std::make_unique<dz::TKanal>("Kanal " + std::to_string(c + 1), "EBU"[c % 3]);
+        auto k = std::make_unique<dz::TChannel>("Kanal " + std::to_string(c + 1), "EBU"[c % 3]);
         k->SetSampleCount(rows);
         for (int32_t i = 0; i < rows; ++i) {
             rng = rng * 1664525u + 1013904223u;

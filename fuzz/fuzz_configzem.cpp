@@ -1,8 +1,8 @@
 // An existing CONFIG.ZEM may hold anything. Rewriting it must keep exactly its complete $A0
 // blocks, in order, in front of our own records, and never crash.
-#include "configurator/configzem.h"
-#include "frame/Errors.h"
-#include "frame/FileUtil.h"
+#include "configurator/ConfigZem.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
 
 #include <cstdint>
 #include <cstdlib>

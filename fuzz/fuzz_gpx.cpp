@@ -1,8 +1,8 @@
 // The GPX reader on arbitrary bytes, followed by lookups across and beyond the track and a small
 // KML export, so that whatever the reader accepts is also safe to use.
-#include "gps/GPSU.h"
+#include "gps/GpsTrack.h"
 #include "gps/KmlBuilder.h"
-#include "recording/KanalU.h"
+#include "recording/Channel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    dz::TPosDaten pos("fuzz");
+    dz::TGpsTrack pos("fuzz");
     try {
         pos.LoadGPXData(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.gpx");
     } catch (const std::exception&) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos.GetPosition(t, lat, lon);
         times.push_back(t);
     }
-    dz::TKanal ch("fuzz", 'E');
+    dz::TChannel ch("fuzz", 'E');
     ch.SetSampleCount(static_cast<int32_t>(times.size()));
     for (size_t k = 0; k < times.size(); ++k) ch.Values[k] = static_cast<float>(k % 7);
     pos.AddKanalLinie(ch, 0x00FF00, times, 0, (b - a) / 20, static_cast<int32_t>(size % 3), 1);

@@ -1,5 +1,5 @@
 // Fuzzes the MPM reader and the pixel work of the pictures with whatever the reader accepts.
-#include "frame/Errors.h"
+#include "base/Errors.h"
 #include "mpm/MPMFile.h"
 
 #include <cstddef>

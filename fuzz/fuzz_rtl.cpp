@@ -1,7 +1,7 @@
 // The text readers of the frame on arbitrary bytes: numbers, lists, dates, and formatting
 // patterns. Splitting and joining a list must give back the same items.
-#include "frame/Errors.h"
-#include "frame/Rtl.h"
+#include "base/Errors.h"
+#include "base/Conversions.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Any bytes as an audio note: a note with a sane envelope, or one of the defined refusals.
-#include "recording/waveU.h"
+#include "recording/AudioNote.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::FILE* f = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "rb");
     if (!f) return 0;
     try {
-        auto note = dz::TWaveFile::Create(f, "fuzz.wav", 40000.0);
+        auto note = dz::TAudioNote::Create(f, "fuzz.wav", 40000.0);
         if (note->EndTime < note->StartTime) std::abort();
         for (double e : note->Envelope)
             if (!(e >= 0.0 && e <= 1.0)) std::abort();

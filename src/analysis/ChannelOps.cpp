@@ -1,7 +1,7 @@
 #include "analysis/ChannelOps.h"
 
-#include "frame/Errors.h"
-#include "frame/Language.h"
+#include "base/Errors.h"
+#include "base/Language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace dz {
 namespace {
 
 // Values of a derived channel: f applied to every sample of the source, invalid marks cleared.
-template <class F> void Derive(TKanal& target, const TKanal& source, size_t sampleCount, F f) {
+template <class F> void Derive(TChannel& target, const TChannel& source, size_t sampleCount, F f) {
     target.SetSampleCount(source.SampleCount());
     const size_t n = std::min(sampleCount, source.Values.size());
     for (size_t k = 0; k < n; ++k) {
@@ -34,7 +34,7 @@ void Show(TRecording& rec, int32_t index) {
 
 } // namespace
 
-TKanal* SelectedKanal(const TRecording& rec) {
+TChannel* SelectedKanal(const TRecording& rec) {
     return rec.Channel(rec.SelectedChannel);
 }
 
@@ -55,11 +55,11 @@ std::string TooManyChannelsText() {
     }
 }
 
-TKanal& AppendChannel(TRecording& rec, std::string name, char unitCode) {
+TChannel& AppendChannel(TRecording& rec, std::string name, char unitCode) {
     if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
     const size_t index = rec.Channels.size();
-    rec.Channels.push_back(std::make_unique<TKanal>(std::move(name), unitCode));
-    TKanal& k = *rec.Channels.back();
+    rec.Channels.push_back(std::make_unique<TChannel>(std::move(name), unitCode));
+    TChannel& k = *rec.Channels.back();
     k.Color = rec.DefaultColors[index];
     return k;
 }
@@ -70,13 +70,13 @@ bool TeslaGaus(TRecording& rec, TeslaGausState& state) {
     const char from = toMilligauss ? 'B' : 'b';
     const char to = toMilligauss ? 'b' : 'B';
     for (auto& c : rec.Channels) {
-        TKanal& k = *c;
+        TChannel& k = *c;
         if (k.UnitCode != from) continue;
         k.SetUnitCode(to);
         for (float& v : k.Values) v = static_cast<float>(toMilligauss ? double(v) / 100 : double(v) * 100);
         // A criterion in the channel's unit follows the values, so the same edges are found;
         // a ratio (relative increment) and the unset value (negative) stay.
-        TKanalStatParams& p = k.StatParams;
+        TChannelStatParams& p = k.StatParams;
         if (p.KritWert > 0 && p.KritArt != kritRelAnstieg)
             p.KritWert = toMilligauss ? p.KritWert / 100 : p.KritWert * 100;
         k.CalcStats();
@@ -86,10 +86,10 @@ bool TeslaGaus(TRecording& rec, TeslaGausState& state) {
     return true;
 }
 
-TKanal* HFumrechnen(TRecording& rec, double factor) {
-    TKanal* source = SelectedKanal(rec);
+TChannel* HFumrechnen(TRecording& rec, double factor) {
+    TChannel* source = SelectedKanal(rec);
     if (!source) return nullptr;
-    TKanal& k = AppendChannel(rec, "HF", 'P');
+    TChannel& k = AppendChannel(rec, "HF", 'P');
     Derive(k, *source, rec.Times.size(), [factor](double x) { return std::abs(factor * x); });
     k.SetUnitCode('P');
     Show(rec, rec.ChannelCount() - 1);
@@ -97,10 +97,10 @@ TKanal* HFumrechnen(TRecording& rec, double factor) {
     return &k;
 }
 
-TKanal* PowerDensityToFieldStrength(TRecording& rec) {
-    TKanal* source = SelectedKanal(rec);
+TChannel* PowerDensityToFieldStrength(TRecording& rec) {
+    TChannel* source = SelectedKanal(rec);
     if (!source) return nullptr;
-    TKanal& k = AppendChannel(rec, source->DisplayName() + " in mV/m", 'D');
+    TChannel& k = AppendChannel(rec, source->DisplayName() + " in mV/m", 'D');
     k.SetUnitText("mV/m");
     // uW/m^2 -> W/m^2, times the free-space impedance, root: V/m, times 1000: mV/m.
     Derive(k, *source, rec.Times.size(),
@@ -111,8 +111,8 @@ TKanal* PowerDensityToFieldStrength(TRecording& rec) {
     return &k;
 }
 
-TKanal* Kanaelesummieren(TRecording& rec) {
-    std::vector<TKanal*> shown;
+TChannel* Kanaelesummieren(TRecording& rec) {
+    std::vector<TChannel*> shown;
     std::string name;
     const int32_t existing = std::min(rec.ChannelCount(), MaxChannels);
     for (int32_t i = 0; i < existing; ++i) {
@@ -123,11 +123,11 @@ TKanal* Kanaelesummieren(TRecording& rec) {
     // A sum of nothing would be a channel without samples.
     if (shown.empty()) return nullptr;
     const char unit = shown.front()->UnitCode;
-    for (const TKanal* k : shown)
+    for (const TChannel* k : shown)
         if (k->UnitCode != unit) throw EOperationRefused(text(274));
 
-    TKanal& sum = AppendChannel(rec, Trim(name), unit);
-    for (TKanal* k : shown) sum.AddChild(k);
+    TChannel& sum = AppendChannel(rec, Trim(name), unit);
+    for (TChannel* k : shown) sum.AddChild(k);
     sum.CalcSum();
     sum.UpdateStats();
     rec.ChannelShown[static_cast<size_t>(rec.ChannelCount() - 1)] = false;
@@ -146,7 +146,7 @@ bool KDelete(TRecording& rec, int32_t index) {
 }
 
 bool KRename(TRecording& rec, int32_t index, std::string name) {
-    TKanal* k = rec.Channel(index);
+    TChannel* k = rec.Channel(index);
     if (!k) return false;
     k->SetName(std::move(name));
     rec.Modified = true;

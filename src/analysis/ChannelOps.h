@@ -13,7 +13,7 @@ namespace dz {
 
 // The channel a menu command works on: nullptr when none is selected, also when the selection
 // lies beyond the last channel (after a deletion).
-TKanal* SelectedKanal(const TRecording& rec);
+TChannel* SelectedKanal(const TRecording& rec);
 
 // Whether another channel may be appended, and the message shown when not.
 bool CanAppendChannel(const TRecording& rec);
@@ -21,7 +21,7 @@ std::string TooManyChannelsText();
 
 // Appends a new channel with the colour DefaultColors gives its index; EOperationRefused when
 // the recording is full.
-TKanal& AppendChannel(TRecording& rec, std::string name, char unitCode);
+TChannel& AppendChannel(TRecording& rec, std::string name, char unitCode);
 
 // Direction of the nT/mG switch; lives as long as the viewer window, not derived from the channels.
 struct TeslaGausState {
@@ -37,17 +37,17 @@ bool TeslaGaus(TRecording& rec, TeslaGausState& state);
 
 // New channel "HF" in uW/m^2 holding |factor * value| of the selected channel (factor: HFFaktor,
 // mV -> uW/m^2). The channel is shown; Modified is set. nullptr without a selected channel.
-TKanal* HFumrechnen(TRecording& rec, double factor);
+TChannel* HFumrechnen(TRecording& rec, double factor);
 
 // New channel "<name> in mV/m" in mV/m from the selected channel in uW/m^2:
 // sqrt(|S| / 1e6 * 377) * 1000. The channel is shown; Modified is set. nullptr without a selection.
-TKanal* PowerDensityToFieldStrength(TRecording& rec);
+TChannel* PowerDensityToFieldStrength(TRecording& rec);
 
 // New channel from the shown channels: the root of the sum of their squares, named by their display
 // names separated by blanks, with the shown channels as its children and its statistics computed.
 // Neither shown nor Modified. nullptr when no channel is shown; EOperationRefused with text 274
 // when the shown channels have different units.
-TKanal* Kanaelesummieren(TRecording& rec);
+TChannel* Kanaelesummieren(TRecording& rec);
 
 // Deletes channel index (the last channel moves into its slot; both flags cleared). The caller
 // asks first. False for an index outside the list.

@@ -1,6 +1,6 @@
 #include "analysis/EdgeCriteria.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,27 +20,27 @@ double Limit(double v) {
 
 } // namespace
 
-void FlKritLogic::SetEinheit(std::string unit) {
+void EdgeCriteriaForm::SetEinheit(std::string unit) {
     Einheit_ = std::move(unit);
     KritClick();
 }
 
-void FlKritLogic::SelectKind(int k) {
+void EdgeCriteriaForm::SelectKind(int k) {
     if (ValidKind(k)) Werte[static_cast<size_t>(k)] = Wert_;
     Kind_ = ValidKind(k) ? k : -1;
 }
 
-void FlKritLogic::SetValue(double v) {
+void EdgeCriteriaForm::SetValue(double v) {
     PutValue(v);
     if (ValidKind(Kind_)) Werte[static_cast<size_t>(Kind_)] = Wert_;
 }
 
-void FlKritLogic::KritClick(int k) {
+void EdgeCriteriaForm::KritClick(int k) {
     Kind_ = ValidKind(k) ? k : -1;
     KritClick();
 }
 
-void FlKritLogic::KritClick() {
+void EdgeCriteriaForm::KritClick() {
     const int k = Kind_;
     if (ValidKind(k)) {
         if (k == kritRelAnstieg)
@@ -67,19 +67,19 @@ void FlKritLogic::KritClick() {
     if (OnChange) OnChange();
 }
 
-void FlKritLogic::VorgabeClick() {
+void EdgeCriteriaForm::VorgabeClick() {
     if (!ValidKind(Kind_)) return;
     PutValue(DefaultValue(Kind_));
     WertChange(Wert_);
 }
 
-void FlKritLogic::WertChange(double v) {
+void EdgeCriteriaForm::WertChange(double v) {
     PutValue(v);
     if (OnChange) OnChange();
     if (ValidKind(Kind_)) Werte[static_cast<size_t>(Kind_)] = Wert_;
 }
 
-double FlKritLogic::DefaultValue(int kind) const {
+double EdgeCriteriaForm::DefaultValue(int kind) const {
     switch (kind) {
     case kritAbsAnstieg:
         return StdAbw;
@@ -94,7 +94,7 @@ double FlKritLogic::DefaultValue(int kind) const {
     }
 }
 
-void FlKritLogic::PutValue(double v) {
+void EdgeCriteriaForm::PutValue(double v) {
     Wert_ = Limit(v);
 }
 
@@ -102,20 +102,20 @@ void ApplyEdgeCriterion(TRecording& rec, int kanalIdx, bool all, int kind, doubl
     if (!ValidKind(kind)) return;
     for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
         if (i != kanalIdx && !all) continue;
-        TKanalStatParams& p = rec.Channels[static_cast<size_t>(i)]->StatParams;
+        TChannelStatParams& p = rec.Channels[static_cast<size_t>(i)]->StatParams;
         p.KritWert = value;
         p.KritArt = kind;
     }
     rec.Modified = true;
 }
 
-std::vector<TKanalStatParams> KeepStatParams(const TRecording& rec) {
-    std::vector<TKanalStatParams> kept;
+std::vector<TChannelStatParams> KeepStatParams(const TRecording& rec) {
+    std::vector<TChannelStatParams> kept;
     for (const auto& c : rec.Channels) kept.push_back(c->StatParams);
     return kept;
 }
 
-void RestoreStatParams(TRecording& rec, const std::vector<TKanalStatParams>& kept) {
+void RestoreStatParams(TRecording& rec, const std::vector<TChannelStatParams>& kept) {
     const size_t n = std::min(kept.size(), rec.Channels.size());
     for (size_t i = 0; i < n; ++i) rec.Channels[i]->StatParams = kept[i];
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The edge-criteria dialog without its controls (TFlKritForm): the selected kind, the value of the
+// The edge-criteria dialog without its controls (EdgeCriteriaDialog): the selected kind, the value of the
 // spin edit with its decimals, the value last used per kind, the defaults, and the live
 // application of every change to the recording.
 #include "recording/Recording.h"
@@ -13,7 +13,7 @@ namespace dz {
 
 constexpr double KritWertMax = 1e99; // the spin edit accepts 0 .. 1e99
 
-class FlKritLogic {
+class EdgeCriteriaForm {
 public:
     // Called after every change of kind or value (the viewer applies the criterion and repaints).
     std::function<void()> OnChange;
@@ -63,7 +63,7 @@ private:
 void ApplyEdgeCriterion(TRecording& rec, int kanalIdx, bool all, int kind, double value);
 
 // The criteria of every channel before the dialog opened, restored when it is cancelled.
-std::vector<TKanalStatParams> KeepStatParams(const TRecording& rec);
-void RestoreStatParams(TRecording& rec, const std::vector<TKanalStatParams>& kept);
+std::vector<TChannelStatParams> KeepStatParams(const TRecording& rec);
+void RestoreStatParams(TRecording& rec, const std::vector<TChannelStatParams>& kept);
 
 } // namespace dz

@@ -18,7 +18,7 @@ int64_t RoundedQuotient(int64_t num, int64_t den) {
 // The detection loop, instantiated once per criterion kind so the test is not re-dispatched per
 // sample.
 template <class EdgeTest>
-void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TKanalstats& st, int64_t& count,
+void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats& st, int64_t& count,
             EdgeTest isEdge) {
     const int64_t span = int64_t(z) - a;
     double p = v[a];
@@ -59,7 +59,7 @@ double SlopeDivisor(double interval) {
 
 } // namespace
 
-bool IsEdge(const TKanalStatParams& params, double p, double c, double interval) {
+bool IsEdge(const TChannelStatParams& params, double p, double c, double interval) {
     const double w = params.KritWert;
     switch (params.KritArt) {
     case kritAbsAnstieg:
@@ -76,7 +76,7 @@ bool IsEdge(const TKanalStatParams& params, double p, double c, double interval)
     }
 }
 
-void DetectEdges(const float* v, const TKanalStatParams& params, double interval, TKanalstats& st) {
+void DetectEdges(const float* v, const TChannelStatParams& params, double interval, TChannelStats& st) {
     const int32_t a = params.VonIdx;
     const int32_t z = params.BisIdx;
     const int32_t columns = std::max<int32_t>(params.Spalten, 0);

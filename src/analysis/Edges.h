@@ -1,6 +1,6 @@
 #pragma once
 // Edge detection: sudden rises of a channel's values, marked per pixel column of the graph.
-#include "recording/KanalU.h"
+#include "recording/Channel.h"
 
 #include <cstdint>
 
@@ -11,11 +11,11 @@ constexpr double MinSlopeInterval = 0.01 / 86400.0;
 
 // Whether the step from p (earlier) to c (later) is an edge for the criterion in params.
 // interval is the channel's Abtastintervall in days (used by kritSteigung only).
-bool IsEdge(const TKanalStatParams& params, double p, double c, double interval);
+bool IsEdge(const TChannelStatParams& params, double p, double c, double interval);
 
 // The edge pass over values[VonIdx..BisIdx] of params: fills Flanken (Spalten entries),
 // FlankenProH (left as it was for a sample interval of 1e-10 days or less) and SpitzenMittel.
 // The caller guarantees 0 <= VonIdx < BisIdx < the number of values.
-void DetectEdges(const float* values, const TKanalStatParams& params, double interval, TKanalstats& stats);
+void DetectEdges(const float* values, const TChannelStatParams& params, double interval, TChannelStats& stats);
 
 } // namespace dz

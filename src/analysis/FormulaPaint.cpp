@@ -1,6 +1,6 @@
 #include "analysis/FormulaPaint.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 #include <QPainter>
 #include <QPen>

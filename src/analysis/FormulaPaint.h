@@ -1,7 +1,7 @@
 #pragma once
 // The curve of the unit formula with its three example pairs (the formula dialog's paint box).
 #include "analysis/UnitFormula.h"
-#include "frame/FormatSettings.h"
+#include "base/FormatSettings.h"
 
 #include <QRect>
 

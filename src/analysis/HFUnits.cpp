@@ -1,7 +1,7 @@
 #include "analysis/HFUnits.h"
 
-#include "frame/Language.h"
-#include "frame/Rtl.h"
+#include "base/Language.h"
+#include "base/Conversions.h"
 
 namespace dz {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two lists of the HF unit dialog and the conversion factor HFFaktor they give.
-#include "frame/FormatSettings.h"
+#include "base/FormatSettings.h"
 
 #include <string>
 #include <vector>

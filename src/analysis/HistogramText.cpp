@@ -1,6 +1,6 @@
 #include "analysis/HistogramText.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 namespace dz {
 
@@ -26,7 +26,7 @@ std::string HistogramText(const TRecording& rec, const std::vector<int32_t>& cha
     std::string out;
     const char sep = fs.DecimalSeparator;
     for (int32_t index : channels) {
-        const TKanal* k = rec.Channel(index);
+        const TChannel* k = rec.Channel(index);
         if (!k) continue;
         out += k->DisplayName() + "\r\n";
         const auto& histo = k->Stats.Histo;

@@ -1,7 +1,7 @@
 #pragma once
 // The text of "copy histogram data": per channel its name, then one line per histogram bin with
 // the lower and upper bound, the count and the running count.
-#include "frame/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "recording/Recording.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "analysis/Stats.h"
 
 #include "analysis/Edges.h"
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +52,9 @@ double SecondPass(const float* v, int32_t a, int32_t z, double mean, double mn, 
 }
 
 // Everything of CalcStats after StatsOK was cleared; returns true when the computation completed.
-bool Compute(TKanal& k) {
-    TKanalStatParams& P = k.StatParams;
-    TKanalstats& st = k.Stats;
+bool Compute(TChannel& k) {
+    TChannelStatParams& P = k.StatParams;
+    TChannelStats& st = k.Stats;
     const int32_t a = P.VonIdx;
     const int32_t z = P.BisIdx;
     if (!(z > a) || a < 0 || z >= k.SampleCount()) return false;
@@ -124,11 +124,11 @@ bool Compute(TKanal& k) {
 
 } // namespace
 
-void TKanal::UpdateStats() {
+void TChannel::UpdateStats() {
     if (!(StatParams == Stats.Berechnet)) CalcStats();
 }
 
-void TKanal::CalcStats() {
+void TChannel::CalcStats() {
     StatsOK = false;
     try {
         StatsOK = Compute(*this);
@@ -149,7 +149,7 @@ void makestats(TRecording& rec, bool all, int width) {
     for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
         bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
         if (!all && !shown) continue;
-        TKanal& k = *rec.Channels[static_cast<size_t>(i)];
+        TChannel& k = *rec.Channels[static_cast<size_t>(i)];
         k.Abtastintervall = interval;
         k.StatParams.Spalten = width;
         k.StatParams.VonIdx = first;

@@ -1,7 +1,7 @@
 #pragma once
 // Channel statistics over the visible range: min, max, mean, standard deviation, 95th percentile,
-// histogram and edge marks. TKanal::UpdateStats and TKanal::CalcStats are defined here.
-#include "recording/KanalU.h"
+// histogram and edge marks. TChannel::UpdateStats and TChannel::CalcStats are defined here.
+#include "recording/Channel.h"
 #include "recording/Recording.h"
 
 namespace dz {

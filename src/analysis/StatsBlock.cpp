@@ -1,12 +1,12 @@
 #include "analysis/StatsBlock.h"
 
-#include "frame/Language.h"
-#include "frame/Rtl.h"
+#include "base/Language.h"
+#include "base/Conversions.h"
 
 namespace dz {
 
-std::vector<StatsBlockRow> StatsBlockRows(const TKanal& k, const FormatSettings& fs) {
-    const TKanalstats& st = k.Stats;
+std::vector<StatsBlockRow> StatsBlockRows(const TChannel& k, const FormatSettings& fs) {
+    const TChannelStats& st = k.Stats;
     const char sep = fs.DecimalSeparator;
     auto fmt = [&](double x) { return FormatFixed(x, 2, sep) + " " + k.UnitText; };
     std::vector<StatsBlockRow> rows;
@@ -42,7 +42,7 @@ std::vector<StatsBlockRow> StatsBlockRows(const TKanal& k, const FormatSettings&
     return rows;
 }
 
-int StatsBlockRowCount(const TKanal& k) {
+int StatsBlockRowCount(const TChannel& k) {
     return k.Stats.SpitzenMittel > 0 ? 8 : 7;
 }
 

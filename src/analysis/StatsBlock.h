@@ -1,7 +1,7 @@
 #pragma once
 // The texts of a channel's statistics block: label and value per row.
-#include "frame/FormatSettings.h"
-#include "recording/KanalU.h"
+#include "base/FormatSettings.h"
+#include "recording/Channel.h"
 
 #include <string>
 #include <vector>
@@ -17,9 +17,9 @@ struct StatsBlockRow {
 // Minimum, maximum, mean, standard deviation, 95th percentile (with "(+-bin width)" while it is
 // below ten bin widths), edges per hour, the criterion (rows for kinds 0..3 only) and the average of
 // peaks (only when it is above 0). Values with two decimals, a blank and the channel's unit.
-std::vector<StatsBlockRow> StatsBlockRows(const TKanal& k, const FormatSettings& fs);
+std::vector<StatsBlockRow> StatsBlockRows(const TChannel& k, const FormatSettings& fs);
 
 // Text rows above the histogram: 8 with the average of peaks, else 7.
-int StatsBlockRowCount(const TKanal& k);
+int StatsBlockRowCount(const TChannel& k);
 
 } // namespace dz

@@ -2,8 +2,8 @@
 
 #include "analysis/Stats.h"
 #include "analysis/StatsBlock.h"
-#include "frame/Language.h"
-#include "frame/Rtl.h"
+#include "base/Language.h"
+#include "base/Conversions.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -77,9 +77,9 @@ void paintStatsCross(QPainter& p, QRect rect) {
     p.restore();
 }
 
-void paintStats(QPainter& p, QRect rect, const TKanal& k, bool shown, const FormatSettings& fs) {
+void paintStats(QPainter& p, QRect rect, const TChannel& k, bool shown, const FormatSettings& fs) {
     p.save();
-    const TKanalstats& st = k.Stats;
+    const TChannelStats& st = k.Stats;
     // Edges as the canvas counts them: right and bottom exclusive.
     const int left = rect.x();
     const int top = rect.y();
@@ -161,7 +161,7 @@ void paintStats(QPainter& p, QRect rect, const TKanal& k, bool shown, const Form
 }
 
 void DrawStats(QPainter& p, QRect rect, TRecording& rec, int32_t index, const FormatSettings& fs) {
-    TKanal* k = rec.Channel(index);
+    TChannel* k = rec.Channel(index);
     if (!k || rec.SampleCount() < 2) {
         paintStatsCross(p, rect);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The statistics block of a channel: a table of values above the coloured histogram. Drawn into
 // the channel tree's statistics rows and into the clipboard pictures.
-#include "frame/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "recording/Recording.h"
 
 #include <QColor>
@@ -17,7 +17,7 @@ QColor ToQColor(TColor c);
 // The block of channel k as its statistics stand. `shown`: the channel's curve is shown, which
 // adds the markers for 0, the mean and mean +- standard deviation. Text in the painter's font
 // (the caller chooses bold for the selected channel); values with the decimal separator of fs.
-void paintStats(QPainter& p, QRect rect, const TKanal& k, bool shown, const FormatSettings& fs);
+void paintStats(QPainter& p, QRect rect, const TChannel& k, bool shown, const FormatSettings& fs);
 
 // A white box with both diagonals: the block of a channel that does not exist.
 void paintStatsCross(QPainter& p, QRect rect);

@@ -1,7 +1,7 @@
 #include "analysis/UnitFormula.h"
 
 #include "analysis/ChannelOps.h"
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ void UnitFormula::ExampleChanged(int tag, double value) {
     Fit();
 }
 
-UnitFormula DefaultFormulaFor(const TKanal& source) {
+UnitFormula DefaultFormulaFor(const TChannel& source) {
     UnitFormula f;
     f.Beispiel[0].X = source.Stats.Min;
     f.Beispiel[1].X = source.Stats.Mittel;
@@ -117,10 +117,10 @@ FormulaCurve ComputeFormulaCurve(const UnitFormula& f, int width, int height) {
     return c;
 }
 
-TKanal* AddFormulaChannel(TRecording& rec, int32_t source, const UnitFormula& f) {
-    TKanal* src = rec.Channel(source);
+TChannel* AddFormulaChannel(TRecording& rec, int32_t source, const UnitFormula& f) {
+    TChannel* src = rec.Channel(source);
     if (!src) return nullptr;
-    TKanal& k = AppendChannel(rec, src->DisplayName() + " in " + f.Einheit, '_');
+    TChannel& k = AppendChannel(rec, src->DisplayName() + " in " + f.Einheit, '_');
     k.SetSampleCount(src->SampleCount());
     k.SetUnitText(f.Einheit);
     const size_t n = std::min(rec.Times.size(), src->Values.size());

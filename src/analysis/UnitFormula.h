@@ -9,19 +9,19 @@
 
 namespace dz {
 
-struct TBeispiel {
+struct TFormulaExample {
     double X = 0; // input
     double Y = 0; // output
 };
 
-// The state of the formula dialog (TEinheitenform) without its controls.
+// The state of the formula dialog (UnitFormulaDialog) without its controls.
 struct UnitFormula {
     double Quadrat = 0; // a
     double Linear = 1;  // b
     double Offset = 0;  // c
     double Wurzel = 0;  // d
     std::string Einheit;
-    std::array<TBeispiel, 3> Beispiel{{{0, 0}, {5, 5}, {10, 10}}};
+    std::array<TFormulaExample, 3> Beispiel{{{0, 0}, {5, 5}, {10, 10}}};
 
     double Eval(double x) const;
 
@@ -39,7 +39,7 @@ struct UnitFormula {
 
 // The formula the channel menu opens with: 19.4164 * sqrt(|x|) in mV/m (uW/m^2 -> mV/m), with the
 // channel's minimum, mean and maximum as example inputs.
-UnitFormula DefaultFormulaFor(const TKanal& source);
+UnitFormula DefaultFormulaFor(const TChannel& source);
 
 // The curve of the formula dialog in a paint box of width x height pixels: the plot area, the
 // value ranges (widened to hold every example and every point of the curve) and the pixel rows of
@@ -59,6 +59,6 @@ FormulaCurve ComputeFormulaCurve(const UnitFormula& f, int width, int height);
 // Appends "<DisplayName> in <Einheit>" with the formula applied to every sample of channel
 // `source`, shown, and sets Modified. A unit text outside the unit table gives the unit code '_'
 // and an empty unit text. EOperationRefused when the recording is full; nullptr for a bad index.
-TKanal* AddFormulaChannel(TRecording& rec, int32_t source, const UnitFormula& f);
+TChannel* AddFormulaChannel(TRecording& rec, int32_t source, const UnitFormula& f);
 
 } // namespace dz

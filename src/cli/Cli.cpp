@@ -1,8 +1,8 @@
 #include "cli/Cli.h"
 
-#include "frame/DateTime.h"
-#include "frame/Errors.h"
-#include "frame/Language.h"
+#include "base/DateTime.h"
+#include "base/Errors.h"
+#include "base/Language.h"
 
 #include <QCoreApplication>
 #include <cstdio>

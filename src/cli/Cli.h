@@ -1,7 +1,7 @@
 #pragma once
 // The batch tool's frame: command registry, global options, JSON and error conventions.
-#include "frame/DateTime.h"
-#include "frame/FormatSettings.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
 
 #include <QCommandLineParser>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "cli/CliRecording.h"
 
 #include "analysis/Stats.h"
-#include "frame/Errors.h"
-#include "frame/Language.h"
+#include "base/Errors.h"
+#include "base/Language.h"
 #include "recording/LogReader.h"
 
 namespace dz::cli {

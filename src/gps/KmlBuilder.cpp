@@ -1,7 +1,7 @@
 #include "gps/KmlBuilder.h"
 
-#include "frame/FileUtil.h"
-#include "frame/Rtl.h"
+#include "base/FileUtil.h"
+#include "base/Conversions.h"
 #include "recording/CommentText.h"
 
 #include <charconv>
@@ -250,7 +250,7 @@ std::string KmlNameForGpx(std::string_view gpxFileName) {
 }
 
 TDateTime ProposeTimeShift(TDateTime startZeit, const std::vector<TDateTime>& notizZeiten,
-                           const TPosDaten& pos) {
+                           const TGpsTrack& pos) {
     const TGeoPos* wpt = pos.FirstTimedWegpunkt();
     if (!notizZeiten.empty() && wpt) return notizZeiten.front() - wpt->Zeit;
     const std::vector<TGeoPos>& track = pos.TimedTrack();
@@ -270,28 +270,28 @@ std::vector<TDateTime> NotizZeitenOf(const TRecording& rec) {
     return out;
 }
 
-bool CanExportKml(const TRecording& rec, const TPosDaten& pos) {
+bool CanExportKml(const TRecording& rec, const TGpsTrack& pos) {
     return !rec.Times.empty() && pos.TimedTrack().size() >= 2;
 }
 
-void AddRecordingToKml(TPosDaten& pos, const TRecording& rec, const KmlExportOptions& o) {
+void AddRecordingToKml(TGpsTrack& pos, const TRecording& rec, const KmlExportOptions& o) {
     for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
-        const TKanal* ch = rec.Channel(i);
+        const TChannel* ch = rec.Channel(i);
         bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
         if (ch && (shown || o.AlleKanaele))
             pos.AddKanalLinie(*ch, ch->Color, rec.Times, o.Zeitverschiebung, o.Zeitschritt, o.Wertauswahl,
                               o.Skalierung);
     }
-    for (const TDispKommentar& c : rec.Comments) {
+    for (const TDisplayedComment& c : rec.Comments) {
         if (c.Text.empty() || c.Index < 0 || c.Index >= rec.SampleCount()) continue;
         pos.AddKommentarPunkt(KommentarPinName(c.Text), o.Zeitverschiebung,
                               rec.Times[static_cast<size_t>(c.Index)]);
     }
 }
 
-// --- the document of TPosDaten ---
+// --- the document of TGpsTrack ---
 
-TPosDaten::TPosDaten(const std::string& name) : Dokument(std::make_unique<pugi::xml_document>()) {
+TGpsTrack::TGpsTrack(const std::string& name) : Dokument(std::make_unique<pugi::xml_document>()) {
     pugi::xml_node decl = Dokument->append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
@@ -301,11 +301,11 @@ TPosDaten::TPosDaten(const std::string& name) : Dokument(std::make_unique<pugi::
     AddTextChild(doc, "name", XmlSafeText(name));
 }
 
-pugi::xml_node TPosDaten::DocumentNode() const {
+pugi::xml_node TGpsTrack::DocumentNode() const {
     return Dokument->child("kml").child("Document");
 }
 
-void TPosDaten::AddKanalLinie(const TKanal& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
+void TGpsTrack::AddKanalLinie(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
                               double zeitverschiebung, double zeitschritt, int32_t wertauswahl,
                               double skalierung) {
     const std::string h = ColorHex(farbe);
@@ -422,7 +422,7 @@ void TPosDaten::AddKanalLinie(const TKanal& kanal, TColor farbe, const std::vect
     flush();
 }
 
-void TPosDaten::AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit) {
+void TGpsTrack::AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit) {
     double lat, lon;
     GetPosition(zeit - zeitverschiebung, lat, lon);
     pugi::xml_node pm = DocumentNode().append_child("Placemark");
@@ -492,20 +492,20 @@ void KmlCoordinatesJoiner::WriteFilled() {
     out_.write("</coordinates>", 14);
 }
 
-void TPosDaten::WriteKml(pugi::xml_writer& out) const {
+void TGpsTrack::WriteKml(pugi::xml_writer& out) const {
     KmlCoordinatesJoiner joiner(out, lineCoordinates_);
     Dokument->save(joiner, "\t", pugi::format_default, pugi::encoding_utf8);
     joiner.Finish();
 }
 
-void TPosDaten::SaveToFile(const std::string& fileName) const {
+void TGpsTrack::SaveToFile(const std::string& fileName) const {
     AtomicFile f(fileName);
     AtomicFileWriter w(f);
     WriteKml(w);
     f.Commit();
 }
 
-std::string TPosDaten::SaveToString() const {
+std::string TGpsTrack::SaveToString() const {
     StringWriter w;
     WriteKml(w);
     return std::move(w.text);

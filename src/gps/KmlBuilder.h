@@ -1,9 +1,9 @@
 #pragma once
 // The KML export of a recording: the options of the export dialog, the proposed time shift, the
 // pin names of comments, the number texts of KML coordinates, and the export of a whole
-// recording into a TPosDaten's document.
-#include "frame/DateTime.h"
-#include "gps/GPSU.h"
+// recording into a TGpsTrack's document.
+#include "base/DateTime.h"
+#include "gps/GpsTrack.h"
 #include "recording/Recording.h"
 
 #include <cstdint>
@@ -55,18 +55,18 @@ std::string KmlNameForGpx(std::string_view gpxFileName);
 // when both exist, else the recording's start against the track's start rounded to whole hours
 // (and 0 below one hour).
 TDateTime ProposeTimeShift(TDateTime startZeit, const std::vector<TDateTime>& notizZeiten,
-                           const TPosDaten& pos);
+                           const TGpsTrack& pos);
 
 // The StartTime of every audio note, in order.
 std::vector<TDateTime> NotizZeitenOf(const TRecording& rec);
 
 // Whether there is anything to export: samples in the recording and two timed track points.
-bool CanExportKml(const TRecording& rec, const TPosDaten& pos);
+bool CanExportKml(const TRecording& rec, const TGpsTrack& pos);
 
 // The channel lines and the comment pins of the recording, in that order.
-void AddRecordingToKml(TPosDaten& pos, const TRecording& rec, const KmlExportOptions& options);
+void AddRecordingToKml(TGpsTrack& pos, const TRecording& rec, const KmlExportOptions& options);
 
-// Passes a written KML document on and puts the kept coordinate lines (TPosDaten keeps them
+// Passes a written KML document on and puts the kept coordinate lines (TGpsTrack keeps them
 // beside its document) into the empty coordinates elements, in document order. Names are
 // escaped, so the empty element can only be markup; comment pins' coordinates are never empty.
 class KmlCoordinatesJoiner : public pugi::xml_writer {

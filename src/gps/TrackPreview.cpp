@@ -1,7 +1,7 @@
 #include "gps/TrackPreview.h"
 
-#include "frame/Rtl.h"
-#include "gps/GPSU.h"
+#include "base/Conversions.h"
+#include "gps/GpsTrack.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -27,7 +27,7 @@ void paintTrackPreview(QPainter& p, QRect r, const TrackPreviewState& s) {
     p.drawText(QRect(r.left(), r.top() + textHeight, r.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
                QString::fromStdString(s.OhneDatenText));
 
-    const TPosDaten* pos = s.PosDaten;
+    const TGpsTrack* pos = s.PosDaten;
     if (!pos || pos->Trackpunkte.empty()) {
         p.restore();
         return;

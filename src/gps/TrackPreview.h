@@ -1,7 +1,7 @@
 #pragma once
 // The track preview of the KML export dialog: the whole track, north up, with the part during
 // which the recording ran (after the time shift) in green and the rest in red.
-#include "frame/DateTime.h"
+#include "base/DateTime.h"
 
 #include <QRect>
 #include <string>
@@ -10,10 +10,10 @@ class QPainter;
 
 namespace dz {
 
-class TPosDaten;
+class TGpsTrack;
 
 struct TrackPreviewState {
-    const TPosDaten* PosDaten = nullptr;
+    const TGpsTrack* PosDaten = nullptr;
     TDateTime StartZeit = 0;     // first sample of the recording
     TDateTime EndZeit = 0;       // last sample
     double Zeitverschiebung = 0; // days, the recording's clock minus the GPS clock

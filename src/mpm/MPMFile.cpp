@@ -1,7 +1,7 @@
 #include "mpm/MPMFile.h"
 
-#include "frame/Errors.h"
-#include "frame/FileUtil.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
 

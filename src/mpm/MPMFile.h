@@ -1,7 +1,7 @@
 #pragma once
 // Multi-point measurement files (.4PM, .6PM, .9PM, ...): a ';'-separated header with the unit
 // letters and the names of the quantities, then one line per measurement point.
-#include "mpm/mpdatasetU.h"
+#include "mpm/MultiPointDataSet.h"
 
 #include <memory>
 #include <string>

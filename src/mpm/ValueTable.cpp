@@ -1,9 +1,9 @@
 #include "mpm/ValueTable.h"
 
-#include "frame/FileUtil.h"
-#include "frame/Language.h"
-#include "frame/Rtl.h"
-#include "frame/TextHelpers.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
+#include "base/Conversions.h"
+#include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 
 #include <algorithm>
@@ -22,12 +22,12 @@ bool VisibleRange(const TRecording& rec, int32_t& lo, int32_t& hi) {
     return lo <= hi;
 }
 
-double Sample(const TKanal& channel, int32_t index) {
+double Sample(const TChannel& channel, int32_t index) {
     if (index < 0 || index >= channel.SampleCount()) return 0.0;
     return channel.Values[static_cast<size_t>(index)];
 }
 
-double TableValue(const TKanal& channel, const TValueTableRow& row, int32_t wertArt) {
+double TableValue(const TChannel& channel, const TValueTableRow& row, int32_t wertArt) {
     const int32_t s = row.StartIndex, e = row.EndIndex;
     if (wertArt == TValueTableSettings::Current || s == e) return Sample(channel, s);
     switch (wertArt) {
@@ -112,7 +112,7 @@ std::string FormatTableValue(double value, char separator) {
     return s;
 }
 
-std::string CommentLabel(const TDispKommentar& comment) {
+std::string CommentLabel(const TDisplayedComment& comment) {
     // Decoded, so that a spreadsheet gets the words the user wrote rather than their stored form.
     std::string label = CommentDisplayText(comment.Text);
     std::string out;
@@ -129,13 +129,13 @@ std::string CommentLabel(const TDispKommentar& comment) {
     return out;
 }
 
-bool IsTableComment(const TDispKommentar& comment, int32_t viewStart, int32_t viewEnd) {
+bool IsTableComment(const TDisplayedComment& comment, int32_t viewStart, int32_t viewEnd) {
     // Deleting one comment only empties its text; such a comment is gone for the user.
     return comment.Index >= 0 && !comment.Text.empty() && comment.Index >= viewStart &&
            comment.Index <= viewEnd;
 }
 
-bool NoteInView(const TWaveFile& note, const TRecording& rec) {
+bool NoteInView(const TAudioNote& note, const TRecording& rec) {
     int32_t lo, hi;
     if (!VisibleRange(rec, lo, hi)) return false;
     return !(note.EndTime < rec.Times[static_cast<size_t>(lo)]) &&
@@ -146,7 +146,7 @@ int32_t InitialEventKind(const TRecording& rec) {
     int32_t lo, hi;
     if (!VisibleRange(rec, lo, hi)) return TValueTableSettings::Comments;
     size_t c = 0, a = 0;
-    for (const TDispKommentar& k : rec.Comments)
+    for (const TDisplayedComment& k : rec.Comments)
         if (IsTableComment(k, lo, hi)) ++c;
     for (const auto& note : rec.AudioNotes)
         if (note && NoteInView(*note, rec)) ++a;
@@ -176,7 +176,7 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
 
     if (visible) {
         if (settings.Zeitpunkt == TValueTableSettings::Comments) {
-            for (const TDispKommentar& k : rec.Comments)
+            for (const TDisplayedComment& k : rec.Comments)
                 if (IsTableComment(k, lo, hi))
                     addRow(CommentLabel(k), rec.Times[static_cast<size_t>(k.Index)]);
         } else {
@@ -225,7 +225,7 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
 std::vector<std::unique_ptr<TMPDataSet>> MakeMPDataSets(const TRecording& rec, const TValueTable& table) {
     std::vector<std::unique_ptr<TMPDataSet>> sets;
     for (size_t col = 0; col < table.Columns.size(); ++col) {
-        const TKanal* channel = rec.Channel(table.Columns[col]);
+        const TChannel* channel = rec.Channel(table.Columns[col]);
         if (!channel) continue;
         auto ds = std::make_unique<TMPDataSet>();
         ds->Name = channel->DisplayName();

@@ -1,8 +1,8 @@
 #pragma once
 // The value table: one line per event (comment or audio note) in the visible range of a
 // recording, with one value per shown channel taken from a time window next to the event.
-#include "frame/FormatSettings.h"
-#include "mpm/mpdatasetU.h"
+#include "base/FormatSettings.h"
+#include "mpm/MultiPointDataSet.h"
 #include "recording/Recording.h"
 
 #include <memory>
@@ -52,11 +52,11 @@ int32_t FindSampleIndex(const std::vector<TDateTime>& times, int32_t lo, int32_t
 std::string FormatTableValue(double value, char separator);
 
 // The text a comment gives its row: its display text with line breaks turned into blanks.
-std::string CommentLabel(const TDispKommentar& comment);
+std::string CommentLabel(const TDisplayedComment& comment);
 // Comments that count as events: not deleted (Index -1 or empty text) and inside the view.
-bool IsTableComment(const TDispKommentar& comment, int32_t viewStart, int32_t viewEnd);
+bool IsTableComment(const TDisplayedComment& comment, int32_t viewStart, int32_t viewEnd);
 // An audio note overlaps the visible time range.
-bool NoteInView(const TWaveFile& note, const TRecording& rec);
+bool NoteInView(const TAudioNote& note, const TRecording& rec);
 
 // The event kind the window starts with: audio notes when more of them than comments are in view.
 int32_t InitialEventKind(const TRecording& rec);

@@ -1,6 +1,6 @@
 #include "recording/ClockCorrection.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 #include "recording/CommentText.h"
 
 #include <string_view>
@@ -20,7 +20,7 @@ std::string_view Trimmed(std::string_view s) {
 ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
     ClockCorrection result;
     for (size_t k = 0; k < rec.Comments.size(); ++k) {
-        const TDispKommentar& c = rec.Comments[k];
+        const TDisplayedComment& c = rec.Comments[k];
         if (c.Index < 0 || c.Index >= rec.SampleCount()) continue;
         std::string text;
         if (!c.Text.empty() && c.Text[0] == 'c') {
@@ -43,7 +43,7 @@ ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
         result.Message =
             "Bitte Datum/Uhrzeit im Format " + fs.ShortDateFormat + " " + fs.ShortTimeFormat + " eingeben.";
     } else {
-        const TDispKommentar& c = rec.Comments[static_cast<size_t>(result.CommentPos)];
+        const TDisplayedComment& c = rec.Comments[static_cast<size_t>(result.CommentPos)];
         result.Shift = result.Time - rec.Times[static_cast<size_t>(c.Index)];
         for (TDateTime& t : rec.Times) t += result.Shift;
         // Notes are placed by time: they move with the recording.

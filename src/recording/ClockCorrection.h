@@ -2,8 +2,8 @@
 // Correcting a recording's clock: the first comment that holds a date and time (written at a
 // known moment) says what the time stamp of its sample should have been; every time stamp and
 // every audio note moves by the same amount.
-#include "frame/DateTime.h"
-#include "frame/FormatSettings.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
 #include "recording/Recording.h"
 
 #include <string>

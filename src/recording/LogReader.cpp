@@ -1,12 +1,12 @@
 #include "recording/LogReader.h"
 
-#include "frame/DateTime.h"
-#include "frame/Errors.h"
-#include "frame/FileUtil.h"
-#include "frame/Rtl.h"
+#include "base/DateTime.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
+#include "base/Conversions.h"
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
-#include "recording/waveU.h"
+#include "recording/AudioNote.h"
 
 #include <algorithm>
 #ifdef __SSE2__
@@ -456,7 +456,7 @@ void ReaderImpl::ReadHeader(std::string_view line) {
     rec_.Channels.reserve(static_cast<size_t>(n_));
     for (int32_t c = 0; c < n_; ++c) {
         char code = static_cast<size_t>(c) < codes.size() ? codes[static_cast<size_t>(c)] : '_';
-        auto channel = std::make_unique<TKanal>(std::string(items[static_cast<size_t>(c) + 2]), code);
+        auto channel = std::make_unique<TChannel>(std::string(items[static_cast<size_t>(c) + 2]), code);
         channel->Color = rec_.DefaultColors[static_cast<size_t>(c)];
         values_.push_back(&channel->Values);
         invalid_.push_back(&channel->Invalid);
@@ -611,7 +611,7 @@ void ReaderImpl::TreatRemark(std::string_view remark, TDateTime t) {
         if (!IsSafeNoteFileName(name)) return; // dropped like a missing file
         std::string file = folder_ + std::string(name);
         if (!FileExists(file)) return;
-        auto note = TWaveFile::Create(file, t);
+        auto note = TAudioNote::Create(file, t);
         note->Index = i_;
         rec_.AudioNotes.push_back(std::move(note));
         return;
@@ -619,7 +619,7 @@ void ReaderImpl::TreatRemark(std::string_view remark, TDateTime t) {
     case '#':
         return;
     default:
-        rec_.Comments.push_back(TDispKommentar{std::string(remark), TRect{}, i_});
+        rec_.Comments.push_back(TDisplayedComment{std::string(remark), TRect{}, i_});
         return;
     }
 }

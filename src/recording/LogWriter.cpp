@@ -1,7 +1,7 @@
 #include "recording/LogWriter.h"
 
-#include "frame/FileUtil.h"
-#include "frame/Rtl.h"
+#include "base/FileUtil.h"
+#include "base/Conversions.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // its remark (audio-note references and comments), "#C" channel descriptions, "#R" view range,
 // "#T" title; CR LF after every line. The file is replaced atomically: on any failure the old
 // file is left as it was.
-#include "frame/DateTime.h"
+#include "base/DateTime.h"
 #include "recording/Recording.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "recording/Recording.h"
 
-#include "frame/Errors.h"
-#include "frame/Language.h"
+#include "base/Errors.h"
+#include "base/Language.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,7 +14,7 @@ namespace {
 constexpr TColor kFixedColors[9] = {0x0000FF, 0xFF0000, 0x00FF00, 0x0080FF, 0xFFAA00,
                                     0xFF00AA, 0x003000, 0x008080, 0x80FF00};
 
-bool TreeHas(const std::vector<ChannelTreeNode>& nodes, const TKanal* c) {
+bool TreeHas(const std::vector<ChannelTreeNode>& nodes, const TChannel* c) {
     for (const auto& n : nodes)
         if (n.Channel == c || TreeHas(n.Children, c)) return true;
     return false;
@@ -31,7 +31,7 @@ TRecording::TRecording() {
     InitDefaultColors(std::random_device{}());
 }
 
-int32_t TRecording::IndexOf(const TKanal* c) const {
+int32_t TRecording::IndexOf(const TChannel* c) const {
     for (size_t i = 0; i < Channels.size(); ++i)
         if (Channels[i].get() == c) return static_cast<int32_t>(i);
     return -1;
@@ -53,7 +53,7 @@ void TRecording::DeleteChannel(int32_t i) {
     if (i < 0 || i >= MaxChannels || i >= ChannelCount())
         throw EOperationRefused("List index (" + std::to_string(i) + ") out of bounds");
     ChannelShown[static_cast<size_t>(i)] = false;
-    TKanal* doomed = Channels[static_cast<size_t>(i)].get();
+    TChannel* doomed = Channels[static_cast<size_t>(i)].get();
     // No sum channel may keep a reference to a freed channel.
     for (auto& c : Channels)
         c->Children.erase(std::remove(c->Children.begin(), c->Children.end(), doomed), c->Children.end());
@@ -64,8 +64,8 @@ void TRecording::DeleteChannel(int32_t i) {
 
 ChannelTree TRecording::BuildChannelTree() const {
     ChannelTree tree;
-    std::function<void(std::vector<ChannelTreeNode>&, TKanal*)> addNode =
-        [&](std::vector<ChannelTreeNode>& siblings, TKanal* c) {
+    std::function<void(std::vector<ChannelTreeNode>&, TChannel*)> addNode =
+        [&](std::vector<ChannelTreeNode>& siblings, TChannel* c) {
             int32_t k = IndexOf(c);
             siblings.push_back({});
             size_t at = siblings.size() - 1;
@@ -76,7 +76,7 @@ ChannelTree TRecording::BuildChannelTree() const {
                 node.Text = c->DisplayName();
                 node.StatText = "STAT" + std::to_string(k);
             }
-            for (TKanal* d : c->Children) {
+            for (TChannel* d : c->Children) {
                 // Look at the tree as it stands, including the node just added and its subtree.
                 if (d && !TreeHas(tree.Roots, d) && !TreeHas(siblings, d)) addNode(siblings[at].Children, d);
             }

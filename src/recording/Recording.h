@@ -1,10 +1,10 @@
 #pragma once
 // The recording the viewer holds: channels sharing one time base, comments, audio notes and the
 // per-recording settings.
-#include "frame/DateTime.h"
+#include "base/DateTime.h"
 #include "recording/Geometry.h"
-#include "recording/KanalU.h"
-#include "recording/waveU.h"
+#include "recording/Channel.h"
+#include "recording/AudioNote.h"
 
 #include <array>
 #include <memory>
@@ -16,7 +16,7 @@ namespace dz {
 constexpr int MaxChannels = 128;
 
 // A comment attached to a sample. Index -1 marks a deleted comment.
-struct TDispKommentar {
+struct TDisplayedComment {
     std::string Text; // as stored in the log: 'C' plain, 'c' hexadecimal, anything else as is
     TRect Box;        // label box at the last paint
     int32_t Index = -1;
@@ -25,7 +25,7 @@ struct TDispKommentar {
 // One node of the channel tree as the viewer shows it: a channel row with its statistics row
 // ("STAT<k>") and the channels below a sum channel.
 struct ChannelTreeNode {
-    TKanal* Channel = nullptr;
+    TChannel* Channel = nullptr;
     int32_t ChannelIndex = -1; // index in Channels, -1 when not a member
     std::string Text;          // DisplayName
     std::string StatText;      // "STAT" + index
@@ -48,23 +48,23 @@ public:
     std::string FileName;
     std::string Title;
     int32_t PeakMode = 0;
-    std::vector<std::unique_ptr<TKanal>> Channels;
+    std::vector<std::unique_ptr<TChannel>> Channels;
     std::vector<TDateTime> Times;
     int32_t SelectedChannel = -1;
     int32_t ViewStart = 0;
     int32_t ViewEnd = -1;
-    std::vector<TDispKommentar> Comments;
-    std::vector<std::unique_ptr<TWaveFile>> AudioNotes;
+    std::vector<TDisplayedComment> Comments;
+    std::vector<std::unique_ptr<TAudioNote>> AudioNotes;
     std::array<bool, MaxChannels> ChannelShown{};
     std::array<TColor, MaxChannels> DefaultColors{};
     bool Modified = false;
 
     int32_t ChannelCount() const { return static_cast<int32_t>(Channels.size()); }
     int32_t SampleCount() const { return static_cast<int32_t>(Times.size()); }
-    TKanal* Channel(int32_t i) const {
+    TChannel* Channel(int32_t i) const {
         return i >= 0 && i < ChannelCount() ? Channels[static_cast<size_t>(i)].get() : nullptr;
     }
-    int32_t IndexOf(const TKanal* c) const;
+    int32_t IndexOf(const TChannel* c) const;
 
     // Random colours for every index, then the fixed colours of indices 0..8.
     void InitDefaultColors(uint32_t seed);

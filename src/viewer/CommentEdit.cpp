@@ -1,6 +1,6 @@
 #include "viewer/CommentEdit.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 #include "recording/CommentText.h"
 #include "viewer/GraphTexts.h"
 
@@ -18,7 +18,7 @@ bool IsBlank(const std::vector<std::string>& lines) {
 }
 
 // A comment the editor works on: one the graph draws, or one emptied earlier.
-bool IsEditable(const TDispKommentar& c) {
+bool IsEditable(const TDisplayedComment& c) {
     return c.Text.empty() || IsDrawnComment(c.Text);
 }
 
@@ -30,7 +30,7 @@ bool IsCommentIndex(const TRecording& rec, int32_t index) {
 
 std::vector<std::string> CommentEditorLines(const TRecording& rec, int32_t index) {
     std::vector<std::string> lines;
-    for (const TDispKommentar& c : rec.Comments) {
+    for (const TDisplayedComment& c : rec.Comments) {
         if (c.Index != index || !IsDrawnComment(c.Text)) continue;
         std::vector<std::string> own =
             c.Text[0] == 'C' ? CommaTextSplit(std::string_view(c.Text).substr(1)) : CommentLabelLines(c.Text);
@@ -47,8 +47,8 @@ bool StoreComment(TRecording& rec, int32_t index, const std::vector<std::string>
         for (const std::string& l : lines) text += l + "\r\n";
         stored = MakeHexComment(text);
     }
-    TDispKommentar* last = nullptr;
-    for (TDispKommentar& c : rec.Comments)
+    TDisplayedComment* last = nullptr;
+    for (TDisplayedComment& c : rec.Comments)
         if (c.Index == index && IsEditable(c)) {
             if (last) last->Text.clear(); // its text is part of the edited one
             last = &c;
@@ -56,7 +56,7 @@ bool StoreComment(TRecording& rec, int32_t index, const std::vector<std::string>
     if (last)
         last->Text = std::move(stored);
     else if (!stored.empty())
-        rec.Comments.push_back(TDispKommentar{std::move(stored), TRect{}, index});
+        rec.Comments.push_back(TDisplayedComment{std::move(stored), TRect{}, index});
     else
         return true; // nothing written where nothing was
     rec.Modified = true;
@@ -79,7 +79,7 @@ int32_t NearestComment(const TRecording& rec, int32_t mouseIndex) {
 bool DeleteCommentsAt(TRecording& rec, int32_t index) {
     if (index < 0) return false;
     bool any = false;
-    for (TDispKommentar& c : rec.Comments)
+    for (TDisplayedComment& c : rec.Comments)
         if (c.Index == index) {
             c.Text.clear();
             any = true;
@@ -90,9 +90,9 @@ bool DeleteCommentsAt(TRecording& rec, int32_t index) {
 
 bool DeleteVisibleComments(TRecording& rec) {
     bool any = false;
-    for (TDispKommentar& c : rec.Comments)
+    for (TDisplayedComment& c : rec.Comments)
         if (rec.ViewStart <= c.Index && c.Index <= rec.ViewEnd) {
-            c = TDispKommentar{std::string(), TRect{}, -1};
+            c = TDisplayedComment{std::string(), TRect{}, -1};
             any = true;
         }
     if (any) rec.Modified = true;

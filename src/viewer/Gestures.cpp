@@ -1,6 +1,6 @@
 #include "viewer/Gestures.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 #include <algorithm>
 #include <climits>

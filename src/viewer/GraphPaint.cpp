@@ -2,9 +2,9 @@
 
 #include "analysis/Stats.h"
 #include "analysis/StatsPaint.h"
-#include "frame/FileUtil.h"
-#include "frame/Language.h"
-#include "frame/Rtl.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
+#include "base/Conversions.h"
 #include "recording/Recording.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"
@@ -110,7 +110,7 @@ void MagnitudeRange(const float* v, size_t n, float& lo, float& hi) {
 // The curve walk shared by the shadow and the main pass.
 class CurveWalker {
 public:
-    CurveWalker(const Box& plot, const TKanal& c, int32_t s0, int32_t s1, const HeightMap& hm, int dx, int dy)
+    CurveWalker(const Box& plot, const TChannel& c, int32_t s0, int32_t s1, const HeightMap& hm, int dx, int dy)
         : P_(plot), c_(c), s0_(s0), s1_(s1), hm_(hm), dx_(dx), dy_(dy), W_(plot.R - plot.L) {}
 
     std::vector<QLine> Lines;
@@ -210,7 +210,7 @@ private:
     }
 
     Box P_;
-    const TKanal& c_;
+    const TChannel& c_;
     int64_t s0_, s1_;
     HeightMap hm_;
     int dx_, dy_;
@@ -292,7 +292,7 @@ void PaintTimeAxis(QPainter& p, const QRect& plot, int mode, TDateTime tLast, TD
     }
 }
 
-void DrawCurve(QPainter& p, const QRect& plot, const TKanal& channel, int32_t s0, int32_t s1, bool peak,
+void DrawCurve(QPainter& p, const QRect& plot, const TChannel& channel, int32_t s0, int32_t s1, bool peak,
                double top, double bottom, const CurveStyle& style) {
     const Box P = Box::Of(plot);
     const int H = P.B - P.T, W = P.R - P.L;
@@ -339,7 +339,7 @@ void DrawCurve(QPainter& p, const QRect& plot, const TKanal& channel, int32_t s0
     p.setRenderHint(QPainter::Antialiasing, oldAA);
 }
 
-void DrawAudioNote(QPainter& p, TWaveFile& note, QRect rect, TDateTime shownStart, TDateTime shownEnd,
+void DrawAudioNote(QPainter& p, TAudioNote& note, QRect rect, TDateTime shownStart, TDateTime shownEnd,
                    bool remember, const QColor& buttonFace) {
     Box R = Box::Of(rect);
     if (R.R - R.L < 20) R.R = R.L + 20;
@@ -432,7 +432,7 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     if (s.Edges) {
         p.fillRect(QRect(R.L, R.T, R.R - R.L, P.T - R.T), Qt::white);
         for (int i = 0; i < n; ++i) {
-            const TKanal& c = *rec->Channels[static_cast<size_t>(i)];
+            const TChannel& c = *rec->Channels[static_cast<size_t>(i)];
             const auto& fl = c.Stats.Flanken;
             const size_t count = fl.size();
             std::vector<QLine> lines;
@@ -528,7 +528,7 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     // 10. Curves.
     for (int i = 0; i < n; ++i) {
         if (!shown(i)) continue;
-        TKanal& c = *rec->Channels[static_cast<size_t>(i)];
+        TChannel& c = *rec->Channels[static_cast<size_t>(i)];
         CurveStyle style;
         style.Color = ColorOf(c.Color);
         style.PenWidth = (i == rec->SelectedChannel || !s.Screen) ? 2 : 1;
@@ -567,7 +567,7 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
         int k = 0;
         for (int i = 0; i < n; ++i) {
             if (!shown(i)) continue;
-            const TKanal& c = *rec->Channels[static_cast<size_t>(i)];
+            const TChannel& c = *rec->Channels[static_cast<size_t>(i)];
             p.setFont(i == rec->SelectedChannel ? bold : normal);
             p.setPen(ColorOf(c.Color));
             TextOut(p, B.L + 4, B.T + 4 + k * h, Q(c.DisplayName()));
@@ -625,7 +625,7 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     const bool spanOk = tSpan > 0 && std::isfinite(tSpan);
     for (auto& notePtr : rec->AudioNotes) {
         if (!notePtr) continue;
-        TWaveFile& note = *notePtr;
+        TAudioNote& note = *notePtr;
         if (note.EndTime < tFirst || note.StartTime > tLast) {
             note.Box = TRect{-1, -1, -1, -1};
             continue;

@@ -2,9 +2,9 @@
 // The viewer's time graph as a function of the recording and the view: bands, time and value
 // grids, curves, legend, title, comment labels, audio notes and the edge strip. The window
 // draws it into its off-screen image, the clipboard commands and the batch tool into theirs.
-#include "frame/DateTime.h"
-#include "frame/FormatSettings.h"
-#include "recording/KanalU.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+#include "recording/Channel.h"
 
 #include <QBrush>
 #include <QColor>
@@ -15,7 +15,7 @@ class QPainter;
 namespace dz {
 
 class TRecording;
-class TWaveFile;
+class TAudioNote;
 
 // $00BBGGRR as a Qt colour.
 inline QColor ColorOf(TColor c) {
@@ -65,12 +65,12 @@ struct CurveStyle {
 // One channel's samples s0..s1 spread over the plot: one vertical min-max line per pixel column
 // and one joining line per column change; gaps (invalid samples) break the curve; dots with a
 // shadow when a sample step is wider than 16 pixels; with `peak` a band 20 pixels deep below.
-void DrawCurve(QPainter& p, const QRect& plot, const TKanal& channel, int32_t s0, int32_t s1, bool peak,
+void DrawCurve(QPainter& p, const QRect& plot, const TChannel& channel, int32_t s0, int32_t s1, bool peak,
                double top, double bottom, const CurveStyle& style);
 
 // An audio note into r, showing its part from shownStart to shownEnd. With `remember` the note
 // keeps its box (including the play button) for mouse hits and gets the play button.
-void DrawAudioNote(QPainter& p, TWaveFile& note, QRect r, TDateTime shownStart, TDateTime shownEnd,
+void DrawAudioNote(QPainter& p, TAudioNote& note, QRect r, TDateTime shownStart, TDateTime shownEnd,
                    bool remember, const QColor& buttonFace);
 
 } // namespace dz

@@ -1,6 +1,6 @@
 #include "viewer/GraphTexts.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 #include "recording/CommentText.h"
 
 namespace dz {

@@ -1,6 +1,6 @@
 #pragma once
 // Texts the graph writes: comment labels, title lines, value-scale labels.
-#include "frame/FormatSettings.h"
+#include "base/FormatSettings.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "viewer/NoteOpening.h"
 
-#include "frame/FileUtil.h"
+#include "base/FileUtil.h"
 #include "recording/LogReader.h"
 
 #include <filesystem>

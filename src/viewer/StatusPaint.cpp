@@ -1,6 +1,6 @@
 #include "viewer/StatusPaint.h"
 
-#include "frame/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "recording/Recording.h"
 #include "viewer/GraphPaint.h"
 
@@ -48,7 +48,7 @@ void PaintStatusBox(QPainter& p, const QRect& r, const StatusState& s) {
     x += fm.horizontalAdvance(d) + 8;
     for (int i = 0; i < rec->ChannelCount() && i < MaxChannels; ++i) {
         if (!rec->ChannelShown[static_cast<size_t>(i)]) continue;
-        const TKanal& c = *rec->Channels[static_cast<size_t>(i)];
+        const TChannel& c = *rec->Channels[static_cast<size_t>(i)];
         if (mi >= c.Values.size()) continue;
         const QString t =
             Q(StatusChipText(c.DisplayName(), static_cast<double>(c.Values[mi]), c.UnitText, s.Fs));

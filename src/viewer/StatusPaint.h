@@ -1,7 +1,7 @@
 #pragma once
 // The status strip under the graph: the time of the sample under the mouse and one chip per shown
 // channel with its name, value and unit in the channel's colour.
-#include "frame/FormatSettings.h"
+#include "base/FormatSettings.h"
 
 #include <QColor>
 #include <QRect>

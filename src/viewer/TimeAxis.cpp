@@ -1,7 +1,7 @@
 #include "viewer/TimeAxis.h"
 
-#include "frame/Rtl.h"
-#include "frame/TextHelpers.h"
+#include "base/Conversions.h"
+#include "base/TextHelpers.h"
 
 #include <cmath>
 #include <numeric>

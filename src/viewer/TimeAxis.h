@@ -3,8 +3,8 @@
 // hours, minutes, quarter minutes and seconds counted from midnight of the first visible
 // sample's day; a level is used only when its ticks are more than 16 pixels apart, and labelled
 // only when its label fits between two ticks.
-#include "frame/DateTime.h"
-#include "frame/FormatSettings.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "viewer/ViewRange.h"
 
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 #include "recording/Recording.h"
 
 #include <algorithm>
@@ -149,7 +149,7 @@ double AutoScaleTop(const TRecording& rec) {
     double top = 0.1;
     for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i) {
         if (!rec.ChannelShown[static_cast<size_t>(i)]) continue;
-        const TKanal& c = *rec.Channels[static_cast<size_t>(i)];
+        const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
         double a = std::fabs(c.Stats.Max), b = std::fabs(c.Stats.Min);
         if (a > top) top = a;
         if (b > top) top = b;

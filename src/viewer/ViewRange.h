@@ -2,7 +2,7 @@
 // The visible sample range of the viewer and everything that moves it: zoom steps, scrolling,
 // the wheel, the scroll bar, the time-range dialog, and the value scale of the graph.
 // Indices are sample indices; End is inclusive.
-#include "frame/DateTime.h"
+#include "base/DateTime.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // Small recordings for the analysis tests.
-#include "frame/DateTime.h"
+#include "base/DateTime.h"
 #include "recording/Recording.h"
 
 #include <memory>
@@ -10,8 +10,8 @@
 namespace dz::testing {
 
 // A channel with the given samples (all valid).
-inline std::unique_ptr<TKanal> MakeChannel(const std::string& name, char unit, std::vector<float> values) {
-    auto k = std::make_unique<TKanal>(name, unit);
+inline std::unique_ptr<TChannel> MakeChannel(const std::string& name, char unit, std::vector<float> values) {
+    auto k = std::make_unique<TChannel>(name, unit);
     k->Values = std::move(values);
     k->Invalid.assign(k->Values.size(), 0);
     return k;
@@ -28,13 +28,13 @@ inline TRecording MakeRecording(int samples, double secondsApart = 1.0) {
     return rec;
 }
 
-inline TKanal& AddChannel(TRecording& rec, const std::string& name, char unit, std::vector<float> values) {
+inline TChannel& AddChannel(TRecording& rec, const std::string& name, char unit, std::vector<float> values) {
     rec.Channels.push_back(MakeChannel(name, unit, std::move(values)));
     return *rec.Channels.back();
 }
 
 // Runs the statistics of k over values[from..to] with `columns` marker columns.
-inline void Compute(TKanal& k, int from, int to, int columns, double interval = 1.0 / 86400) {
+inline void Compute(TChannel& k, int from, int to, int columns, double interval = 1.0 / 86400) {
     k.StatParams.VonIdx = from;
     k.StatParams.BisIdx = to;
     k.StatParams.Spalten = columns;

@@ -2,8 +2,8 @@
 #include "AnalysisFixtures.h"
 #include "analysis/HFUnits.h"
 #include "analysis/Stats.h"
-#include "frame/Errors.h"
-#include "frame/Language.h"
+#include "base/Errors.h"
+#include "base/Language.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(TeslaGaus, ConvertsEveryChannelOfTheUnitBothWays) {
     EXPECT_EQ(state.Caption(), "mG -> nT");
     EXPECT_EQ(state.Tag, 2);
     EXPECT_TRUE(rec.Modified);
-    const TKanal& b1 = *rec.Channels[0];
+    const TChannel& b1 = *rec.Channels[0];
     EXPECT_EQ(b1.UnitCode, 'b');
     EXPECT_EQ(b1.UnitText, "mG");
     EXPECT_FLOAT_EQ(b1.Values[0], 2.5f);
@@ -97,7 +97,7 @@ TEST(HFumrechnen, PowerDensityFromVoltage) {
     AddChannel(rec, "U", 'U', {1000, -1000, 0});
     rec.Channels[0]->Invalid[2] = 1;
     rec.SelectedChannel = 0;
-    TKanal* hf = HFumrechnen(rec, HFFaktor(1, 0));
+    TChannel* hf = HFumrechnen(rec, HFFaktor(1, 0));
     ASSERT_NE(hf, nullptr);
     EXPECT_EQ(rec.ChannelCount(), 2);
     EXPECT_EQ(hf->Name, "HF");
@@ -119,7 +119,7 @@ TEST(PowerDensityToFieldStrength, RootOf377) {
     TRecording rec = MakeRecording(3);
     AddChannel(rec, "HF", 'P', {1, 100, -1});
     rec.SelectedChannel = 0;
-    TKanal* d = PowerDensityToFieldStrength(rec);
+    TChannel* d = PowerDensityToFieldStrength(rec);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Name, "HF in mV/m");
     EXPECT_EQ(d->UnitCode, 'D');
@@ -144,7 +144,7 @@ TEST(Kanaelesummieren, MagnitudeOfTheShownChannels) {
     rec.ViewEnd = 1;
     makestats(rec, true, 100);
 
-    TKanal* sum = Kanaelesummieren(rec);
+    TChannel* sum = Kanaelesummieren(rec);
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->Name, "X Y Z");
     EXPECT_EQ(sum->UnitCode, 'B');
@@ -212,7 +212,7 @@ TEST(KDelete, SumChannelForgetsTheDeletedChild) {
     AddChannel(rec, "A", 'E', {3});
     AddChannel(rec, "B", 'E', {4});
     rec.ChannelShown[0] = rec.ChannelShown[1] = true;
-    TKanal* sum = Kanaelesummieren(rec);
+    TChannel* sum = Kanaelesummieren(rec);
     ASSERT_NE(sum, nullptr);
     ASSERT_TRUE(KDelete(rec, 0));
     EXPECT_EQ(sum->Children.size(), 1u);

@@ -1,4 +1,4 @@
-#include "CliRun.h"
+#include "support/CliRun.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "AnalysisFixtures.h"
 #include "analysis/FormulaPaint.h"
-#include "analysis/HFeinheitU.h"
+#include "analysis/HFUnitDialog.h"
 #include "analysis/Stats.h"
-#include "analysis/einheiten.h"
-#include "analysis/flkritU.h"
-#include "frame/Errors.h"
-#include "frame/Language.h"
+#include "analysis/UnitFormulaDialog.h"
+#include "analysis/EdgeCriteriaDialog.h"
+#include "base/Errors.h"
+#include "base/Language.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -40,7 +40,7 @@ template <class D> void WhenShown(std::function<void(D&)> inside) {
 
 TEST(HFEinheitF, ListsAndFactor) {
     SetLanguageIndex(LangEnglish);
-    THFEinheitF d(FormatSettings::English());
+    HFUnitDialog d(FormatSettings::English());
     EXPECT_EQ(d.windowTitle(), "HFEinheitF");
     ASSERT_EQ(d.HFCombo->count(), 7);
     EXPECT_EQ(d.HFCombo->currentIndex(), 1);
@@ -58,15 +58,15 @@ TEST(HFEinheitF, RunCreatesTheChannelOnlyOnOK) {
     AddChannel(rec, "U", 'U', {500, -2000});
     rec.SelectedChannel = 0;
 
-    WhenShown<THFEinheitF>([](THFEinheitF& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
+    WhenShown<HFUnitDialog>([](HFUnitDialog& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
     EXPECT_EQ(RunHFumrechnen(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 1);
 
-    WhenShown<THFEinheitF>([](THFEinheitF& d) {
+    WhenShown<HFUnitDialog>([](HFUnitDialog& d) {
         d.HFCombo->setCurrentIndex(2); // 200 uW/m^2 at 2 V: 0.1 per mV
         QTest::mouseClick(d.OKBtn, Qt::LeftButton);
     });
-    TKanal* hf = RunHFumrechnen(nullptr, rec, FormatSettings::English());
+    TChannel* hf = RunHFumrechnen(nullptr, rec, FormatSettings::English());
     ASSERT_NE(hf, nullptr);
     EXPECT_EQ(hf->Values, (std::vector<float>{50, 200}));
     EXPECT_EQ(hf->UnitCode, 'P');
@@ -101,13 +101,13 @@ protected:
         });
     }
     TRecording rec;
-    TKanalStatParams kept;
+    TChannelStatParams kept;
     int repaints = 0;
 };
 
 TEST_F(FlKritDialog, ChangesApplyAtOnceAndOKKeepsThem) {
     const double proposed = 6.0 + 4.9; // mean 6, standard deviation 4.899 -> one decimal
-    WhenShown<TFlKritForm>([&](TFlKritForm& d) {
+    WhenShown<EdgeCriteriaDialog>([&](EdgeCriteriaDialog& d) {
         EXPECT_EQ(d.windowTitle(), "A");
         EXPECT_DOUBLE_EQ(d.Wert->value(), proposed);
         EXPECT_EQ(d.ELabel->text(), "V/m");
@@ -133,8 +133,8 @@ TEST_F(FlKritDialog, ChangesApplyAtOnceAndOKKeepsThem) {
 }
 
 TEST_F(FlKritDialog, AllChannelsAndCancelRestores) {
-    const TKanalStatParams keptA = rec.Channels[0]->StatParams;
-    WhenShown<TFlKritForm>([&](TFlKritForm& d) {
+    const TChannelStatParams keptA = rec.Channels[0]->StatParams;
+    WhenShown<EdgeCriteriaDialog>([&](EdgeCriteriaDialog& d) {
         d.AlleBox->setChecked(true);
         d.KritGroup->button(kritRelAnstieg)->click();
         EXPECT_EQ(d.ELabel->text(), "");
@@ -160,7 +160,7 @@ TEST(FlKritDialogNoSelection, DoesNothing) {
 
 TEST(Einheitenform, ExamplesAndCoefficientsFollowEachOther) {
     SetLanguageIndex(LangEnglish);
-    TEinheitenform d(UnitFormula{}, FormatSettings::English());
+    UnitFormulaDialog d(UnitFormula{}, FormatSettings::English());
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_DOUBLE_EQ(d.OutputEdits[1]->value(), 5.0);
@@ -202,7 +202,7 @@ TEST(Einheitenform, RunAddsTheDerivedChannel) {
     AddChannel(rec, "HF", 'P', {0, 100, 4});
     rec.SelectedChannel = 0;
     makestats(rec, true, 2);
-    WhenShown<TEinheitenform>([](TEinheitenform& d) {
+    WhenShown<UnitFormulaDialog>([](UnitFormulaDialog& d) {
         EXPECT_EQ(d.EinheitenCombo->currentText(), "mV/m");
         EXPECT_DOUBLE_EQ(d.sqrtEdit->value(), 19.4164);
         EXPECT_DOUBLE_EQ(d.InputEdits[2]->value(), 100.0);
@@ -210,13 +210,13 @@ TEST(Einheitenform, RunAddsTheDerivedChannel) {
         EXPECT_NEAR(d.OutputEdits[2]->value(), 194.16, 1e-9);
         QTest::mouseClick(d.OKBtn, Qt::LeftButton);
     });
-    TKanal* k = RunEinheitenDialog(nullptr, rec, FormatSettings::English());
+    TChannel* k = RunEinheitenDialog(nullptr, rec, FormatSettings::English());
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->Name, "HF in mV/m");
     EXPECT_EQ(k->UnitCode, 'D');
     EXPECT_FLOAT_EQ(k->Values[2], float(19.4164 * 2));
 
-    WhenShown<TEinheitenform>([](TEinheitenform& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
+    WhenShown<UnitFormulaDialog>([](UnitFormulaDialog& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
     EXPECT_EQ(RunEinheitenDialog(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 2);
 }

@@ -10,7 +10,7 @@ namespace {
 
 // The set-up the viewer makes for a channel, then the dialog being shown.
 struct Dialog {
-    FlKritLogic logic;
+    EdgeCriteriaForm logic;
     std::vector<std::pair<int, double>> applied; // (kind, value) at every change
 
     Dialog(const std::string& unit, double mean, double sd, int kind, double value) {
@@ -27,7 +27,7 @@ struct Dialog {
 
 } // namespace
 
-TEST(FlKritLogic, OpensWithTheChannelsCriterion) {
+TEST(EdgeCriteriaForm, OpensWithTheChannelsCriterion) {
     Dialog d("V/m", 10, 2.5, kritAbsAnstieg, 3.25);
     EXPECT_EQ(d.logic.Kind(), kritAbsAnstieg);
     EXPECT_DOUBLE_EQ(d.logic.Wert(), 3.2); // one decimal, halves to even
@@ -38,7 +38,7 @@ TEST(FlKritLogic, OpensWithTheChannelsCriterion) {
     EXPECT_DOUBLE_EQ(d.applied.back().second, 3.2);
 }
 
-TEST(FlKritLogic, UnsetValueShowsAndAppliesTheDefault) {
+TEST(EdgeCriteriaForm, UnsetValueShowsAndAppliesTheDefault) {
     // Kind 3 with value 0: mean + standard deviation, rounded to whole nT.
     Dialog d("nT", 100, 23.6, kritSchwelle, 0);
     EXPECT_EQ(d.logic.Decimals(), 0);
@@ -47,7 +47,7 @@ TEST(FlKritLogic, UnsetValueShowsAndAppliesTheDefault) {
     EXPECT_DOUBLE_EQ(d.logic.Increment(), 1);
 }
 
-TEST(FlKritLogic, KindsRememberTheirValuesWhileOpen) {
+TEST(EdgeCriteriaForm, KindsRememberTheirValuesWhileOpen) {
     Dialog d("nT", 100, 20, kritSchwelle, 150);
     d.logic.KritClick(kritRelAnstieg);
     EXPECT_DOUBLE_EQ(d.logic.Wert(), 2.0);
@@ -70,13 +70,13 @@ TEST(FlKritLogic, KindsRememberTheirValuesWhileOpen) {
     EXPECT_EQ(d.applied.back(), (std::pair<int, double>{kritAbsAnstieg, 20}));
 }
 
-TEST(FlKritLogic, KindFromAFileOutsideTheList) {
+TEST(EdgeCriteriaForm, KindFromAFileOutsideTheList) {
     Dialog d("V/m", 1, 1, 9, 2);
     EXPECT_EQ(d.logic.Kind(), -1);
     EXPECT_DOUBLE_EQ(d.logic.Wert(), 2);
 }
 
-TEST(FlKritLogic, HugeValuesAreNotRounded) {
+TEST(EdgeCriteriaForm, HugeValuesAreNotRounded) {
     Dialog d("V/m", 1, 1, kritSchwelle, 1e99);
     EXPECT_EQ(d.logic.Wert(), 1e99);
 }

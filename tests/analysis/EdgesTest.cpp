@@ -58,7 +58,7 @@ TEST(IsEdge, KindsAndStrictComparisons) {
         {-1, 0, 0, 100, kSecond, false},
     };
     for (const auto& c : cases) {
-        TKanalStatParams p;
+        TChannelStatParams p;
         p.KritArt = c.kind;
         p.KritWert = c.value;
         EXPECT_EQ(IsEdge(p, c.p, c.c, c.interval), c.edge)

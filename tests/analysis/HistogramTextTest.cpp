@@ -55,7 +55,7 @@ TEST(HistogramText, EmptyAndIncompleteChannels) {
 TEST(HistogramText, WideNumbersWidenTheirField) {
     TRecording rec = MakeRecording(2);
     AddChannel(rec, "K", 'E', {0, 1});
-    TKanalstats& st = rec.Channels[0]->Stats;
+    TChannelStats& st = rec.Channels[0]->Stats;
     st.Min = 0;
     st.Max = 2e8;
     st.Histo = {12345678, 0};

@@ -2,7 +2,7 @@
 #include "AnalysisFixtures.h"
 #include "analysis/Stats.h"
 #include "analysis/StatsBlock.h"
-#include "frame/Language.h"
+#include "base/Language.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -54,7 +54,7 @@ std::vector<float> Uniform(float hi) {
 
 TEST(StatsBlock, RowTexts) {
     SetLanguageIndex(LangEnglish);
-    TKanal k("K", 'E');
+    TChannel k("K", 'E');
     k.Stats.Min = 1;
     k.Stats.Max = 5;
     k.Stats.Mittel = 2.5;

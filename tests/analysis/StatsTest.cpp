@@ -1,6 +1,6 @@
 #include "analysis/Stats.h"
 #include "AnalysisFixtures.h"
-#include "frame/Rtl.h"
+#include "base/Conversions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ TEST(CalcStats, FlatRangeIsIncomplete) {
     auto k = MakeChannel("K", 'E', {0, 0, 10, 0, 10, 10});
     Compute(*k, 0, 5, 5);
     ASSERT_TRUE(k->StatsOK);
-    const TKanalStatParams before = k->Stats.Berechnet;
+    const TChannelStatParams before = k->Stats.Berechnet;
 
     k->Values = {5.0f, 5.004f, 5.009f, 5.0f, 5.0f, 5.0f};
     Compute(*k, 0, 5, 4);
@@ -120,7 +120,7 @@ TEST(CalcStats, RangeOutsideTheSamplesOnlyClearsStatsOK) {
     for (const auto& c : cases) {
         auto k = MakeChannel("K", 'E', {1, 2, 3, 4});
         Compute(*k, 0, 3, 3);
-        const TKanalstats before = k->Stats;
+        const TChannelStats before = k->Stats;
         Compute(*k, c.from, c.to, 3);
         EXPECT_FALSE(k->StatsOK) << c.from << ".." << c.to;
         EXPECT_EQ(k->Stats.Histo, before.Histo);
@@ -158,11 +158,11 @@ TEST(UpdateStats, RecomputesOnlyWhenAParameterChanged) {
     k->UpdateStats();
     EXPECT_EQ(k->Stats.Mittel, mean);
 
-    using Change = void (*)(TKanalStatParams&);
+    using Change = void (*)(TChannelStatParams&);
     Change changes[] = {
-        [](TKanalStatParams& p) { p.VonIdx = 1; },  [](TKanalStatParams& p) { p.BisIdx = 5; },
-        [](TKanalStatParams& p) { p.Spalten = 3; }, [](TKanalStatParams& p) { p.KritWert = 2; },
-        [](TKanalStatParams& p) { p.KritArt = 1; },
+        [](TChannelStatParams& p) { p.VonIdx = 1; },  [](TChannelStatParams& p) { p.BisIdx = 5; },
+        [](TChannelStatParams& p) { p.Spalten = 3; }, [](TChannelStatParams& p) { p.KritWert = 2; },
+        [](TChannelStatParams& p) { p.KritArt = 1; },
     };
     for (Change change : changes) {
         auto c = MakeChannel("K", 'E', {0, 10, 0, 10, 10, 3});
@@ -184,7 +184,7 @@ TEST(Makestats, PreparesTheVisibleRange) {
     rec.ViewEnd = 5;
 
     makestats(rec, false, 1000);
-    const TKanal& a = *rec.Channels[0];
+    const TChannel& a = *rec.Channels[0];
     EXPECT_TRUE(a.StatsOK);
     EXPECT_EQ(a.StatParams.VonIdx, 1);
     EXPECT_EQ(a.StatParams.BisIdx, 5);
@@ -207,7 +207,7 @@ TEST(Makestats, EmptyOrBadViewChangesNothing) {
         rec.ViewStart = c.start;
         rec.ViewEnd = c.end;
         makestats(rec, true, 100);
-        const TKanal& a = *rec.Channels[0];
+        const TChannel& a = *rec.Channels[0];
         EXPECT_FALSE(a.StatsOK);
         EXPECT_EQ(a.StatParams.BisIdx, 0);
         EXPECT_EQ(a.Abtastintervall, 0.0);

@@ -1,6 +1,6 @@
 #include "analysis/UnitFormula.h"
 #include "AnalysisFixtures.h"
-#include "frame/Errors.h"
+#include "base/Errors.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(UnitFormula, RootTermMakesOutputsFollowTheFormula) {
 
 TEST(UnitFormula, DerivedChannelWithTheDefaultFormula) {
     TRecording rec = MakeRecording(3);
-    TKanal& hf = AddChannel(rec, "HF", 'P', {0, 100, -4});
+    TChannel& hf = AddChannel(rec, "HF", 'P', {0, 100, -4});
     hf.Stats.Min = -4;
     hf.Stats.Mittel = 32;
     hf.Stats.Max = 100;
@@ -64,7 +64,7 @@ TEST(UnitFormula, DerivedChannelWithTheDefaultFormula) {
     EXPECT_EQ(f.Wurzel, 19.4164);
     EXPECT_EQ(f.Linear, 0.0);
 
-    TKanal* k = AddFormulaChannel(rec, 0, f);
+    TChannel* k = AddFormulaChannel(rec, 0, f);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->Name, "HF in mV/m");
     EXPECT_EQ(k->UnitCode, 'D');
@@ -80,7 +80,7 @@ TEST(UnitFormula, UnknownUnitGivesNoUnit) {
     AddChannel(rec, "B", 'B', {2});
     UnitFormula f;
     f.Einheit = "kA/m";
-    TKanal* k = AddFormulaChannel(rec, 0, f);
+    TChannel* k = AddFormulaChannel(rec, 0, f);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->Name, "B in kA/m");
     EXPECT_EQ(k->UnitCode, '_');
@@ -93,7 +93,7 @@ TEST(UnitFormula, OverflowingValuesBecomeInfinite) {
     AddChannel(rec, "B", 'B', {1e30f});
     UnitFormula f;
     f.Quadrat = 1;
-    TKanal* k = AddFormulaChannel(rec, 0, f);
+    TChannel* k = AddFormulaChannel(rec, 0, f);
     ASSERT_NE(k, nullptr);
     EXPECT_TRUE(std::isinf(k->Values[0]));
 }

@@ -1,6 +1,6 @@
-#include "CliRun.h"
-#include "configurator/VoreinstU.h"
-#include "frame/FileUtil.h"
+#include "support/CliRun.h"
+#include "configurator/Presets.h"
+#include "base/FileUtil.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "configurator/configzem.h"
-#include "configurator/VoreinstU.h"
-#include "frame/Errors.h"
-#include "frame/FileUtil.h"
+#include "configurator/ConfigZem.h"
+#include "configurator/Presets.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "configurator/VoreinstU.h"
-#include "frame/Errors.h"
-#include "frame/FileUtil.h"
-#include "frame/Language.h"
+#include "configurator/Presets.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ struct LanguageScope {
     ~LanguageScope() { SetLanguageIndex(saved); }
 };
 
-std::vector<TVoreinst> Load(const fs::path& dir) {
-    std::vector<TVoreinst> list;
+std::vector<TPreset> Load(const fs::path& dir) {
+    std::vector<TPreset> list;
     LoadPresets(list, dir.string());
     return list;
 }
@@ -43,7 +43,7 @@ const char* const kInternLine =
 
 TEST(Presets, FirstFactoryPresetLineIsTheKnownOne) {
     LanguageScope german(LangGerman);
-    std::vector<TVoreinst> f = FactoryPresets();
+    std::vector<TPreset> f = FactoryPresets();
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(PresetLine(f[0]), "\"NAME=Werkseinstellung nT\",PAGE=gereinst,ID1=0,ID2=0,eMesMagFlussd=nT,"
                                 "eErgLEDModus=aktive,eHochpass=mix,eAPO=6015,eHolster=mit,eErgLogwann=mit,"
@@ -93,7 +93,7 @@ TEST(Presets, KeyAndValueLookups) {
 
 TEST(Presets, ParsingLines) {
     // Only the header items known: every setting value is 0.
-    TVoreinst p = ParsePresetLine("NAME=x,PAGE=gereinst,ID1=12,ID2=-4");
+    TPreset p = ParsePresetLine("NAME=x,PAGE=gereinst,ID1=12,ID2=-4");
     EXPECT_EQ(p.Page, 1);
     EXPECT_EQ(p.Name, "x");
     EXPECT_EQ(p.ID1, 12);
@@ -120,13 +120,13 @@ TEST(Presets, ParsingLines) {
     EXPECT_EQ(p.Values[27], 0);
 
     for (const char* garbage : {"", ",,,", "\"", "=", "PAGE", "\x01\x02\xFF", "NAME=\"unterminated"}) {
-        TVoreinst g = ParsePresetLine(garbage);
+        TPreset g = ParsePresetLine(garbage);
         EXPECT_EQ(g.Page, 0) << garbage;
     }
 }
 
 TEST(Presets, LineRoundTrips) {
-    TVoreinst intern = ParsePresetLine(kInternLine);
+    TPreset intern = ParsePresetLine(kInternLine);
     std::string line = PresetLine(intern);
     // Written back with the page-4 keys in table order, entry 8 first.
     EXPECT_EQ(line.substr(0, 60), "NAME=intern1,PAGE=intern,ID1=5,ID2=6,eErgTausend=-,eLogMitMa");
@@ -134,7 +134,7 @@ TEST(Presets, LineRoundTrips) {
     EXPECT_NE(line.find("\"eLogMitMax=1 s\""), std::string::npos);
     EXPECT_TRUE(PresetsEqual(ParsePresetLine(line), intern));
 
-    TVoreinst odd;
+    TPreset odd;
     odd.Page = 1;
     odd.Name = "Quote \" and, comma";
     odd.ID1 = 0x7FFFFFFE;
@@ -142,19 +142,19 @@ TEST(Presets, LineRoundTrips) {
     odd.Values[1] = 1;
     odd.Values[5] = 99; // no choice: written as a number
     odd.Values[25] = -1;
-    TVoreinst back = ParsePresetLine(PresetLine(odd));
+    TPreset back = ParsePresetLine(PresetLine(odd));
     EXPECT_TRUE(PresetsEqual(back, odd));
     EXPECT_EQ(back.Name, odd.Name);
     EXPECT_EQ(back.Values[5], 99);
 }
 
 TEST(Presets, EqualityAndAdding) {
-    std::vector<TVoreinst> list;
-    TVoreinst a = FactoryPresets()[0];
+    std::vector<TPreset> list;
+    TPreset a = FactoryPresets()[0];
     AddPreset(list, a);
     AddPreset(list, a);
     EXPECT_EQ(list.size(), 1u);
-    TVoreinst b = a;
+    TPreset b = a;
     b.Values[9] = 1; // a setting of another kind does not count
     AddPreset(list, b);
     EXPECT_EQ(list.size(), 1u);
@@ -167,7 +167,7 @@ TEST(Presets, LoadingFromTheFolder) {
     LanguageScope english(LangEnglish);
     fs::path d = FreshDir("load");
     // Neither file: the two factory presets.
-    std::vector<TVoreinst> list = Load(d);
+    std::vector<TPreset> list = Load(d);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Name, "Factory Setting nT");
     EXPECT_EQ(list[1].Name, "Factory Setting mG");
@@ -194,11 +194,11 @@ TEST(Presets, ALanguageChangeKeepsTheOldFactoryLine) {
     fs::path d = FreshDir("lang");
     {
         LanguageScope german(LangGerman);
-        std::vector<TVoreinst> list = Load(d);
+        std::vector<TPreset> list = Load(d);
         SavePresets(list, d.string());
     }
     LanguageScope english(LangEnglish);
-    std::vector<TVoreinst> list = Load(d);
+    std::vector<TPreset> list = Load(d);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[2].Name, "Werkseinstellung nT");
 }
@@ -207,10 +207,10 @@ TEST(Presets, SavingWritesIniAndRetiresTheOldFile) {
     fs::path d = FreshDir("save");
     WriteFileAtomic((d / "VADidi.set").string(),
                     std::string("NAME=Old,PAGE=gereinst,ID1=1,ID2=1\r\n") + kInternLine);
-    std::vector<TVoreinst> list = Load(d);
+    std::vector<TPreset> list = Load(d);
     ASSERT_EQ(list.size(), 4u);
     list[0].Page = 0; // deleted presets are not written
-    TVoreinst upper = list[2];
+    TPreset upper = list[2];
     upper.Name = "OLD"; // equal to "Old" ignoring case: one line only
     list.push_back(upper);
     SavePresets(list, d.string());
@@ -220,7 +220,7 @@ TEST(Presets, SavingWritesIniAndRetiresTheOldFile) {
               PresetLine(list[1]) + "\r\n" + PresetLine(list[2]) + "\r\n" + PresetLine(list[3]) + "\r\n");
 
     // Reading it back gives the same presets.
-    std::vector<TVoreinst> again = Load(d);
+    std::vector<TPreset> again = Load(d);
     ASSERT_EQ(again.size(), 4u); // both factory presets, Old, intern1
     EXPECT_EQ(again[2].Name, "Old");
     EXPECT_TRUE(PresetsEqual(again[3], list[3]));
@@ -230,7 +230,7 @@ TEST(Presets, AFailedSaveThrowsAndKeepsTheOldFile) {
     fs::path d = FreshDir("savefail");
     WriteFileAtomic((d / "VADidi.set").string(), "NAME=Old,PAGE=gereinst,ID1=1,ID2=1\r\n");
     fs::create_directories(d / "DIRidez.ini"); // cannot be replaced by a file
-    std::vector<TVoreinst> list = Load(d);
+    std::vector<TPreset> list = Load(d);
     EXPECT_EQ(list.size(), 3u);
     EXPECT_THROW(SavePresets(list, d.string()), EInOutError);
     EXPECT_TRUE(fs::exists(d / "VADidi.set"));
@@ -246,9 +246,9 @@ TEST(Presets, BadFilesGiveDefinedResults) {
                        "NAME=n,PAGE=gereinst,ID1=abc,ID2=,eFoo=bar,eAPO=\r\n" +
                        std::string("\0\0\0\xFF\r\n", 6) + "\"\"\"\r\n";
     WriteFileAtomic((d / "DIRidez.ini").string(), text);
-    std::vector<TVoreinst> list = Load(d);
+    std::vector<TPreset> list = Load(d);
     int shown = 0;
-    for (const TVoreinst& p : list) shown += p.Page == KindDevice;
+    for (const TPreset& p : list) shown += p.Page == KindDevice;
     EXPECT_EQ(shown, 4);
     EXPECT_EQ(list[2].Name.size(), big.size());
     EXPECT_EQ(list[3].Page, 0); // the garbage lines, all equal
@@ -278,7 +278,7 @@ TEST(Presets, ProgramWideListRemembersItsFolder) {
     LoadPresets(d.string());
     EXPECT_EQ(PresetFolder(), d.string());
     ASSERT_EQ(Presets.size(), 2u);
-    TVoreinst p = Presets[0];
+    TPreset p = Presets[0];
     p.Name = "Added";
     AddPreset(p);
     SavePresets();

@@ -1,8 +1,8 @@
-#include "configurator/VoreinstU.h"
-#include "configurator/mainU.h"
-#include "frame/AppFlags.h"
-#include "frame/FileUtil.h"
-#include "frame/Language.h"
+#include "configurator/Presets.h"
+#include "configurator/ConfiguratorWindow.h"
+#include "base/AppFlags.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,9 +68,9 @@ protected:
         ShowHiddenSettings = false;
         fs::remove_all(dir);
     }
-    TVADIdiF& Make(bool hidden = false) {
+    ConfiguratorWindow& Make(bool hidden = false) {
         ShowHiddenSettings = hidden;
-        w = std::make_unique<TVADIdiF>();
+        w = std::make_unique<ConfiguratorWindow>();
         w->SetProgramPath(QString()); // never the machine's own file-system root
         return *w;
     }
@@ -78,13 +78,13 @@ protected:
     std::string Ini() { return ReadFileBytes((dir / "DIRidez.ini").string()); }
 
     fs::path dir;
-    std::unique_ptr<TVADIdiF> w;
+    std::unique_ptr<ConfiguratorWindow> w;
 };
 
 } // namespace
 
 TEST_F(Window, TwoTabsWithoutHiddenSettings) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     EXPECT_EQ(f.windowTitle(), "VADidi");
     ASSERT_EQ(f.PageControl->count(), 2);
     EXPECT_EQ(f.PageControl->tabText(0), T(163));
@@ -130,7 +130,7 @@ TEST_F(Window, TwoTabsWithoutHiddenSettings) {
 }
 
 TEST_F(Window, ThreeTabsWithHiddenSettings) {
-    TVADIdiF& f = Make(true);
+    ConfiguratorWindow& f = Make(true);
     ASSERT_EQ(f.PageControl->count(), 3);
     EXPECT_EQ(f.PageControl->tabText(2), T(151));
     for (int k = 0; k < SettingCount; ++k) {
@@ -158,7 +158,7 @@ TEST_F(Window, InternalPresetIsAppliedToItsTab) {
     WriteFileAtomic((dir / "DIRidez.ini").string(),
                     "NAME=i,PAGE=intern,ID1=1,ID2=1,eErgTausend=t,eLog3d=elf,etemp275=300,eLautls276=99\r\n");
     LoadPresets(dir.string());
-    TVADIdiF& f = Make(true);
+    ConfiguratorWindow& f = Make(true);
     EXPECT_EQ(f.PresetCombos[2]->currentIndex(), 0);
     EXPECT_EQ(f.PresetCombos[1]->count(), 2); // kinds are listed apart
     EXPECT_EQ(f.GetSettingValue(3), 120);
@@ -169,7 +169,7 @@ TEST_F(Window, InternalPresetIsAppliedToItsTab) {
 }
 
 TEST_F(Window, HandChangesClearThePresetAndChoosingItRestores) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     f.show();
     QComboBox* combo = f.PresetCombos[1];
     QAbstractButton* off = Group(5)->button(0); // eAPO "off"
@@ -191,7 +191,7 @@ TEST_F(Window, HandChangesClearThePresetAndChoosingItRestores) {
 }
 
 TEST_F(Window, CancelledPresetNameStillRewritesTheFileOnClose) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     f.show();
     WhenModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
     QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
@@ -204,7 +204,7 @@ TEST_F(Window, CancelledPresetNameStillRewritesTheFileOnClose) {
 }
 
 TEST_F(Window, SaveAsPresetAddsTheShownValues) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     f.show();
     f.SetSettingValue(5, 3);
     f.PageControl->setCurrentIndex(0); // the new preset is of kind 1 wherever it is made
@@ -218,7 +218,7 @@ TEST_F(Window, SaveAsPresetAddsTheShownValues) {
     });
     f.SaveAsPreset();
     ASSERT_EQ(Presets.size(), 3u);
-    const TVoreinst& p = Presets[2];
+    const TPreset& p = Presets[2];
     EXPECT_EQ(p.Name, "Meins");
     EXPECT_EQ(p.Page, 1);
     EXPECT_GE(p.ID1, 1);
@@ -233,7 +233,7 @@ TEST_F(Window, SaveAsPresetAddsTheShownValues) {
 }
 
 TEST_F(Window, DeletedPresetIsGoneFromListAndFile) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     f.show();
     QComboBox* combo = f.PresetCombos[1];
     combo->setCurrentIndex(1);
@@ -253,7 +253,7 @@ TEST_F(Window, DeletedPresetIsGoneFromListAndFile) {
 }
 
 TEST_F(Window, TimerTabEnablingAndSwitchOffArithmetic) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     f.show();
     f.PageControl->setCurrentIndex(0);
     EXPECT_TRUE(f.vomPCButton->isChecked());
@@ -308,7 +308,7 @@ TEST_F(Window, TimerTabEnablingAndSwitchOffArithmetic) {
 }
 
 TEST_F(Window, UnattendedWriteHappensOnceAndCloses) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     const std::string target = (dir / "card" / "CONFIG.ZEM").string();
     fs::create_directories(dir / "card");
     WriteFileAtomic(target,
@@ -331,7 +331,7 @@ TEST_F(Window, UnattendedWriteHappensOnceAndCloses) {
 }
 
 TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
-    TVADIdiF& f = Make(true);
+    ConfiguratorWindow& f = Make(true);
     const std::string target = (dir / "CONFIG.ZEM").string();
     f.SetUnattendedTarget(QString::fromStdString(target)); // the -s path serves every click
     f.manuellbutton->setChecked(true);
@@ -368,7 +368,7 @@ TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
 }
 
 TEST_F(Window, SwitchTimeBeyondTheDeviceRangeIsRefusedBeforeWriting) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     const std::string target = (dir / "CONFIG.ZEM").string();
     WriteFileAtomic(target, "old");
     f.SetUnattendedTarget(QString::fromStdString(target));
@@ -389,7 +389,7 @@ TEST_F(Window, SwitchTimeBeyondTheDeviceRangeIsRefusedBeforeWriting) {
 }
 
 TEST_F(Window, SaveDialogChoosesTheTargetOrCancels) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     f.show();
     const std::string target = (dir / "chosen.ZEM").string();
     WhenModal([&](QWidget* d) {
@@ -412,7 +412,7 @@ TEST_F(Window, SaveDialogChoosesTheTargetOrCancels) {
 }
 
 TEST_F(Window, FailedPresetSaveIsShown) {
-    TVADIdiF& f = Make();
+    ConfiguratorWindow& f = Make();
     f.show();
     fs::create_directories(dir / "DIRidez.ini"); // cannot be replaced by a file
     WriteFileAtomic((dir / "VADidi.set").string(), "");

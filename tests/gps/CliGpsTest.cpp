@@ -1,7 +1,7 @@
 // The batch tool's gpx command.
 #include "GpsTestUtil.h"
-#include "CliRun.h"
-#include "frame/FileUtil.h"
+#include "support/CliRun.h"
+#include "base/FileUtil.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ TEST(CliKml, ExportsWithTheDialogsOptions) {
     EXPECT_EQ(all.lines, (std::vector<std::string>{"E-Feld", "B-Feld"}));
     EXPECT_EQ(all.pins, (std::vector<std::string>{"Start"}));
     // The proposed shift of two hours puts the walk onto the run, not onto its start point.
-    TPosDaten track("x");
+    TGpsTrack track("x");
     track.LoadGPX(test::GpxPath("run_gpxtpx.gpx"));
     EXPECT_GE(all.minLat, track.MinLat);
     EXPECT_LE(all.maxLat, track.MaxLat);

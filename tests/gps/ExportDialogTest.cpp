@@ -1,9 +1,9 @@
 // The export dialog, its track preview and the whole export command driven through its dialogs.
 #include "GpsTestUtil.h"
-#include "frame/FileUtil.h"
-#include "frame/Language.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
 #include "gps/TrackPreview.h"
-#include "gps/gps_exportU.h"
+#include "gps/KmlExportDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +26,7 @@ namespace {
 constexpr TDateTime T0 = 45000.25;
 
 TEST(ExportDialog, DefaultsAndOptionMapping) {
-    TGPS_ExportF f;
+    KmlExportDialog f;
     EXPECT_EQ(f.windowTitle().toStdString(), text(297));
     EXPECT_EQ(f.allekanCombo->count(), 2);
     EXPECT_EQ(f.MinMaxCombo->itemText(2).toStdString(), text(216));
@@ -56,10 +56,10 @@ TEST(ExportDialog, DefaultsAndOptionMapping) {
 }
 
 TEST(ExportDialog, ShowProposesTheShiftWithinTheEditsRange) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     pos.AddTrackpunkt(1, 1, T0);
     pos.AddTrackpunkt(1, 1, T0 + OneSecond);
-    TGPS_ExportF f;
+    KmlExportDialog f;
     f.PosDaten = &pos;
     f.StartZeit = T0 + (7200 + 20) * OneSecond;
     f.FormShow();
@@ -79,7 +79,7 @@ QImage Preview(const TrackPreviewState& s) {
 
 TEST(TrackPreview, RecordedPartGreenRestRed) {
     // An eastward walk, one point a second: x = 20 + 16 i on the row y = 90.
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     for (int i = 0; i <= 10; ++i) pos.AddTrackpunkt(50, 0.001 * i, T0 + i * OneSecond);
     TrackPreviewState s;
     s.PosDaten = &pos;
@@ -110,7 +110,7 @@ TEST(TrackPreview, RecordedPartGreenRestRed) {
     EXPECT_EQ(img.pixel(108, 90), red); // line to point 6
 
     // Nothing to draw is no failure.
-    TPosDaten empty("x");
+    TGpsTrack empty("x");
     s.PosDaten = &empty;
     Preview(s);
     s.PosDaten = nullptr;
@@ -173,7 +173,7 @@ void ChooseFile(QWidget* w, const QString& path) {
 TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
     QTemporaryDir dir;
     const std::string gpx = test::GpxPath("run_gpxtpx.gpx");
-    TPosDaten track("x");
+    TGpsTrack track("x");
     track.LoadGPX(gpx);
     // A recording that started two hours (recording clock) after the run started.
     auto rec = test::MakeRecording(2, 600, track.TimedTrack().front().Zeit + 2.0 / 24 + 60 * OneSecond, 1,
@@ -186,7 +186,7 @@ TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
     DialogDriver driver({
         [&](QWidget* w) { ChooseFile(w, QString::fromStdString(gpx)); },
         [&](QWidget* w) {
-            auto* f = dynamic_cast<TGPS_ExportF*>(w);
+            auto* f = dynamic_cast<KmlExportDialog*>(w);
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->FileName(), KmlNameForGpx(gpx));
             proposed = f->Zeitverschiebungedit->value();

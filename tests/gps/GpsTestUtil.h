@@ -1,7 +1,7 @@
 #pragma once
 // Small builders shared by the GPS tests.
-#include "frame/DateTime.h"
-#include "gps/GPSU.h"
+#include "base/DateTime.h"
+#include "gps/GpsTrack.h"
 #include "recording/Recording.h"
 
 #include <memory>
@@ -34,7 +34,7 @@ std::unique_ptr<TRecording> MakeRecording(int channels, int samples, TDateTime s
     rec->FileName = "/data/walk.txt";
     for (int k = 0; k < samples; ++k) rec->Times.push_back(start + k * stepSeconds / SecsPerDay);
     for (int c = 0; c < channels; ++c) {
-        auto ch = std::make_unique<TKanal>("K" + std::to_string(c), 'E');
+        auto ch = std::make_unique<TChannel>("K" + std::to_string(c), 'E');
         ch->SetSampleCount(samples);
         for (int k = 0; k < samples; ++k)
             ch->Values[static_cast<size_t>(k)] = static_cast<float>(value(c, k));

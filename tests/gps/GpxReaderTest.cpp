@@ -1,8 +1,8 @@
 // Reading GPX files: time and coordinate texts, what is read of a file, the real files of
 // several producers, and files that must be refused cleanly.
 #include "GpsTestUtil.h"
-#include "frame/Errors.h"
-#include "frame/FileUtil.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ TEST(XMLDateToDateTime, ReadsGpxTimes) {
         {"1899-12-30T00:00:00", 0},
         {"1899-12-29T06:00:00Z", -1.25},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(TPosDaten::XMLDateToDateTime(c.text), c.want) << c.text;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(TGpsTrack::XMLDateToDateTime(c.text), c.want) << c.text;
 }
 
 TEST(XMLDateToDateTime, RefusesIncompleteOrImpossibleTimes) {
@@ -47,7 +47,7 @@ TEST(XMLDateToDateTime, RefusesIncompleteOrImpossibleTimes) {
     };
     for (const Case& c : cases) {
         try {
-            TPosDaten::XMLDateToDateTime(c.text);
+            TGpsTrack::XMLDateToDateTime(c.text);
             ADD_FAILURE() << c.text << " was accepted";
         } catch (const EConvertError& e) {
             std::string msg = e.what();
@@ -84,11 +84,11 @@ TEST(StrToKoord, ReadsCoordinateTexts) {
         {"inf", 0},
         {std::string(400, '9'), 0}, // beyond any double
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(TPosDaten::StrToKoord(c.text), c.want) << c.text;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(TGpsTrack::StrToKoord(c.text), c.want) << c.text;
 }
 
 TEST(LoadGPX, ReadsWaypointsAndFirstSegmentOfEveryTrack) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     pos.LoadGPXData(Gpx("<wpt lat=\"1\" lon=\"2\"><time>2020-01-01T00:00:00Z</time></wpt>"
                         "<trk><trkseg>" +
                         Trkpt(10, 20, "2020-01-01T00:00:01Z") + Trkpt(11, 21, "2020-01-01T00:00:02Z") +
@@ -120,7 +120,7 @@ TEST(LoadGPX, ReadsWaypointsAndFirstSegmentOfEveryTrack) {
 }
 
 TEST(LoadGPX, PointsWithoutPlaceAreSkippedPointsWithoutTimeKept) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     pos.LoadGPXData(Gpx("<trk><trkseg>"
                         "<trkpt lat=\"5\"><time>2020-01-01T00:00:00Z</time></trkpt>"
                         "<trkpt lon=\"5\"><time>2020-01-01T00:00:00Z</time></trkpt>"
@@ -139,7 +139,7 @@ TEST(LoadGPX, PointsWithoutPlaceAreSkippedPointsWithoutTimeKept) {
 }
 
 TEST(LoadGPX, AppendsTrackButReplacesWaypoints) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     std::string one = Gpx("<wpt lat=\"1\" lon=\"1\"/><trk><trkseg>" + Trkpt(1, 1, "2020-01-01T00:00:00Z") +
                           "</trkseg></trk>");
     pos.LoadGPXData(one, "a");
@@ -161,7 +161,7 @@ TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
         {Gpx("<trk><trkseg>" + Trkpt(1, 1, "2012-06-13") + "</trkseg></trk>"), "XMLDateToDateTime: "},
     };
     for (const Case& c : cases) {
-        TPosDaten pos("x");
+        TGpsTrack pos("x");
         pos.AddTrackpunkt(1, 2, 3);
         pos.AddWegpunkt(4, 5, 6);
         try {
@@ -177,7 +177,7 @@ TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
 }
 
 TEST(LoadGPX, NeverResolvesEntitiesAndSurvivesDeepNesting) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     // An external entity stays an unexpanded reference: the coordinate reads as 0, the file
     // named is never opened.
     pos.LoadGPXData("<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY xxe SYSTEM \"file:///etc/hostname\">"
@@ -191,19 +191,19 @@ TEST(LoadGPX, NeverResolvesEntitiesAndSurvivesDeepNesting) {
     for (int i = 0; i < 200000; ++i) deep += "<a>";
     for (int i = 0; i < 200000; ++i) deep += "</a>";
     deep += "<trk><trkseg>" + Trkpt(1, 2, "2020-01-01T00:00:00Z") + "</trkseg></trk></gpx>";
-    TPosDaten pos2("x");
+    TGpsTrack pos2("x");
     pos2.LoadGPXData(deep, "deep.gpx");
     EXPECT_EQ(pos2.Trackpunkte.size(), 1u);
 }
 
 TEST(LoadGPX, MissingOrOversizedFileIsAnError) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     EXPECT_THROW(pos.LoadGPX(GpxPath("no-such-file.gpx")), EInOutError);
     // A sparse file just over the limit is refused before anything is read.
     QTemporaryDir dir;
     QFile big(dir.filePath("big.gpx"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(big.resize(static_cast<qint64>(TPosDaten::MaxGpxBytes) + 1));
+    ASSERT_TRUE(big.resize(static_cast<qint64>(TGpsTrack::MaxGpxBytes) + 1));
     big.close();
     try {
         pos.LoadGPX(big.fileName().toStdString());
@@ -248,7 +248,7 @@ const RealFile RealFiles[] = {
 TEST(LoadGPX, RealFilesGiveTheirCountsAndBounds) {
     for (const RealFile& f : RealFiles) {
         SCOPED_TRACE(f.file);
-        TPosDaten pos("x");
+        TGpsTrack pos("x");
         pos.LoadGPX(GpxPath(f.file));
         EXPECT_EQ(pos.Wegpunkte.size(), f.wpt);
         size_t wptTimed = 0, untimed = 0;
@@ -261,9 +261,9 @@ TEST(LoadGPX, RealFilesGiveTheirCountsAndBounds) {
         EXPECT_DOUBLE_EQ(pos.MaxLat, f.maxLat);
         EXPECT_DOUBLE_EQ(pos.MinLon, f.minLon);
         EXPECT_DOUBLE_EQ(pos.MaxLon, f.maxLon);
-        EXPECT_DOUBLE_EQ(pos.Trackpunkte.front().Zeit, TPosDaten::XMLDateToDateTime(f.firstTime));
+        EXPECT_DOUBLE_EQ(pos.Trackpunkte.front().Zeit, TGpsTrack::XMLDateToDateTime(f.firstTime));
         if (f.lastTime)
-            EXPECT_DOUBLE_EQ(pos.Trackpunkte.back().Zeit, TPosDaten::XMLDateToDateTime(f.lastTime));
+            EXPECT_DOUBLE_EQ(pos.Trackpunkte.back().Zeit, TGpsTrack::XMLDateToDateTime(f.lastTime));
         else
             EXPECT_FALSE(pos.Trackpunkte.back().HasTime);
     }

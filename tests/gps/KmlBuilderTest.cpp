@@ -2,8 +2,8 @@
 // the split of long lines, comment pins, the proposed time shift, writing and schema validity.
 #include "gps/KmlBuilder.h"
 #include "GpsTestUtil.h"
-#include "frame/Errors.h"
-#include "frame/FileUtil.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
 
 #include <QDir>
 #include <QProcess>
@@ -24,7 +24,7 @@ constexpr double U = 1.0 / 1024;
 constexpr TDateTime T0 = 45000;
 
 // A straight walk whose latitude tells the time: 47 + 0.001 per U.
-void AddTimeRuler(TPosDaten& pos, double fromU, double toU) {
+void AddTimeRuler(TGpsTrack& pos, double fromU, double toU) {
     for (double u = fromU; u <= toU; u += 1) pos.AddTrackpunkt(47 + 0.001 * u, 8, T0 + u * U);
 }
 
@@ -33,7 +33,7 @@ struct Point {
     double timeU() const { return (lat - 47) / 0.001; }
 };
 
-std::vector<std::vector<Point>> LinePoints(const TPosDaten& pos) {
+std::vector<std::vector<Point>> LinePoints(const TGpsTrack& pos) {
     pugi::xml_document doc;
     std::string text = pos.SaveToString();
     EXPECT_TRUE(doc.load_string(text.c_str()));
@@ -61,8 +61,8 @@ std::vector<std::vector<Point>> LinePoints(const TPosDaten& pos) {
     return lines;
 }
 
-std::unique_ptr<TKanal> Channel(const std::vector<float>& values, TColor color = 0x0000FF) {
-    auto ch = std::make_unique<TKanal>("E-Feld", 'E');
+std::unique_ptr<TChannel> Channel(const std::vector<float>& values, TColor color = 0x0000FF) {
+    auto ch = std::make_unique<TChannel>("E-Feld", 'E');
     ch->SetSampleCount(static_cast<int32_t>(values.size()));
     for (size_t k = 0; k < values.size(); ++k) ch->Values[k] = values[k];
     ch->Color = color;
@@ -176,7 +176,7 @@ TEST(KmlNames, PinNamesFileNamesAndXmlText) {
 }
 
 TEST(KmlDocument, StylesFirstThenLinesThenPinsInSchemaOrder) {
-    TPosDaten pos("walk.txt");
+    TGpsTrack pos("walk.txt");
     AddTimeRuler(pos, -10, 100);
     auto times = QuarterTimes(40);
     auto red = Channel(std::vector<float>(40, 1.0f), 0x0000FF);
@@ -227,7 +227,7 @@ TEST(KmlDocument, StylesFirstThenLinesThenPinsInSchemaOrder) {
 }
 
 TEST(KmlLine, MaximumOfEachStepPlacedWhereItWasMeasured) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     AddTimeRuler(pos, -10, 100);
     std::vector<float> v;
     for (int k = 0; k < 41; ++k) v.push_back(static_cast<float>((k * 7) % 10 + 1));
@@ -255,7 +255,7 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
     auto ch = Channel(v);
     auto times = QuarterTimes(9);
     {
-        TPosDaten pos("x");
+        TGpsTrack pos("x");
         AddTimeRuler(pos, -10, 100);
         pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 0, 10);
         auto pts = LinePoints(pos)[0];
@@ -266,7 +266,7 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
     {
         // Average: placed half a step before the sample that closed the bucket; the time shift
         // looks the track up that much earlier.
-        TPosDaten pos("x");
+        TGpsTrack pos("x");
         AddTimeRuler(pos, -10, 100);
         pos.AddKanalLinie(*ch, ch->Color, times, 3 * U, U, 2, 0.0001);
         auto pts = LinePoints(pos)[0];
@@ -276,7 +276,7 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
     }
     {
         // Scaling 0.0001 m with the value 0.5: the height is written with its exponent.
-        TPosDaten pos("x");
+        TGpsTrack pos("x");
         AddTimeRuler(pos, -10, 100);
         auto half = Channel({0.5f});
         pos.AddKanalLinie(*half, half->Color, {T0}, 0, U, 1, 0.0001);
@@ -291,7 +291,7 @@ TEST(KmlLine, InvalidSamplesNeitherCountNorCloseAndTheTailIsDropped) {
     auto ch = Channel(v);
     ch->Invalid[4] = 1;
     ch->Values[9] = 50; // after the last full step: not exported
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     AddTimeRuler(pos, -10, 100);
     pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(10), 0, U, 1, 1);
     auto pts = LinePoints(pos)[0];
@@ -307,7 +307,7 @@ TEST(KmlLine, AfterAPauseSamplesAreEmittedOneByOneUntilTheStepCatchesUp) {
     std::vector<float> v;
     for (size_t k = 0; k < times.size(); ++k) v.push_back(static_cast<float>(k + 1));
     auto ch = Channel(v);
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     AddTimeRuler(pos, -10, 200);
     pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 1, 1);
     auto pts = LinePoints(pos)[0];
@@ -318,7 +318,7 @@ TEST(KmlLine, AfterAPauseSamplesAreEmittedOneByOneUntilTheStepCatchesUp) {
 TEST(KmlLine, LongLinesSplitEvery31999Points) {
     const int n = 64000;
     auto ch = Channel(std::vector<float>(n, 1.0f));
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     AddTimeRuler(pos, -10, n / 4 + 10);
     pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(n), 0, U / 4, 1, 1);
     auto lines = LinePoints(pos);
@@ -379,7 +379,7 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
     rec->Comments.push_back({"CGone", {}, -1}); // deleted
     rec->Comments.push_back({"CBad", {}, 999}); // beyond the samples
     rec->Comments.push_back({"Other", {}, 5});
-    TPosDaten pos("walk.txt");
+    TGpsTrack pos("walk.txt");
     for (int i = 0; i < 10; ++i) pos.AddTrackpunkt(47 + i * 0.001, 8, T0 + i * OneSecond);
     ASSERT_TRUE(CanExportKml(*rec, pos));
 
@@ -396,7 +396,7 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
 
     TRecording empty;
     EXPECT_FALSE(CanExportKml(empty, pos));
-    TPosDaten shortTrack("x");
+    TGpsTrack shortTrack("x");
     shortTrack.AddTrackpunkt(1, 1, T0);
     shortTrack.AddTrackpunkt(2, 2, std::nan(""));
     EXPECT_FALSE(CanExportKml(*rec, shortTrack));
@@ -407,7 +407,7 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
 }
 
 TEST(ProposeTimeShift, WholeHoursFromTheTrackOrNoteAgainstWaypoint) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     pos.AddTrackpunkt(1, 1, T0);
     pos.AddTrackpunkt(1, 1, T0 + OneSecond);
     const double h = 1.0 / 24, m = h / 60, s = m / 60;
@@ -421,7 +421,7 @@ TEST(ProposeTimeShift, WholeHoursFromTheTrackOrNoteAgainstWaypoint) {
     // Note against waypoint, not rounded.
     pos.AddWegpunkt(1, 1, T0 + 100 * s);
     EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h, {T0 + 137 * s, T0}, pos) * SecsPerDay, 37, 1e-6);
-    TPosDaten none("x");
+    TGpsTrack none("x");
     EXPECT_EQ(ProposeTimeShift(T0, {}, none), 0);
 }
 
@@ -429,7 +429,7 @@ TEST(KmlFile, WrittenWholeOrNotAtAll) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string target = dir.filePath("out.kml").toStdString();
-    TPosDaten pos("W\xC3\xA4lder.txt");
+    TGpsTrack pos("W\xC3\xA4lder.txt");
     pos.AddTrackpunkt(1, 1, T0);
     pos.AddKommentarPunkt("\xC3\x9C"
                           "ber <Br\xC3\xBC"
@@ -467,7 +467,7 @@ TEST(KmlFile, ExportOfEveryRealTrackValidatesAgainstTheSchema) {
     int written = 0;
     for (const char* f : files) {
         SCOPED_TRACE(f);
-        TPosDaten pos(std::string("walk <") + f + ">.txt");
+        TGpsTrack pos(std::string("walk <") + f + ">.txt");
         pos.LoadGPX(test::GpxPath(f));
         const auto& tr = pos.TimedTrack();
         // A recording over the whole track, 1500 samples, three channels (two of one colour).

@@ -13,7 +13,7 @@ constexpr double Sec = 1.0 / SecsPerDay;
 constexpr TDateTime T0 = 45000.5;
 
 TEST(FindTrackIndex, LastPointNotAfterTimeAndNeverTheLast) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     for (int i = 0; i < 6; ++i) pos.AddTrackpunkt(0, 0, i);
     struct Case {
         double t;
@@ -21,10 +21,10 @@ TEST(FindTrackIndex, LastPointNotAfterTimeAndNeverTheLast) {
     } cases[] = {{-1, 0}, {0, 0}, {0.5, 0}, {1, 1}, {2.5, 2}, {4, 4}, {4.9, 4}, {5, 4}, {99, 4}};
     for (const Case& c : cases) EXPECT_EQ(pos.FindTrackIndex(c.t), c.want) << c.t;
     // Equal times: the last of them.
-    TPosDaten dup("x");
+    TGpsTrack dup("x");
     for (double t : {0.0, 1.0, 1.0, 1.0, 2.0, 3.0}) dup.AddTrackpunkt(0, 0, t);
     EXPECT_EQ(dup.FindTrackIndex(1), 3);
-    TPosDaten empty("x");
+    TGpsTrack empty("x");
     EXPECT_EQ(empty.FindTrackIndex(1), 0);
 }
 
@@ -36,7 +36,7 @@ TEST(Parabel3, ThroughThreePointsAndAverageForEqualTimes) {
 }
 
 TEST(GetPosition, HitsEveryInnerPointAndStaysOnAStraightWalk) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     // Equal intervals along a straight line at constant speed.
     for (int i = 0; i < 12; ++i) pos.AddTrackpunkt(47 + 0.001 * i, 8 - 0.002 * i, T0 + 10 * i * Sec);
     double lat, lon;
@@ -53,7 +53,7 @@ TEST(GetPosition, HitsEveryInnerPointAndStaysOnAStraightWalk) {
 }
 
 TEST(GetPosition, CurvedTrackFollowsTheParabolas) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     // A smooth arc sampled every 5 s: the five-point scheme stays within 0.1 m of it.
     auto latAt = [](double s) { return 47 + 0.0005 * std::sin(s / 40); };
     auto lonAt = [](double s) { return 8 + 0.0005 * std::cos(s / 40); };
@@ -67,7 +67,7 @@ TEST(GetPosition, CurvedTrackFollowsTheParabolas) {
 }
 
 TEST(GetPosition, EndsHoldTheEndPoints) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     for (int i = 0; i < 8; ++i) pos.AddTrackpunkt(i, 10 + i * i, T0 + i * Sec);
     double lat, lon;
     for (double t : {T0 - 1.0, T0 - 0.5 * Sec, T0}) {
@@ -85,7 +85,7 @@ TEST(GetPosition, EndsHoldTheEndPoints) {
 TEST(GetPosition, ShortTracksAreInterpolatedLinearly) {
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
-        TPosDaten pos("x");
+        TGpsTrack pos("x");
         for (int i = 0; i < n; ++i) pos.AddTrackpunkt(i * i, -i * i, T0 + 10 * i * Sec);
         double lat, lon;
         for (int i = 0; i + 1 < n; ++i) {
@@ -98,7 +98,7 @@ TEST(GetPosition, ShortTracksAreInterpolatedLinearly) {
         pos.GetPosition(T0 + 1000 * Sec, lat, lon);
         EXPECT_EQ(lat, (n - 1) * (n - 1));
     }
-    TPosDaten none("x");
+    TGpsTrack none("x");
     double lat = 5, lon = 5;
     none.GetPosition(T0, lat, lon);
     EXPECT_EQ(lat, 0);
@@ -106,7 +106,7 @@ TEST(GetPosition, ShortTracksAreInterpolatedLinearly) {
 }
 
 TEST(GetPosition, EqualTimesAndUntimedPointsDoNotBreakTheLookup) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     double times[] = {0, 1, 1, 2, 3, 3, 4, 5};
     for (int i = 0; i < 8; ++i) pos.AddTrackpunkt(i, i, T0 + times[i] * Sec);
     pos.AddTrackpunkt(500, 500, std::nan("")); // cannot be placed in time
@@ -121,7 +121,7 @@ TEST(GetPosition, EqualTimesAndUntimedPointsDoNotBreakTheLookup) {
 
 TEST(GetPosition, UnsortedTracksAreLookedUpInTimeOrder) {
     // Two days written the later one first, as some files join tracks.
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     for (int i = 0; i < 6; ++i) pos.AddTrackpunkt(20 + i, 20 + i, T0 + 1 + i * Sec);
     for (int i = 0; i < 6; ++i) pos.AddTrackpunkt(10 + i, 10 + i, T0 + i * Sec);
     double lat, lon;
@@ -136,7 +136,7 @@ TEST(GetPosition, UnsortedTracksAreLookedUpInTimeOrder) {
 }
 
 TEST(GetPosition, PauseInRealTrackStaysNearTheTrack) {
-    TPosDaten pos("x");
+    TGpsTrack pos("x");
     pos.LoadGPX(test::GpxPath("run_gpxtpx.gpx"));
     const auto& tr = pos.TimedTrack();
     // The longest pause of the run.

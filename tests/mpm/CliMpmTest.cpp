@@ -1,5 +1,5 @@
 // diridez-cli mpm: JSON of the data sets, conversions, the copy-all picture and the exit codes.
-#include "CliRun.h"
+#include "support/CliRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

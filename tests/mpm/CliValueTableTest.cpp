@@ -1,5 +1,5 @@
 // diridez-cli valuetable: the window's table for a log, with the window's choices as options.
-#include "CliRun.h"
+#include "support/CliRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The MPM file reader: header and data lines, point counts, failures, unit grouping, conversions.
 #include "mpm/MPMFile.h"
-#include "frame/Errors.h"
+#include "base/Errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The value table: events, time windows, value choices, number texts, quoting and captions.
 #include "mpm/ValueTable.h"
-#include "frame/Language.h"
+#include "base/Language.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ struct Fixture {
         const char* names[3] = {"Flux", "Hidden", "Field"};
         const char units[3] = {'B', 'B', 'E'};
         for (int c = 0; c < 3; ++c) {
-            auto ch = std::make_unique<TKanal>(names[c], units[c]);
+            auto ch = std::make_unique<TChannel>(names[c], units[c]);
             ch->SetSampleCount(20);
             for (int i = 0; i < 20; ++i) ch->Values[i] = c == 2 ? 0.05f : static_cast<float>(i);
             rec.Channels.push_back(std::move(ch));
@@ -36,7 +36,7 @@ struct Fixture {
     }
     void Comment(int index, std::string text) { rec.Comments.push_back({std::move(text), {}, index}); }
     void Note(const std::string& file, double startSecond, double endSecond) {
-        auto note = std::make_unique<TWaveFile>();
+        auto note = std::make_unique<TAudioNote>();
         note->FileName = file;
         note->StartTime = kDay0 + startSecond * kSecond;
         note->EndTime = kDay0 + endSecond * kSecond;

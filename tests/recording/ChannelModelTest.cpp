@@ -1,6 +1,6 @@
-#include "frame/Errors.h"
-#include "frame/Language.h"
-#include "recording/KanalU.h"
+#include "base/Errors.h"
+#include "base/Language.h"
+#include "recording/Channel.h"
 #include "recording/Recording.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@ using namespace dz;
 
 namespace {
 
-TKanal* Add(TRecording& rec, const std::string& name, char unit = 'E') {
-    rec.Channels.push_back(std::make_unique<TKanal>(name, unit));
+TChannel* Add(TRecording& rec, const std::string& name, char unit = 'E') {
+    rec.Channels.push_back(std::make_unique<TChannel>(name, unit));
     return rec.Channels.back().get();
 }
 
@@ -38,7 +38,7 @@ TEST(Units, TableBothWays) {
 }
 
 TEST(Kanal, CreateAndSampleCount) {
-    TKanal k("E-Feld", 'e');
+    TChannel k("E-Feld", 'e');
     EXPECT_EQ(k.UnitText, "V/m");
     EXPECT_EQ(k.UnitCode, 'e');
     EXPECT_EQ(k.StatParams.KritWert, -1.0);
@@ -57,21 +57,21 @@ TEST(Kanal, CreateAndSampleCount) {
 
 TEST(Kanal, DisplayNameOfSum) {
     SetLanguageIndex(LangGerman);
-    EXPECT_EQ(TKanal("3D", 'B').DisplayName(), "Summe");
+    EXPECT_EQ(TChannel("3D", 'B').DisplayName(), "Summe");
     SetLanguageIndex(LangEnglish);
-    EXPECT_EQ(TKanal("3D", 'B').DisplayName(), "Total");
-    EXPECT_EQ(TKanal("3d", 'B').DisplayName(), "3d");
+    EXPECT_EQ(TChannel("3D", 'B').DisplayName(), "Total");
+    EXPECT_EQ(TChannel("3d", 'B').DisplayName(), "3d");
 }
 
 TEST(Kanal, InfoTextAndBack) {
     SetLanguageIndex(LangEnglish);
-    TKanal k("E-Feld", 'E');
+    TChannel k("E-Feld", 'E');
     EXPECT_EQ(k.InfoText(), "E-Feld,E-Feld,0,-1.00000000000000E+000");
     k.StatParams.KritWert = 2.5;
     EXPECT_EQ(k.InfoText(), "E-Feld,E-Feld,0,\" 2.50000000000000E+000\"");
-    EXPECT_EQ(TKanal("3D", 'B').InfoText().substr(0, 9), "3D,Total,");
+    EXPECT_EQ(TChannel("3D", 'B').InfoText().substr(0, 9), "3D,Total,");
 
-    TKanal r("x", 'E');
+    TChannel r("x", 'E');
     r.ParseInfo("E-Feld,E-Feld,2,\" 2.50000000000000E+000\"");
     EXPECT_EQ(r.StatParams.KritArt, 2);
     EXPECT_EQ(r.StatParams.KritWert, 2.5);
@@ -86,7 +86,7 @@ TEST(Kanal, InfoTextAndBack) {
 }
 
 TEST(Kanal, SumChannel) {
-    TKanal a("A", 'B'), b("B", 'B'), s("3D", 'B');
+    TChannel a("A", 'B'), b("B", 'B'), s("3D", 'B');
     a.Values = {3, 0, -6};
     a.Invalid = {1, 0, 0};
     b.Values = {4, 2, 8};
@@ -100,10 +100,10 @@ TEST(Kanal, SumChannel) {
     EXPECT_EQ(s.Values, (std::vector<float>{5, 2, 10}));
     EXPECT_EQ(s.Invalid, (std::vector<uint8_t>{0, 0, 0}));
     EXPECT_EQ(s.DescendantCount(), 2);
-    TKanal top("T", 'B');
+    TChannel top("T", 'B');
     top.AddChild(&s);
     EXPECT_EQ(top.DescendantCount(), 3);
-    TKanal plain("P", 'B');
+    TChannel plain("P", 'B');
     plain.Values = {7};
     plain.CalcSum(); // no children: unchanged
     EXPECT_EQ(plain.Values, std::vector<float>{7});
@@ -111,10 +111,10 @@ TEST(Kanal, SumChannel) {
 
 TEST(Recording, DeleteChannelMovesLastAndForgetsChildren) {
     TRecording rec;
-    TKanal* a = Add(rec, "A");
+    TChannel* a = Add(rec, "A");
     Add(rec, "B");
     Add(rec, "C");
-    TKanal* s = Add(rec, "S");
+    TChannel* s = Add(rec, "S");
     s->AddChild(a);
     rec.ChannelShown[0] = true;
     rec.DeleteChannel(0);
@@ -130,9 +130,9 @@ TEST(Recording, DeleteChannelMovesLastAndForgetsChildren) {
 
 TEST(Recording, TreePlacesSumsFirstWithChildrenBelow) {
     TRecording rec;
-    TKanal* a = Add(rec, "A");
-    TKanal* b = Add(rec, "B");
-    TKanal* s = Add(rec, "S");
+    TChannel* a = Add(rec, "A");
+    TChannel* b = Add(rec, "B");
+    TChannel* s = Add(rec, "S");
     s->AddChild(a);
     s->AddChild(b);
     rec.ChannelShown[2] = true;
@@ -153,9 +153,9 @@ TEST(Recording, TreePlacesSumsFirstWithChildrenBelow) {
 
 TEST(Recording, CollapsedSumHidesItsChildren) {
     TRecording rec;
-    TKanal* a = Add(rec, "A");
+    TChannel* a = Add(rec, "A");
     Add(rec, "B");
-    TKanal* s = Add(rec, "S");
+    TChannel* s = Add(rec, "S");
     s->AddChild(a);
     rec.ChannelShown[0] = true;
     rec.ChannelShown[1] = true;

@@ -1,5 +1,5 @@
 #include "RecordingTestSupport.h"
-#include "CliRun.h"
+#include "support/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

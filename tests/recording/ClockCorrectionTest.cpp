@@ -1,6 +1,6 @@
 #include "recording/ClockCorrection.h"
-#include "frame/DateTime.h"
-#include "frame/FormatSettings.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
 #include "recording/CommentText.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@ using namespace dz;
 namespace {
 
 // Three samples at 09:58:30, 09:58:31, 09:58:32 on 1 March 2012 and a note at the second.
-TRecording Recording(std::vector<TDispKommentar> comments) {
+TRecording Recording(std::vector<TDisplayedComment> comments) {
     TRecording rec;
     for (int k = 0; k < 3; ++k) rec.Times.push_back(EncodeDateTime(2012, 3, 1, 9, 58, 30 + k, 0));
     rec.Comments = std::move(comments);
-    auto note = std::make_unique<TWaveFile>();
+    auto note = std::make_unique<TAudioNote>();
     note->Index = 1;
     note->StartTime = rec.Times[1];
     note->EndTime = rec.Times[1] + 2 * OneSecond;
@@ -56,8 +56,8 @@ TEST(ClockCorrection, ShiftsTimesAndNotesByTheFirstDatedComment) {
 TEST(ClockCorrection, NothingFound) {
     const FormatSettings de = FormatSettings::German();
     for (auto comments :
-         {std::vector<TDispKommentar>{},
-          std::vector<TDispKommentar>{{"Messpunkt 01.03.2012 10:00", {}, 0}, // neither 'C' nor 'c'
+         {std::vector<TDisplayedComment>{},
+          std::vector<TDisplayedComment>{{"Messpunkt 01.03.2012 10:00", {}, 0}, // neither 'C' nor 'c'
                                       {"CRaum 3", {}, 1},
                                       {"C", {}, 1},
                                       {"C01.03.2012 10:00", {}, 7}}}) { // outside the recording

@@ -1,7 +1,7 @@
 #include "recording/LogReader.h"
 #include "RecordingTestSupport.h"
-#include "frame/DateTime.h"
-#include "frame/Errors.h"
+#include "base/DateTime.h"
+#include "base/Errors.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "recording/LogWriter.h"
 #include "RecordingTestSupport.h"
-#include "frame/DateTime.h"
-#include "frame/Errors.h"
-#include "frame/Language.h"
+#include "base/DateTime.h"
+#include "base/Errors.h"
+#include "base/Language.h"
 #include "recording/LogReader.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@ using dz::test::TempDir;
 
 namespace {
 
-TKanal* AddChannel(TRecording& rec, const std::string& name, char unit, std::vector<float> values) {
-    auto c = std::make_unique<TKanal>(name, unit);
+TChannel* AddChannel(TRecording& rec, const std::string& name, char unit, std::vector<float> values) {
+    auto c = std::make_unique<TChannel>(name, unit);
     c->Invalid.assign(values.size(), 0);
     c->Values = std::move(values);
     rec.Channels.push_back(std::move(c));
@@ -115,7 +115,7 @@ TEST(LogWriter, RemarksJoinedPerRow) {
     AddChannel(rec, "E", 'E', {1, 2, 3});
     rec.Times = {40000, 40000.1, 40000.2};
     rec.ViewEnd = 2;
-    auto note = std::make_unique<TWaveFile>();
+    auto note = std::make_unique<TAudioNote>();
     note->FileName = "/somewhere/else/n.wav";
     note->Index = 1;
     rec.AudioNotes.push_back(std::move(note));

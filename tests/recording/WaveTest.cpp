@@ -1,7 +1,7 @@
 #include "RecordingTestSupport.h"
-#include "frame/DateTime.h"
-#include "frame/Errors.h"
-#include "recording/waveU.h"
+#include "base/DateTime.h"
+#include "base/Errors.h"
+#include "recording/AudioNote.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -11,14 +11,14 @@ using namespace dz::test;
 
 namespace {
 
-std::unique_ptr<TWaveFile> FromBytes(const std::string& bytes, TDateTime t = 40000) {
+std::unique_ptr<TAudioNote> FromBytes(const std::string& bytes, TDateTime t = 40000) {
     std::string copy = bytes;
     std::FILE* f = fmemopen(copy.data(), copy.size(), "rb");
     struct Closer {
         std::FILE* f;
         ~Closer() { std::fclose(f); }
     } closer{f};
-    return TWaveFile::Create(f, "/logs/n.wav", t);
+    return TAudioNote::Create(f, "/logs/n.wav", t);
 }
 
 std::string WithChunkSize(const std::string& id, uint32_t size, const std::string& content) {
@@ -33,7 +33,7 @@ TEST(Wave, MonoEightBit) {
     std::vector<uint8_t> samples(8000);
     for (size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<uint8_t>(k * 7);
     TempDir dir;
-    auto note = TWaveFile::Create(dir.Write("n.wav", Wav8(samples)), 40000.5);
+    auto note = TAudioNote::Create(dir.Write("n.wav", Wav8(samples)), 40000.5);
     EXPECT_EQ(note->Riff.FormatTag, 1);
     EXPECT_EQ(note->Riff.ChannelCount, 1);
     EXPECT_EQ(note->Riff.SampleRate, 8000);
@@ -115,5 +115,5 @@ TEST(Wave, Refusals) {
     };
     for (const auto& bytes : refused) EXPECT_THROW(FromBytes(bytes), EFileFormatError);
     EXPECT_NO_THROW(FromBytes(Wav8({1, 2, 3}, 100)));
-    EXPECT_THROW(TWaveFile::Create("/nonexistent/n.wav", 0), EInOutError);
+    EXPECT_THROW(TAudioNote::Create("/nonexistent/n.wav", 0), EInOutError);
 }

@@ -16,7 +16,7 @@ TRecording WithSamples(int n) {
 }
 
 void AddComment(TRecording& rec, std::string text, int32_t index) {
-    rec.Comments.push_back(TDispKommentar{std::move(text), TRect{1, 2, 3, 4}, index});
+    rec.Comments.push_back(TDisplayedComment{std::move(text), TRect{1, 2, 3, 4}, index});
 }
 
 } // namespace

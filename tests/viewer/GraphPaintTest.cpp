@@ -1,6 +1,6 @@
 #include "viewer/GraphPaint.h"
-#include "frame/DateTime.h"
-#include "frame/FormatSettings.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
 #include "recording/Recording.h"
 #include "viewer/StatusPaint.h"
 
@@ -24,7 +24,7 @@ std::unique_ptr<TRecording> MakeRecording(const std::vector<float>& values, int 
     for (size_t i = 0; i < values.size(); ++i)
         rec->Times.push_back(EncodeDateTime(2012, 3, 1, 10, 0, 0, 0) + static_cast<double>(i) * OneSecond);
     for (int c = 0; c < channels; ++c) {
-        auto k = std::make_unique<TKanal>("K" + std::to_string(c), 'E');
+        auto k = std::make_unique<TChannel>("K" + std::to_string(c), 'E');
         k->Values = values;
         k->Invalid.assign(values.size(), 0);
         k->Color = rec->DefaultColors[static_cast<size_t>(c)];
@@ -191,7 +191,7 @@ TEST(PaintGraph, EdgeStripRowsPerChannel) {
 }
 
 TEST(DrawAudioNote, NarrowBoxIsWidened) {
-    TWaveFile note;
+    TAudioNote note;
     note.FileName = "/x/note.wav";
     note.StartTime = 1;
     note.EndTime = 2;

@@ -1,18 +1,18 @@
 // The viewer driven as a person does: mouse paths over the graph, the comment and title editors,
 // the channel commands and the clipboard.
 #include "analysis/HistogramText.h"
-#include "analysis/einheiten.h"
-#include "analysis/flkritU.h"
-#include "frame/Language.h"
-#include "frame/Rtl.h"
-#include "frame/inputU.h"
-#include "frame/multiinputU.h"
-#include "mpm/werttabU.h"
+#include "analysis/UnitFormulaDialog.h"
+#include "analysis/EdgeCriteriaDialog.h"
+#include "base/Language.h"
+#include "base/Conversions.h"
+#include "gui/InputDialog.h"
+#include "gui/MultiLineInputDialog.h"
+#include "mpm/ValueTableWindow.h"
 #include "recording/CommentText.h"
 #include "recording/RecordingTestSupport.h"
-#include "viewer/ViewerWidgets.h"
-#include "viewer/main.h"
-#include "viewer/neupaintboxU.h"
+#include "viewer/ChannelTreeWidget.h"
+#include "viewer/ViewerWindow.h"
+#include "viewer/GraphWidget.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -110,7 +110,7 @@ void ClickButton(QWidget* dialog, const QString& caption) {
 // Accepts the multi-line editor with `text`.
 void AnswerMemo(const QString& text, QString* shown = nullptr) {
     AnswerNextModal([text, shown](QWidget* w) {
-        auto* d = qobject_cast<TMultiinputForm*>(w);
+        auto* d = qobject_cast<MultiLineInputDialog*>(w);
         ASSERT_NE(d, nullptr);
         if (shown) *shown = d->Memo->toPlainText();
         d->Memo->setPlainText(text);
@@ -126,7 +126,7 @@ class Interaction : public ::testing::Test {
 protected:
     void SetUp() override {
         SetLanguageIndex(LangEnglish);
-        form = std::make_unique<TKORAForm>();
+        form = std::make_unique<ViewerWindow>();
         form->CommandLineFiles.clear();
         form->Fs = FormatSettings::German();
         form->resize(1200, 700);
@@ -167,7 +167,7 @@ protected:
         form->GraphPaintboxMouseUp(Qt::LeftButton, p.x(), p.y());
     }
     QTemporaryDir dir;
-    std::unique_ptr<TKORAForm> form;
+    std::unique_ptr<ViewerWindow> form;
 };
 
 } // namespace
@@ -175,7 +175,7 @@ protected:
 // ---- Mouse ------------------------------------------------------------------------------------
 
 TEST_F(Interaction, NothingHappensWithoutARecording) {
-    TNeuPaintbox* box = form->GraphPaintbox;
+    GraphWidget* box = form->GraphPaintbox;
     EXPECT_FALSE(OpensModal([&] {
         QTest::mousePress(box, Qt::LeftButton, {}, QPoint(300, 200));
         QTest::mouseMove(box, QPoint(200, 200));
@@ -206,7 +206,7 @@ TEST_F(Interaction, NothingHappensWithoutARecording) {
 TEST_F(Interaction, DraggingMovesTheViewCountedFromThePress) {
     Open(4001);
     SetView(1000, 3000);
-    TNeuPaintbox* box = form->GraphPaintbox;
+    GraphWidget* box = form->GraphPaintbox;
     const int y = box->height() / 2;
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(400, y));
     EXPECT_EQ(form->MouseMode, mmDragView);
@@ -225,7 +225,7 @@ TEST_F(Interaction, DraggingMovesTheViewCountedFromThePress) {
 TEST_F(Interaction, AReleaseThatWentElsewhereEndsTheDrag) {
     Open(4001);
     SetView(1000, 3000);
-    TNeuPaintbox* box = form->GraphPaintbox;
+    GraphWidget* box = form->GraphPaintbox;
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(400, 200));
     ASSERT_EQ(form->MouseMode, mmDragView);
     // The button came up over a menu; the next move arrives without it.
@@ -317,7 +317,7 @@ TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
     EXPECT_EQ(form->MouseMode, mmDragThreshold);
     form->GraphPaintboxMouseMove(200, y);
     EXPECT_EQ(form->GraphPaintbox->MarkerLineY, y);
-    const TKanalStatParams& p = form->Rec.Channels[0]->StatParams;
+    const TChannelStatParams& p = form->Rec.Channels[0]->StatParams;
     EXPECT_EQ(p.KritArt, kritSchwelle);
     EXPECT_DOUBLE_EQ(p.KritWert,
                      static_cast<double>(h - (y - s)) / h * (form->YTop - form->YBottom) + form->YBottom);
@@ -328,7 +328,7 @@ TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
     // Without a selected channel the strip changes nothing.
     form->Rec.Modified = false;
     form->Rec.SelectedChannel = -1;
-    const TKanalStatParams before = form->Rec.Channels[0]->StatParams;
+    const TChannelStatParams before = form->Rec.Channels[0]->StatParams;
     form->GraphPaintboxMouseDown(Qt::LeftButton, 200, 3);
     form->GraphPaintboxMouseMove(200, y + 40);
     form->GraphPaintboxMouseUp(Qt::LeftButton, 200, y + 40);
@@ -510,11 +510,11 @@ TEST_F(Interaction, EdgeCriteriaApplyLiveAndCancelRestoresEveryChannel) {
     Open(100, "EBE");
     form->A_Edge->trigger();
     form->FlushRepaint();
-    std::vector<TKanalStatParams> before;
+    std::vector<TChannelStatParams> before;
     for (auto& c : form->Rec.Channels) before.push_back(c->StatParams);
     std::vector<int> liveKinds;
     AnswerNextModal([&](QWidget* w) {
-        auto* d = qobject_cast<TFlKritForm*>(w);
+        auto* d = qobject_cast<EdgeCriteriaDialog*>(w);
         ASSERT_NE(d, nullptr);
         d->AlleBox->setChecked(true);
         d->Vorgabe->click();
@@ -578,7 +578,7 @@ TEST_F(Interaction, RenameOnlyWhenConfirmed) {
     EXPECT_EQ(form->Rec.Channels[1]->Name, "Kanal2");
     EXPECT_FALSE(form->Rec.Modified);
     AnswerNextModal([](QWidget* w) {
-        auto* d = qobject_cast<TInputForm*>(w);
+        auto* d = qobject_cast<InputDialog*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Edit1->text(), "Kanal2");
         d->Edit1->setText("Wand");
@@ -618,7 +618,7 @@ TEST_F(Interaction, DerivedChannels) {
     // Formula: OK appends the root formula channel.
     form->Rec.SelectedChannel = 0;
     AnswerNextModal([](QWidget* w) {
-        ASSERT_NE(qobject_cast<TEinheitenform*>(w), nullptr);
+        ASSERT_NE(qobject_cast<UnitFormulaDialog*>(w), nullptr);
         static_cast<QDialog*>(w)->accept();
     });
     form->A_KEinheit->trigger();
@@ -714,7 +714,7 @@ TEST_F(Interaction, ClipboardPictures) {
 TEST_F(Interaction, ValueTableFollowsTheGraph) {
     Open(100, "EB", {{10, "Ceins"}, {20, "Czwei"}});
     form->A_Wertetabelle->trigger();
-    auto* table = qobject_cast<TWerttabF*>(form->ValueTableForm.data());
+    auto* table = qobject_cast<ValueTableWindow*>(form->ValueTableForm.data());
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
     EXPECT_EQ(table->Table().Rows.size(), 2u);

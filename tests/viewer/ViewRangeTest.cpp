@@ -1,7 +1,7 @@
 #include "viewer/ViewRange.h"
 #include "analysis/Stats.h"
-#include "frame/DateTime.h"
-#include "frame/FormatSettings.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
 #include "recording/Recording.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"
@@ -140,8 +140,8 @@ TEST(ViewRange, TimeRangeDialogResult) {
 
 TEST(ViewRange, AutomaticScale) {
     TRecording rec;
-    rec.Channels.push_back(std::make_unique<TKanal>("A", 'E'));
-    rec.Channels.push_back(std::make_unique<TKanal>("B", 'E'));
+    rec.Channels.push_back(std::make_unique<TChannel>("A", 'E'));
+    rec.Channels.push_back(std::make_unique<TChannel>("B", 'E'));
     rec.ChannelShown[0] = true;
     auto set = [&](double lo, double hi) {
         rec.Channels[0]->Stats.Min = lo;

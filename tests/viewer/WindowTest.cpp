@@ -1,8 +1,8 @@
-#include "frame/Language.h"
+#include "base/Language.h"
 #include "recording/Recording.h"
-#include "viewer/ViewerWidgets.h"
-#include "viewer/main.h"
-#include "viewer/neupaintboxU.h"
+#include "viewer/ChannelTreeWidget.h"
+#include "viewer/ViewerWindow.h"
+#include "viewer/GraphWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,10 +72,10 @@ void ClickButton(QWidget* dialog, const QString& caption) {
     ADD_FAILURE() << "no button " << caption.toStdString();
 }
 
-QTreeWidgetItem* ChannelItem(TKORAForm& f, int index) {
+QTreeWidgetItem* ChannelItem(ViewerWindow& f, int index) {
     for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
         if (!(*it)->data(0, StatNodeRole).toBool() &&
-            f.Rec.IndexOf(reinterpret_cast<TKanal*>((*it)->data(0, ChannelRole).value<quintptr>())) == index)
+            f.Rec.IndexOf(reinterpret_cast<TChannel*>((*it)->data(0, ChannelRole).value<quintptr>())) == index)
             return *it;
     return nullptr;
 }
@@ -84,7 +84,7 @@ class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         SetLanguageIndex(LangEnglish);
-        form = std::make_unique<TKORAForm>();
+        form = std::make_unique<ViewerWindow>();
         form->CommandLineFiles.clear();
         form->resize(1000, 600);
     }
@@ -99,7 +99,7 @@ protected:
     }
     QTemporaryDir dir;
     QString path;
-    std::unique_ptr<TKORAForm> form;
+    std::unique_ptr<ViewerWindow> form;
 };
 
 } // namespace

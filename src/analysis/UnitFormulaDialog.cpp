@@ -1,0 +1,203 @@
+#include "analysis/UnitFormulaDialog.h"
+
+#include "analysis/ChannelOps.h"
+#include "analysis/FormulaPaint.h"
+#include "base/Errors.h"
+#include "base/Language.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace dz {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QDoubleSpinBox* MakeEdit(QWidget* parent, const QString& name, int decimals, double step) {
+    auto* e = new QDoubleSpinBox(parent);
+    e->setObjectName(name);
+    e->setRange(-1e99, 1e99);
+    e->setDecimals(decimals);
+    e->setSingleStep(step);
+    // The range makes the size hint enormous; ordinary values need far less.
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(14, '0')) + 40);
+    return e;
+}
+
+void Put(QDoubleSpinBox* e, double v) {
+    const QSignalBlocker block(e);
+    e->setValue(v);
+}
+
+} // namespace
+
+FormulaCurveWidget::FormulaCurveWidget(const UnitFormula& formula, const FormatSettings& fs, QWidget* parent)
+    : QWidget(parent), formula_(formula), fs_(fs) {
+    setObjectName("PaintBox1");
+    setMinimumSize(320, 240);
+}
+
+void FormulaCurveWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    paintFormulaCurve(p, rect(), formula_, fs_);
+}
+
+UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSettings& fs, QWidget* parent)
+    : QDialog(parent), Formula_(initial) {
+    setObjectName("Einheitenform");
+    setWindowTitle(Q(text(46)));
+
+    auto* examples = new QGroupBox(Q(text(62)), this);
+    examples->setObjectName("Beispielwerte");
+    auto* eg = new QGridLayout(examples);
+    auto* lIn = new QLabel(Q(text(59)), examples);
+    lIn->setObjectName("LEingang");
+    auto* lOut = new QLabel(Q(text(60)), examples);
+    lOut->setObjectName("LAusgang");
+    eg->addWidget(lIn, 0, 0);
+    eg->addWidget(lOut, 0, 1);
+    for (int i = 0; i < 3; ++i) {
+        InputEdits[i] = MakeEdit(examples, i == 0 ? "Bspw0x" : QString("bspw%1x").arg(i), 2, 1);
+        OutputEdits[i] = MakeEdit(examples, QString("bspw%1y").arg(i), 2, 1);
+        eg->addWidget(InputEdits[i], i + 1, 0);
+        eg->addWidget(OutputEdits[i], i + 1, 1);
+        connect(InputEdits[i], &QDoubleSpinBox::valueChanged, this,
+                [this, i](double v) { Bspw0xChange(10 + i, v); });
+        connect(OutputEdits[i], &QDoubleSpinBox::valueChanged, this,
+                [this, i](double v) { Bspw0xChange(20 + i, v); });
+    }
+    auto* lUnit = new QLabel(Q(text(61)), examples);
+    lUnit->setObjectName("LEinheit");
+    EinheitenCombo = new QComboBox(examples);
+    EinheitenCombo->setObjectName("EinheitenCombo");
+    EinheitenCombo->setEditable(true);
+    EinheitenCombo->setInsertPolicy(QComboBox::NoInsert);
+    EinheitenCombo->addItems({"V/m", "uW/m^2", "mW/m^2", "kA/m"});
+    eg->addWidget(lUnit, 4, 0);
+    eg->addWidget(EinheitenCombo, 4, 1);
+    connect(EinheitenCombo, &QComboBox::currentTextChanged, this,
+            [this](const QString& s) { Formula_.Einheit = s.toUtf8().toStdString(); });
+
+    auto* graph = new QGroupBox("Graph", this);
+    graph->setObjectName("Graph");
+    auto* gl = new QVBoxLayout(graph);
+    PaintBox1 = new FormulaCurveWidget(Formula_, fs, graph);
+    gl->addWidget(PaintBox1);
+
+    auto* formel = new QGroupBox(Q(text(63)), this);
+    formel->setObjectName("FormelBox");
+    auto* fl = new QHBoxLayout(formel);
+    QuadratEdit = MakeEdit(formel, "QuadratEdit", 4, 0.0001);
+    LinearEdit = MakeEdit(formel, "LinearEdit", 4, 0.0001);
+    OffsetEdit = MakeEdit(formel, "OffsetEdit", 4, 0.0001);
+    sqrtEdit = MakeEdit(formel, "sqrtEdit", 4, 0.0001);
+    auto* lDisplay = new QLabel(Q(text(64)) + " =", formel);
+    lDisplay->setObjectName("LAnzeige");
+    fl->addWidget(lDisplay);
+    fl->addWidget(QuadratEdit);
+    fl->addWidget(new QLabel("x^2 +", formel));
+    fl->addWidget(LinearEdit);
+    fl->addWidget(new QLabel("x +", formel));
+    fl->addWidget(OffsetEdit);
+    fl->addWidget(new QLabel("+", formel));
+    fl->addWidget(sqrtEdit);
+    fl->addWidget(new QLabel("sqrt(x)", formel));
+    for (QDoubleSpinBox* e : {QuadratEdit, LinearEdit, OffsetEdit, sqrtEdit})
+        connect(e, &QDoubleSpinBox::valueChanged, this, [this, e](double v) { QuadratEditChange(e, v); });
+
+    OKBtn = new QPushButton("OK", this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton("Abbrechen", this);
+    CancelBtn->setObjectName("CancelBtn");
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(examples);
+    top->addWidget(graph, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top, 1);
+    main->addWidget(formel);
+    main->addLayout(buttons);
+}
+
+void UnitFormulaDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    PutCoefficients();
+    Formula_.ComputeOutputs();
+    PutExamples(nullptr);
+    {
+        const QSignalBlocker block(EinheitenCombo);
+        EinheitenCombo->setEditText(Q(Formula_.Einheit));
+    }
+    PaintBox1->update();
+}
+
+// A typed coefficient: the outputs follow from the formula.
+void UnitFormulaDialog::QuadratEditChange(QDoubleSpinBox* sender, double value) {
+    if (sender == QuadratEdit)
+        Formula_.Quadrat = value;
+    else if (sender == LinearEdit)
+        Formula_.Linear = value;
+    else if (sender == OffsetEdit)
+        Formula_.Offset = value;
+    else if (sender == sqrtEdit)
+        Formula_.Wurzel = value;
+    Formula_.ComputeOutputs();
+    PutExamples(nullptr);
+    PaintBox1->update();
+}
+
+// A typed example: the coefficients are fitted (or, with a root term, the outputs computed).
+void UnitFormulaDialog::Bspw0xChange(int tag, double value) {
+    Formula_.ExampleChanged(tag, value);
+    const QDoubleSpinBox* sender = tag / 10 == 1 ? InputEdits[tag % 10] : OutputEdits[tag % 10];
+    if (Formula_.OutputsEnabled())
+        PutCoefficients();
+    else
+        PutExamples(sender);
+    PaintBox1->update();
+}
+
+void UnitFormulaDialog::PutExamples(const QDoubleSpinBox* except) {
+    for (size_t i = 0; i < 3; ++i) {
+        if (InputEdits[i] != except) Put(InputEdits[i], Formula_.Beispiel[i].X);
+        if (OutputEdits[i] != except) Put(OutputEdits[i], Formula_.Beispiel[i].Y);
+        OutputEdits[i]->setEnabled(Formula_.OutputsEnabled());
+    }
+}
+
+void UnitFormulaDialog::PutCoefficients() {
+    Put(QuadratEdit, Formula_.Quadrat);
+    Put(LinearEdit, Formula_.Linear);
+    Put(OffsetEdit, Formula_.Offset);
+    Put(sqrtEdit, Formula_.Wurzel);
+}
+
+TChannel* RunEinheitenDialog(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+    const TChannel* source = SelectedKanal(rec);
+    if (!source) return nullptr;
+    if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
+    UnitFormulaDialog dialog(DefaultFormulaFor(*source), fs, parent);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return AddFormulaChannel(rec, rec.SelectedChannel, dialog.Formula());
+}
+
+} // namespace dz

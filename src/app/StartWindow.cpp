@@ -1,0 +1,264 @@
+#include "app/StartWindow.h"
+
+#include "app/AboutInfo.h"
+#include "base/AppFlags.h"
+#include "app/StartPicture.h"
+#include "app/AboutWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace dz {
+
+// ---------------------------------------------------------------------------------------------
+
+StartPictureWidget::StartPictureWidget(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void StartPictureWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintStartPicture(p, rect(), state_);
+}
+
+StartButton StartPictureWidget::ButtonAt(QPointF pos) const {
+    if (dz::inImageRect(pos.x(), pos.y(), width(), height(), SeeRegion)) return StartButton::See;
+    if (dz::inImageRect(pos.x(), pos.y(), width(), height(), SetRegion)) return StartButton::Set;
+    return StartButton::None;
+}
+
+void StartPictureWidget::SetState(StartPictureState s) {
+    if (s.Hover == state_.Hover && s.Pressed == state_.Pressed) return;
+    state_ = s;
+    setCursor(s.Hover != StartButton::None ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void StartPictureWidget::mousePressEvent(QMouseEvent* event) {
+    down_ = ButtonAt(event->position());
+    SetState({down_, down_});
+}
+
+void StartPictureWidget::mouseMoveEvent(QMouseEvent* event) {
+    const StartButton b = ButtonAt(event->position());
+    // A pushed button looks pushed only while the mouse is over it.
+    SetState({b, b == down_ ? b : StartButton::None});
+}
+
+void StartPictureWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    down_ = StartButton::None;
+    SetState({ButtonAt(event->position()), StartButton::None});
+    emit mouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void StartPictureWidget::leaveEvent(QEvent*) {
+    SetState({StartButton::None, StartButton::None});
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const QString StartWindow::OpenDialogFilter =
+    QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG)");
+
+StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("DIRidez"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Image1 = new StartPictureWidget(this);
+    connect(Image1, &StartPictureWidget::mouseUp, this, &StartWindow::Image1MouseUp);
+
+    Panel1 = new QWidget(this);
+    auto* panel = new QHBoxLayout(Panel1);
+    const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    panel->setContentsMargins(spacing > 0 ? spacing : 6, 4, 4, 4);
+    VersionsLabel = new ClickableLabel(Panel1);
+    VersionsLabel->setForegroundRole(QPalette::PlaceholderText);
+    connect(VersionsLabel, &ClickableLabel::clicked, this, &StartWindow::VersionsLabelClick);
+    SprachCombo = new QComboBox(Panel1);
+    SprachCombo->addItems(
+        {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es")});
+    SprachCombo->setVisible(false);
+    BitBtn1 = new QPushButton(QStringLiteral("&Schließen"), Panel1);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    panel->addWidget(VersionsLabel);
+    panel->addStretch(1);
+    panel->addWidget(SprachCombo);
+    panel->addWidget(BitBtn1);
+
+    layout->addWidget(Image1, 1);
+    layout->addWidget(Panel1);
+
+    RunOpenDialog = [this](QWidget* parent) {
+        const QString name = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, OpenDialogFilter);
+        if (!name.isEmpty()) lastFolder_ = QFileInfo(name).absolutePath();
+        return name;
+    };
+
+    // FormCreate steps 1 and 2; the command line follows in FormCreate().
+    StartMode = 0;
+    VersionsLabel->setText(QString::fromStdString(VersionLabelText()));
+    resize(549, 367);
+}
+
+StartWindow::~StartWindow() {
+    for (auto& w : mpmWindows_) delete w.data();
+}
+
+void StartWindow::FormCreate(const StartOptions& options) {
+    // What the viewer's open command loads instead of its dialog: the parameters that are no
+    // switch, no switch's value and not the language choice.
+    for (const std::string& f : options.Files) commandLineFiles_ << QString::fromStdString(f);
+    // Files named on the command line are opened instead of the open dialog.
+    std::vector<QString> existing;
+    for (const std::string& f : options.Files) {
+        const QString name = QString::fromStdString(f);
+        if (QFileInfo(name).isFile()) existing.push_back(name);
+    }
+    if (!existing.empty() || options.See) {
+        if (!existing.empty()) {
+            // Every multi-point file gets its window; of the logs the viewer takes the last,
+            // as its own open command does.
+            QString lastLog;
+            for (const QString& name : existing) {
+                if (IsMpmFileName(name.toStdString()))
+                    OpenFile(name);
+                else
+                    lastLog = name;
+            }
+            if (!lastLog.isEmpty()) OpenFile(lastLog);
+        } else {
+            startx(1);
+        }
+        StartMode = 1;
+    }
+    // -s with a path writes the configuration unattended: that needs the configurator.
+    if (options.SetTime && !options.SetTime->empty())
+        unattendedTarget_ = QString::fromStdString(*options.SetTime);
+    if (options.Set || !unattendedTarget_.isEmpty()) {
+        startx(0);
+        StartMode = 2;
+    }
+}
+
+void StartWindow::ShowStartWindow() {
+    if (StartMode != 0)
+        showMinimized();
+    else
+        show();
+}
+
+void StartWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWidget* focus = nullptr;
+    if (StartMode == 1 && Viewer) focus = Viewer.get();
+    if (StartMode == 2 && Configurator) focus = Configurator.get();
+    if (focus && focus->isVisible()) {
+        focus->raise();
+        focus->activateWindow();
+    }
+}
+
+void StartWindow::closeEvent(QCloseEvent* event) {
+    // Closing the start window ends the program. The open windows are closed first, so the viewer
+    // can ask about unsaved changes (and refuse) and the configurator can keep its presets.
+    std::vector<QWidget*> open;
+    if (Viewer && Viewer->isVisible()) open.push_back(Viewer.get());
+    if (Configurator && Configurator->isVisible()) open.push_back(Configurator.get());
+    for (auto& w : mpmWindows_)
+        if (w && w->isVisible()) open.push_back(w.data());
+    for (QWidget* w : open) {
+        if (!w->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    emit closed();
+}
+
+bool StartWindow::inImageRect(int X, int Y, const PictureRect& rect) const {
+    return dz::inImageRect(X, Y, Image1->width(), Image1->height(), rect);
+}
+
+void StartWindow::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (inImageRect(X, Y, SeeRegion)) startx(1);
+    if (inImageRect(X, Y, SetRegion)) startx(0);
+}
+
+void StartWindow::VersionsLabelClick() {
+    ShowHiddenSettings = true;
+}
+
+void StartWindow::startx(int mode) {
+    if (mode == 1) {
+        const QString name = RunOpenDialog(this);
+        if (name.isEmpty() || !QFileInfo(name).isFile()) return;
+        OpenFile(name);
+    } else if (mode == 0) {
+        if (!Configurator) {
+            Configurator = std::make_unique<ConfiguratorWindow>();
+            if (!unattendedTarget_.isEmpty()) Configurator->SetUnattendedTarget(unattendedTarget_);
+        }
+        Configurator->show();
+        Configurator->raise();
+        Configurator->activateWindow();
+    }
+}
+
+void StartWindow::CreateViewer() {
+    Viewer = std::make_unique<ViewerWindow>();
+    Viewer->CommandLineFiles = commandLineFiles_;
+    // From the viewer a multi-point file opens modally; the viewer waits until it is closed.
+    ViewerWindow* viewer = Viewer.get();
+    Viewer->OpenMPMFile = [viewer](const QString& name) { MultiPointWindow::ShowFileModal(name, viewer); };
+    Viewer->ShowAbout = [](QWidget* owner) {
+        AboutWindow about(owner);
+        about.exec();
+    };
+}
+
+void StartWindow::OpenFile(const QString& name) {
+    if (IsMpmFileName(name.toStdString())) {
+        // A window of its own, freed when closed; a refused file has been reported already.
+        if (MultiPointWindow* w = MultiPointWindow::OpenFile(name)) {
+            std::erase_if(mpmWindows_, [](const auto& p) { return !p; });
+            mpmWindows_.emplace_back(w);
+        }
+        return;
+    }
+    // A new log replaces the viewer's recording: unsaved changes are asked about first.
+    if (Viewer && !Viewer->AskSaveIfModified()) return;
+    if (!Viewer) CreateViewer();
+    Viewer->LoadFile(name);
+    Viewer->show();
+    Viewer->raise();
+    Viewer->activateWindow();
+}
+
+std::vector<QPointer<MultiPointWindow>> StartWindow::MpmWindows() const {
+    std::vector<QPointer<MultiPointWindow>> out;
+    for (const auto& w : mpmWindows_)
+        if (w) out.push_back(w);
+    return out;
+}
+
+} // namespace dz

@@ -1,0 +1,115 @@
+#pragma once
+// The start window: the picture with its "see" and "set" buttons, the version label and the
+// close button. It creates the viewer and the configurator once and a multi-point window per file.
+#include "configurator/ConfiguratorWindow.h"
+#include "app/StartWindowLogic.h"
+#include "app/StartPicture.h"
+#include "mpm/MultiPointWindow.h"
+#include "viewer/ViewerWindow.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+
+namespace dz {
+
+// The picture, stretched to the control; it lights the button under the mouse.
+class StartPictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit StartPictureWidget(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {549, 331}; }
+    QSize minimumSizeHint() const override { return {302, 186}; }
+    const StartPictureState& State() const { return state_; }
+
+signals:
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    StartButton ButtonAt(QPointF pos) const;
+    void SetState(StartPictureState s);
+    StartPictureState state_;
+    StartButton down_ = StartButton::None;
+};
+
+// A label that reports clicks.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class StartWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StartWindow(QWidget* parent = nullptr);
+    ~StartWindow() override;
+
+    // Acts on the command line: the files named, -e/--see, then -t/--set (and -s for the
+    // configurator). Called once, before the window is first shown.
+    void FormCreate(const StartOptions& options);
+    // Shows the window, minimised when a switch opened another window, and gives that window
+    // the focus.
+    void ShowStartWindow();
+
+    // 1 = "see", 0 = "set"; other values do nothing.
+    void startx(int mode);
+    bool inImageRect(int X, int Y, const PictureRect& rect) const;
+    void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void VersionsLabelClick();
+    // Opens a chosen file: multi-point files in a new window of their own, others in the viewer.
+    void OpenFile(const QString& name);
+
+    // The open dialog; tests hand in their own. An empty name means cancelled.
+    std::function<QString(QWidget* parent)> RunOpenDialog;
+    static const QString OpenDialogFilter;
+
+    std::unique_ptr<ViewerWindow> Viewer;
+    std::unique_ptr<ConfiguratorWindow> Configurator;
+    int StartMode = 0;
+    // The multi-point windows opened from here and still open; each frees itself when closed.
+    std::vector<QPointer<MultiPointWindow>> MpmWindows() const;
+
+    StartPictureWidget* Image1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    ClickableLabel* VersionsLabel = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QComboBox* SprachCombo = nullptr;
+
+signals:
+    // The window was closed with the program's end agreed by every other window.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateViewer();
+
+    QString unattendedTarget_;
+    QStringList commandLineFiles_;
+    QString lastFolder_;
+    std::vector<QPointer<MultiPointWindow>> mpmWindows_;
+};
+
+} // namespace dz

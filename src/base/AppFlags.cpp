@@ -1,0 +1,7 @@
+#include "base/AppFlags.h"
+
+namespace dz {
+
+bool ShowHiddenSettings = false;
+
+} // namespace dz

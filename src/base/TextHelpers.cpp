@@ -1,0 +1,113 @@
+#include "base/TextHelpers.h"
+
+#include "base/Language.h"
+#include "base/Conversions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace dz {
+
+namespace {
+
+// Seconds per duration unit and the rows of their names, indexed by unit + 1.
+struct DurationUnit {
+    double seconds;
+    int pluralRow;
+    int singularRow;
+};
+constexpr DurationUnit Units[] = {
+    {1, 65, 69},     // -1: seconds with one decimal
+    {1, 65, 69},     // 0: whole seconds
+    {60, 66, 70},    // 1: minutes
+    {3600, 67, 71},  // 2: hours
+    {86400, 68, 72}, // 3: days
+};
+
+const DurationUnit& UnitOf(int u) {
+    return Units[u < -1 ? 0 : u > 3 ? 4 : u + 1];
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+// One of the six fixed-position numbers of "yyyy-mm-dd hh:nn:ss" (1-based start).
+int FieldOf(std::string_view s, size_t start, size_t length) {
+    const std::string_view field = start - 1 < s.size() ? s.substr(start - 1, length) : std::string_view();
+    return StrToInt(field);
+}
+
+} // namespace
+
+std::string ZeroPad(int n, int width) {
+    // The sign stays in front of the zeros ("-05", not "0-5").
+    const bool negative = n < 0;
+    std::string digits = std::to_string(n);
+    if (negative) digits.erase(0, 1);
+    const int minDigits = width - (negative ? 1 : 0);
+    if (static_cast<int>(digits.size()) < minDigits)
+        digits.insert(0, static_cast<size_t>(minDigits) - digits.size(), '0');
+    return negative ? "-" + digits : digits;
+}
+
+std::string FormatValue(double x, const FormatSettings& fs) {
+    const double a = std::fabs(x);
+    const int decimals = a < 1 ? 3 : a < 10 ? 2 : a < 100 ? 1 : 0;
+    return FormatFixed(x, decimals, fs.DecimalSeparator);
+}
+
+std::string PartText(int unit, double value, const FormatSettings& fs) {
+    const DurationUnit& u = UnitOf(unit);
+    if (std::fabs(value) < 0.01) return "";
+    if (std::fabs(value - 1) < 0.01) return text(u.singularRow);
+    if (unit == -1) return FormatFloat("0.0", value, fs.DecimalSeparator) + " " + text(u.pluralRow);
+    // Halves to even; a value without an integer (NaN, beyond Int64) is shown as it is instead
+    // of failing inside a text.
+    std::string number;
+    if (std::fabs(value) < 9.2e18)
+        number = std::to_string(Round(value));
+    else
+        number = FloatToStr(value, fs.DecimalSeparator);
+    return number + " " + text(u.pluralRow);
+}
+
+std::string FormatDuration(double days, const FormatSettings& fs) {
+    const double s = days * SecsPerDay;
+    int a = -1, b = -1;
+    if (s > 86400)
+        a = 3, b = 2;
+    else if (s > 3600)
+        a = 2, b = 1;
+    else if (s > 300)
+        a = 1, b = 0;
+    else if (s > 60)
+        a = 1, b = -1;
+    if (a == b) return PartText(a, s, fs);
+    const double major = UnitOf(a).seconds;
+    const double n = std::trunc(s / major);
+    const double rest = s - n * major;
+    return Trim(PartText(a, n, fs) + " " + PartText(b, rest / UnitOf(b).seconds, fs));
+}
+
+std::string DateTimeToText(TDateTime t) {
+    const DateTimeParts p = DecodeDateTime(t);
+    return ZeroPad(p.Year, 4) + "-" + ZeroPad(p.Month, 2) + "-" + ZeroPad(p.Day, 2) + " " +
+           ZeroPad(p.Hour, 2) + ":" + ZeroPad(p.Minute, 2) + ":" + ZeroPad(p.Second, 2);
+}
+
+TDateTime TextToDateTime(std::string_view s) {
+    const int year = FieldOf(s, 1, 4), month = FieldOf(s, 6, 2), day = FieldOf(s, 9, 2);
+    const int hour = FieldOf(s, 12, 2), minute = FieldOf(s, 15, 2), second = FieldOf(s, 18, 2);
+    // Composed with the sign convention, so that dates before 1899-12-30 keep their time of day.
+    return ComposeDateTime(EncodeDate(year, month, day), EncodeTime(hour, minute, second, 0));
+}
+
+std::string DefaultDateTimeText(TDateTime t, const FormatSettings& fs) {
+    return DateTimeToStr(t, fs);
+}
+
+} // namespace dz

@@ -1,0 +1,26 @@
+#pragma once
+// Small texts shared by all windows: zero-padded numbers, values, durations, date-times.
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+
+#include <string>
+#include <string_view>
+
+namespace dz {
+
+// Decimal digits of n with '0' in front until at least `width` characters.
+std::string ZeroPad(int n, int width);
+// 3 decimals below 1, 2 below 10, 1 below 100, none otherwise (by absolute value).
+std::string FormatValue(double x, const FormatSettings& fs);
+// "2 Minuten 10,0 Sekunden" and the like, in the chosen language.
+std::string FormatDuration(double days, const FormatSettings& fs);
+// One part of a duration in unit u (-1 seconds with a decimal, 0 seconds, 1 minutes, 2 hours, 3 days).
+std::string PartText(int unit, double value, const FormatSettings& fs);
+// "yyyy-mm-dd hh:nn:ss", milliseconds dropped.
+std::string DateTimeToText(TDateTime t);
+// The reverse of DateTimeToText; EConvertError on a malformed number or an impossible date/time.
+TDateTime TextToDateTime(std::string_view s);
+// The short date, then (unless the time of day is zero) a blank and the long time.
+std::string DefaultDateTimeText(TDateTime t, const FormatSettings& fs);
+
+} // namespace dz

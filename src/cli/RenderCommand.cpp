@@ -1,0 +1,119 @@
+// diridez-cli render LOG -o OUT.png: the graph (or the copy-all / copy-histograms picture) as the
+// viewer draws it.
+#include "analysis/Stats.h"
+#include "cli/Cli.h"
+#include "cli/CliRecording.h"
+#include "base/Errors.h"
+#include "base/FileUtil.h"
+#include "viewer/ViewerPictures.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+namespace dz::cli {
+
+namespace {
+
+// Width of the channel-tree panel and of the graph panel of the viewer window at its start size;
+// the pictures take their proportions from them.
+constexpr int kTreePanelWidth = 250;
+constexpr int kGraphPanelWidth = 1182;
+
+int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
+    if (args.size() != 1) throw UsageError("render needs exactly one LOG file");
+    if (!p.isSet("output") || p.value("output").isEmpty()) throw UsageError("render needs -o OUT.png");
+    int width = 1432, height = 776;
+    if (p.isSet("size")) {
+        QRegularExpressionMatch m = QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(p.value("size"));
+        if (!m.hasMatch()) throw UsageError("--size must look like 1432x776");
+        width = m.captured(1).toInt();
+        height = m.captured(2).toInt();
+        if (width < 1 || height < 1 || width > 20000 || height > 20000)
+            throw UsageError("--size must be between 1x1 and 20000x20000");
+    }
+    const QString picture = p.value("picture");
+    if (picture != "graph" && picture != "all" && picture != "histograms")
+        throw UsageError("--picture must be graph, all or histograms");
+
+    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    const int32_t h = rec->SampleCount() - 1;
+    if (p.isSet("from") || p.isSet("to")) {
+        const int from = IntOption(p, "from", rec->ViewStart);
+        const int to = IntOption(p, "to", rec->ViewEnd);
+        if (from < 0 || to > h || from >= to)
+            throw UsageError("--from and --to must satisfy 0 <= from < to <= " + std::to_string(h));
+        rec->ViewStart = from;
+        rec->ViewEnd = to;
+    }
+    if (p.isSet("shown")) {
+        rec->ChannelShown.fill(false);
+        if (p.value("shown") == "all") {
+            for (int32_t i = 0; i < rec->ChannelCount() && i < MaxChannels; ++i)
+                rec->ChannelShown[static_cast<size_t>(i)] = true;
+        } else {
+            for (int i : ParseIndexList(p.value("shown"))) {
+                if (i >= rec->ChannelCount())
+                    throw UsageError("--shown names channel " + std::to_string(i) + ", the log has " +
+                                     std::to_string(rec->ChannelCount()));
+                rec->ChannelShown[static_cast<size_t>(i)] = true;
+            }
+        }
+    }
+    if (p.isSet("selected")) {
+        const int k = IntOption(p, "selected", -1);
+        if (k < -1 || k >= rec->ChannelCount()) throw UsageError("--selected must name a channel or be -1");
+        rec->SelectedChannel = k;
+    }
+
+    PictureContext pc;
+    pc.Edges = p.isSet("edges");
+    pc.WhiteBackground = p.isSet("white");
+    pc.ManualTop = IntOption(p, "top", -1);
+    pc.Fs = ctx.fs;
+    pc.Font = QGuiApplication::font();
+
+    QImage img;
+    if (picture == "graph") {
+        makestats(*rec, pc.Edges, width);
+        img = RenderGraph(*rec, pc, width, height, true);
+    } else if (picture == "all") {
+        makestats(*rec, pc.Edges, width);
+        img = RenderCopyAll(*rec, pc, kTreePanelWidth, kGraphPanelWidth);
+        if (img.isNull()) throw EOperationRefused("No channel is shown: the picture would be empty");
+    } else {
+        makestats(*rec, true, width);
+        img = RenderCopyHistograms(*rec, pc, kTreePanelWidth);
+        if (img.isNull()) throw EOperationRefused("No channel is shown: the picture would be empty");
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!img.save(&buffer, "PNG")) throw EInOutError("Cannot encode the picture as PNG");
+    WriteFileAtomic(Utf8(p.value("output")),
+                    std::string_view(png.constData(), static_cast<size_t>(png.size())));
+    return 0;
+}
+
+const bool registered = RegisterCommand({
+    "render",
+    "Draw the graph (or the copy-all / copy-histograms picture) of a log as a PNG.",
+    "LOG",
+    [](QCommandLineParser& p) {
+        p.addOption({{"o", "output"}, "The PNG file to write.", "OUT.png"});
+        p.addOption({"size", "Graph size in pixels (default 1432x776).", "WxH"});
+        p.addOption({"from", "First visible sample index.", "I"});
+        p.addOption({"to", "Last visible sample index.", "J"});
+        p.addOption({"shown", "Channels whose curves are drawn: indices like 0,2 or all.", "LIST"});
+        p.addOption({"selected", "The selected channel (bold curve, its bands).", "K"});
+        p.addOption({"edges", "Draw the edge strip above the plot."});
+        p.addOption({"white", "White background instead of the assessment bands."});
+        p.addOption({"top", "Manual value at the top of the scale.", "N"});
+        p.addOption({"picture", "graph, all (copy all) or histograms (copy histograms).", "KIND", "graph"});
+    },
+    RunRender,
+});
+
+} // namespace
+
+} // namespace dz::cli

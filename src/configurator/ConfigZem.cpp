@@ -1,0 +1,318 @@
+#include "configurator/ConfigZem.h"
+
+#include "base/Errors.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
+#include "base/Conversions.h"
+#include "base/TextHelpers.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace dz {
+
+// clang-format off
+const std::array<TSettingDef, SettingCount> SettingDefs{{
+    {  0, "eNix",            0x0000, 0x0000, 0, 0, 0},
+    {223, "eMesMagFlussd",   0x0101, 0x0001, 1, 1, 1},
+    {160, "eErgLEDModus",    0x0106, 0x0001, 2, 1, 1},
+    {155, "eErgTausend",     0x0105, 0x007F, 4, 1, 1},
+    {147, "eHochpass",       0x0100, 0x00FF, 2, 1, 1},
+    {197, "eAPO",            0x0118, 0x0003, 3, 1, 1},
+    {149, "eHolster",        0x0102, 0x0001, 3, 1, 1},
+    {238, "eErgLogwann",     0x0104, 0x00FF, 3, 1, 1},
+    {210, "eLogMitMax",      0x010E, 0x00FF, 4, 1, 1},
+    {138, "eLog3d",          0x010A, 0x00FF, 4, 1, 1},
+    {184, "eLogIso",         0x0112, 0x00FF, 4, 1, 1},
+    {190, "eMesExtIn",       0x010B, 0x00FF, 4, 1, 1},
+    {272, "eMesHFAnz",       0x010C, 0x00FF, 4, 1, 1},
+    {138, "eLogMitMax",      0x0108, 0x00FF, 4, 1, 1},
+    {209, "eLaden",          0x010D, 0x00FF, 4, 1, 1},
+    {210, "eXYZsbew",        0x010E, 0x00FF, 4, 1, 1},
+    {190, "eMKdat",          0x010F, 0x00FF, 4, 1, 1},
+    {210, "eMKsBew",         0x0110, 0x00FF, 4, 1, 1},
+    {238, "ebelPowerlog",    0x0111, 0x00FF, 4, 1, 1},
+    { 27, "eTestModi259",    0x0103, 0x00FF, 4, 1, 1},
+    {  0, "etemp275",        0x0113, 0xFFFF, 4, 1, 2},
+    {263, "eLautls276",      0x0114, 0x000F, 4, 1, 2},
+    {264, "eLautkh277",      0x0115, 0x000F, 4, 1, 2},
+    {138, "elog278",         0x0116, 0xFFFF, 4, 1, 2},
+    {  0, "eBatKap279",      0x0117, 0xFFFF, 4, 1, 2},
+    {295, "eGefMesgAulz281", 0x0119, 0x0003, 2, 1, 1},
+    {  0, "eRadio282",       0x011A, 0xFFFF, 4, 1, 2},
+    {  0, "eSelbsttest283",  0x011B, 0xFFFF, 4, 1, 2},
+}};
+
+const std::array<TChoiceDef, ChoiceCount> ChoiceDefs{{
+    { 8, "mittelwert", 0, 217, ""},
+    { 8, "maximum",    1, 218, ""},
+    { 9, "mag",        0, 223, ""},
+    { 9, "elf",        1, 224, ""},
+    {10, "niw",        0, 221, ""},
+    {10, "asa",        1, 222, ""},
+    { 1, "nT",         0,   0, "nT"},
+    { 1, "mG",         1,   0, "mG"},
+    {11, "mv",         0,   0, "mV"},
+    {11, "vm",         1, 200, ""},
+    {11, "uT",         2, 201, ""},
+    {11, "2u",         3, 202, ""},
+    {11, "20u",        4, 203, ""},
+    {11, "200u",       5, 204, ""},
+    {11, "2000u",      6, 205, ""},
+    {11, "20m",        7, 206, ""},
+    {12, "wm",         0,   0, "W/m\xC2\xB2"},
+    {12, "vm",         1,   0, "V/m"},
+    { 2, "aktive",     0, 207, ""},
+    { 2, "prozent",    1, 208, ""},
+    { 3, "aus",        0, 273, ""},
+    { 3, "-",         64, 166, ""},
+    { 3, "t",        120, 167, ""},
+    { 3, "H",        118, 168, ""},
+    { 3, "komma",     82, 169, ""},
+    { 7, "ohne",       0, 242, ""},
+    { 7, "mit",        1, 241, ""},
+    { 6, "ohne",       0, 249, ""},
+    { 6, "mit",        1, 248, ""},
+    { 4, "5",          0, 259, ""},
+    { 4, "16",         1, 257, ""},
+    { 4, "50",         2, 256, ""},
+    { 4, "mix",        3, 258, ""},
+    { 5, "off",        0, 265, ""},
+    { 5, "6060",       1, 266, ""},
+    { 5, "6015",       2, 267, ""},
+    { 5, "3005",       3, 268, ""},
+    {13, "100 ms",     0,   0, "100 ms"},
+    {13, "500 ms",     5,   0, "500 ms"},
+    {13, "1 s",       10,   0, "1 s"},
+    {13, "10 s",     100,   0, "10 s"},
+    {14, "80",       205, 252, ""},
+    {14, "100",      255, 253, ""},
+    {15, "trms",       0, 226, ""},
+    {15, "peak",       1, 227, ""},
+    {16, "eyoas",      0, 230, ""},
+    {16, "zmag",       1, 231, ""},
+    {16, "hfamb",      2, 232, ""},
+    {16, "esond",      3, 233, ""},
+    {16, "msond",      4, 234, ""},
+    {17, "trms",       0, 226, ""},
+    {17, "peak",       1, 227, ""},
+    {18, "schalter",   0, 243, ""},
+    {18, "oben",       1, 244, ""},
+    {19, "keiner",     0,   0, "Keiner"},
+    {19, "kaldaten",   1,   0, "KalDaten"},
+    {25, "kuerzer",    0, 292, ""},
+    {25, "mittel",     2, 293, ""},
+    {25, "laenger",    3, 294, ""},
+}};
+
+const std::array<TPageDef, PageCount> PageDefs{{
+    {  0, 0},
+    { 64, 1},
+    {254, 1},
+    {195, 1},
+    {151, 2},
+}};
+// clang-format on
+
+std::string KindName(int kind) {
+    switch (kind) {
+    case KindAll:
+        return "ALL";
+    case KindDevice:
+        return "gereinst";
+    case KindInternal:
+        return "intern";
+    default:
+        return "NIX";
+    }
+}
+
+int KindTextNo(int kind) {
+    switch (kind) {
+    case KindDevice:
+        return 255;
+    case KindInternal:
+        return 151;
+    default:
+        return 0;
+    }
+}
+
+int SettingKind(int k) {
+    if (k < 0 || k >= SettingCount) return 0;
+    return PageDefs[SettingDefs[k].Page].Kind;
+}
+
+int ChoiceCountOf(int k) {
+    int n = 0;
+    for (const TChoiceDef& c : ChoiceDefs)
+        if (c.Setting == k) ++n;
+    return n;
+}
+
+int ChoiceIndexOf(int k, int i) {
+    if (i < 0) return -1;
+    for (int j = 0; j < ChoiceCount; ++j)
+        if (ChoiceDefs[j].Setting == k && i-- == 0) return j;
+    return -1;
+}
+
+int ChoicePositionOfValue(int k, int32_t v) {
+    int result = -1, pos = 0;
+    for (const TChoiceDef& c : ChoiceDefs) {
+        if (c.Setting != k) continue;
+        if (c.Value == v) result = pos;
+        ++pos;
+    }
+    return result;
+}
+
+std::string ChoiceLabel(const TChoiceDef& c) {
+    return *c.Caption ? std::string(c.Caption) : text(c.TextNo);
+}
+
+uint32_t Seconds1980(TDateTime t) {
+    const TDateTime base = EncodeDate(1980, 1, 1);
+    if (!(t > base)) return 0; // also NaN
+    const double ms = (t - base) * MSecsPerDay;
+    if (!(ms < 4294967295.5 * 1000.0))
+        throw EOperationRefused("The time " + (std::isfinite(t) ? DateTimeToText(t) : std::string("given")) +
+                                " is later than 2116-02-07 06:28:15, the latest time the device takes");
+    // Whole milliseconds first, as the entries hold them, so that an entered half second is a
+    // true half and goes to the even second.
+    const int64_t whole = Round(ms);
+    int64_t s = whole / 1000;
+    const int64_t rest = whole % 1000;
+    if (rest > 500 || (rest == 500 && s % 2 == 1)) ++s;
+    if (s > static_cast<int64_t>(MaxSeconds1980))
+        throw EOperationRefused("The time " + DateTimeToText(t) +
+                                " is later than 2116-02-07 06:28:15, the latest time the device takes");
+    return static_cast<uint32_t>(s);
+}
+
+namespace {
+
+void Put16(std::string& out, uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutRecord(std::string& out, uint16_t param, uint16_t value, uint16_t maskA, uint16_t maskB, uint8_t type,
+               uint32_t when) {
+    Put16(out, param);
+    Put16(out, value);
+    Put16(out, maskA);
+    Put16(out, maskB);
+    out.append(3, '\0');
+    out.push_back(static_cast<char>(type));
+    Put32(out, when);
+}
+
+} // namespace
+
+void WriteSettingRecord(std::string& file, uint16_t Param, int32_t Value, uint16_t MaskA, uint16_t MaskB,
+                        uint32_t When) {
+    if (Value < 0) return;
+    PutRecord(file, Param, static_cast<uint16_t>(Value & 0xFFFF), MaskA, MaskB, RecSetting, When);
+}
+
+std::string KeptRecords(std::string_view existing) {
+    std::string kept;
+    for (size_t pos = 0; pos + RecordSize <= existing.size(); pos += RecordSize)
+        if (static_cast<uint8_t>(existing[pos + 11]) == RecForeign)
+            kept.append(existing.substr(pos, RecordSize));
+    return kept;
+}
+
+namespace {
+
+// The $A0 records of the file at path, read block by block so that a large file costs no more
+// memory than the records kept.
+std::string KeptRecordsOfFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw EInOutError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    std::string kept;
+    char buf[RecordSize * 4096];
+    size_t filled = 0;
+    for (;;) {
+        size_t n = std::fread(buf + filled, 1, sizeof buf - filled, f);
+        filled += n;
+        size_t whole = filled - filled % RecordSize;
+        kept += KeptRecords(std::string_view(buf, whole));
+        std::memmove(buf, buf + whole, filled - whole);
+        filled -= whole;
+        if (n == 0) break;
+    }
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw EInOutError("Cannot read file \"" + path + "\": " + std::strerror(errno));
+    return kept; // a shorter last block is dropped
+}
+
+} // namespace
+
+TConfigZEM::TConfigZEM() : Time(Now()) {}
+
+std::string TConfigZEM::Records(std::string_view kept, bool showHidden) const {
+    const uint32_t clock = Seconds1980(Time);
+    std::string out(kept);
+    for (int k = 0; k < SettingCount; ++k) {
+        const TSettingDef& s = SettingDefs[k];
+        if (s.Mask == 0 || Values[k] < 0) continue;
+        if (SettingKind(k) == KindInternal && !showHidden) continue;
+        WriteSettingRecord(out, s.DeviceID, Values[k], s.Mask, s.Mask, 0xFFFFFFFFu);
+    }
+    if (SwitchOn != 0) {
+        PutRecord(out, 0, 0, 0, 0, RecSwitchOn, SwitchOn);
+        if (SwitchOff != 0) {
+            PutRecord(out, 0, 0, 0, 0, RecSwitchOff, SwitchOff);
+            WriteSettingRecord(out, 0x0013, 0, 0, 2, SwitchOff);
+            WriteSettingRecord(out, 0x0016, 0, 0, 1, SwitchOff);
+        }
+    }
+    Put32(out, clock);
+    out.append(7, '\0');
+    out.push_back(static_cast<char>(RecClock));
+    Put32(out, 0xFFFFFFFEu);
+    return out;
+}
+
+void TConfigZEM::WriteTo(const std::string& path, bool showHidden) const {
+    // Everything that can be refused is checked before the card is touched.
+    Seconds1980(Time);
+    std::string kept;
+    if (FileExists(path)) kept = KeptRecordsOfFile(path);
+    std::string bytes = Records(kept, showHidden);
+    AtomicFile file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+std::string DriveRootConfigFile(const std::string& programPath) {
+    // Walk up from the program's folder while the folders lie on the same file system: the last
+    // one is the mount point, e.g. the memory card the program was started from.
+    std::string dir = ExtractFilePath(programPath);
+    if (dir.empty() || dir[0] != '/') return {};
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return {};
+    const dev_t device = st.st_dev;
+    while (dir != "/") {
+        size_t slash = dir.find_last_of('/');
+        std::string parent = slash == 0 ? std::string("/") : dir.substr(0, slash);
+        struct stat ps {};
+        if (::stat(parent.c_str(), &ps) != 0 || ps.st_dev != device) break;
+        dir = parent;
+    }
+    std::string candidate = (dir == "/" ? std::string() : dir) + "/CONFIG.ZEM";
+    return FileExists(candidate) ? candidate : std::string();
+}
+
+} // namespace dz

@@ -1,7 +1,0 @@
-#include "frame/AppFlags.h"
-
-namespace dz {
-
-bool ShowHiddenSettings = false;
-
-} // namespace dz

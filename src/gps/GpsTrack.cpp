@@ -1,0 +1,333 @@
+#include "gps/GpsTrack.h"
+
+#include "base/Errors.h"
+#include "base/FileUtil.h"
+#include "base/Conversions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fast_float/fast_float.h>
+#include <pugixml.hpp>
+
+namespace dz {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Blanks and control characters at both ends go, as the platform's Trim does.
+std::string_view TrimControl(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+void Widen(TGpsTrack& p, double lat, double lon) {
+    if (lat < p.MinLat) p.MinLat = lat;
+    if (lat > p.MaxLat) p.MaxLat = lat;
+    if (lon < p.MinLon) p.MinLon = lon;
+    if (lon > p.MaxLon) p.MaxLon = lon;
+}
+
+// One "wpt" or "trkpt". A point without "lat" or "lon" has no place on the map and is skipped;
+// one without a time is kept but marked, so that it is drawn and not looked up.
+bool ReadPoint(const pugi::xml_node& node, TGeoPos& p) {
+    pugi::xml_attribute lat = node.attribute("lat");
+    pugi::xml_attribute lon = node.attribute("lon");
+    if (!lat || !lon) return false;
+    p.Lat = TGpsTrack::StrToKoord(lat.value());
+    p.Lon = TGpsTrack::StrToKoord(lon.value());
+    p.Zeit = 0;
+    p.HasTime = false;
+    if (pugi::xml_node time = node.child("time")) {
+        std::string_view text = time.text().get();
+        if (!TrimControl(text).empty()) {
+            p.Zeit = TGpsTrack::XMLDateToDateTime(text);
+            p.HasTime = true;
+        }
+    }
+    return true;
+}
+
+std::string ParseErrorText(const std::string& sourceName, std::string_view bytes,
+                           const pugi::xml_parse_result& r) {
+    size_t offset = r.offset < 0 ? 0 : std::min(static_cast<size_t>(r.offset), bytes.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset; ++i)
+        if (bytes[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return sourceName + ": " + r.description() + " (line " + std::to_string(line) + ", column " +
+           std::to_string(offset - lineStart + 1) + ")";
+}
+
+// The index characterised by FindTrackIndex, checked without a search: valid when the point's
+// time is not after t (or it is the first point) and the next point is after t (or it is the
+// last candidate).
+bool IsTrackIndexOf(const std::vector<TGeoPos>& tr, int32_t j, TDateTime t) {
+    int32_t high = static_cast<int32_t>(tr.size()) - 1;
+    if (j < 0 || j > high - 1) return false;
+    if (j > 0 && tr[static_cast<size_t>(j)].Zeit > t) return false;
+    return j == high - 1 || tr[static_cast<size_t>(j) + 1].Zeit > t;
+}
+
+} // namespace
+
+TGpsTrack::~TGpsTrack() = default;
+
+void TGpsTrack::AddTrackpunkt(double lat, double lon, TDateTime zeit) {
+    Trackpunkte.push_back({lat, lon, zeit, std::isfinite(zeit)});
+    Widen(*this, lat, lon);
+    InvalidateLookup();
+}
+
+void TGpsTrack::AddWegpunkt(double lat, double lon, TDateTime zeit) {
+    Wegpunkte.push_back({lat, lon, zeit, std::isfinite(zeit)});
+    Widen(*this, lat, lon);
+}
+
+void TGpsTrack::LoadGPX(const std::string& fileName) {
+    if (FileSize(fileName) > static_cast<int64_t>(MaxGpxBytes))
+        throw EInOutError("File \"" + fileName + "\" is too large");
+    std::string bytes = ReadFileBytes(fileName, MaxGpxBytes);
+    LoadGPXData(bytes, fileName);
+}
+
+void TGpsTrack::LoadGPXData(std::string_view bytes, const std::string& sourceName) {
+    if (bytes.size() > MaxGpxBytes) throw EInOutError("File \"" + sourceName + "\" is too large");
+    pugi::xml_document doc;
+    // Default parsing: no DOCTYPE processing, so no entity declared there is ever expanded and
+    // nothing outside the file is opened.
+    pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default);
+    if (!r) throw EFileFormatError(ParseErrorText(sourceName, bytes, r));
+
+    // Read everything first, so that a bad time leaves this object as it was.
+    std::vector<TGeoPos> wpts, trkpts;
+    for (pugi::xml_node child : doc.document_element().children()) {
+        if (child.type() != pugi::node_element) continue;
+        TGeoPos p;
+        if (std::strcmp(child.name(), "wpt") == 0 && ReadPoint(child, p)) wpts.push_back(p);
+        // Only the first segment of a track is read.
+        pugi::xml_node seg = child.child("trkseg");
+        if (!seg) continue;
+        for (pugi::xml_node pt : seg.children("trkpt"))
+            if (ReadPoint(pt, p)) trkpts.push_back(p);
+    }
+
+    Wegpunkte.clear();
+    for (const TGeoPos& p : wpts) {
+        Wegpunkte.push_back(p);
+        Widen(*this, p.Lat, p.Lon);
+    }
+    Trackpunkte.reserve(Trackpunkte.size() + trkpts.size());
+    for (const TGeoPos& p : trkpts) {
+        Trackpunkte.push_back(p);
+        Widen(*this, p.Lat, p.Lon);
+    }
+    InvalidateLookup();
+}
+
+TDateTime TGpsTrack::XMLDateToDateTime(std::string_view text) {
+    // xs:dateTime allows blanks around the value; they would otherwise become an empty
+    // first number.
+    text = TrimControl(text);
+    if (text.empty()) return 0;
+    std::string s(text);
+    for (char& c : s)
+        if (!IsDigit(c)) c = ',';
+    try {
+        // Only digits and commas are left, so the comma-text split is a plain split at ','.
+        std::vector<std::string_view> items;
+        size_t start = 0;
+        for (;;) {
+            size_t comma = s.find(',', start);
+            items.emplace_back(std::string_view(s).substr(start, comma - start));
+            if (comma == std::string::npos || items.size() > 6) break;
+            start = comma + 1;
+        }
+        int v[6];
+        for (int i = 0; i < 6; ++i) {
+            if (static_cast<size_t>(i) >= items.size())
+                throw EConvertError("List index (" + std::to_string(i) + ") out of bounds");
+            int64_t x = StrToInt64(items[static_cast<size_t>(i)]);
+            if (x < 0 || x > 65535)
+                throw EConvertError("\"" + std::string(items[static_cast<size_t>(i)]) +
+                                    "\" is out of the range 0..65535");
+            v[i] = static_cast<int>(x);
+        }
+        return ComposeDateTime(EncodeDate(v[0], v[1], v[2]), EncodeTime(v[3], v[4], v[5], 0));
+    } catch (const std::exception& e) {
+        throw EConvertError(std::string("XMLDateToDateTime: ") + e.what() + "\r\n" + s);
+    }
+}
+
+double TGpsTrack::StrToKoord(std::string_view text) {
+    text = TrimControl(text);
+    std::string s(text);
+    for (char& c : s)
+        if (c != '-' && !IsDigit(c)) c = '.';
+    // Optional '-', digits, optional '.' and digits; at least one digit; nothing else.
+    size_t i = 0, digits = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0 || i != s.size()) return 0;
+    double v = 0;
+    auto res = fast_float::from_chars(s.data(), s.data() + s.size(), v);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return 0;
+    return v;
+}
+
+const std::vector<TGeoPos>& TGpsTrack::TimedTrack() const {
+    if (!lookupValid_) {
+        lookup_.clear();
+        for (const TGeoPos& p : Trackpunkte)
+            if (p.HasTime) lookup_.push_back(p);
+        // Tracks are written in time order; files that join tracks of several days in another
+        // order are put in order here, so the halving search stays valid.
+        std::stable_sort(lookup_.begin(), lookup_.end(),
+                         [](const TGeoPos& a, const TGeoPos& b) { return a.Zeit < b.Zeit; });
+        lookupValid_ = true;
+        hint_ = 0;
+    }
+    return lookup_;
+}
+
+const TGeoPos* TGpsTrack::FirstTimedWegpunkt() const {
+    for (const TGeoPos& p : Wegpunkte)
+        if (p.HasTime) return &p;
+    return nullptr;
+}
+
+int32_t TGpsTrack::FindTrackIndex(TDateTime zeit) const {
+    const std::vector<TGeoPos>& tr = TimedTrack();
+    int32_t lo = 0, hi = static_cast<int32_t>(tr.size()) - 1;
+    for (;;) {
+        if (lo >= hi) return lo;
+        int32_t m = lo + (hi - lo) / 2;
+        if (m == lo || m == hi) return lo;
+        if (tr[static_cast<size_t>(m)].Zeit > zeit)
+            hi = m;
+        else
+            lo = m;
+    }
+}
+
+namespace {
+
+// Parabel3 as weights on the values, which depend on the times only: a lookup shares them
+// between latitude and longitude.
+struct ParabelWeights {
+    double a = 0, b = 0; // value = ym + a (ya - ym) + b (yb - ym)
+    bool flat = false;   // two times coincide: (ya + yb) / 2
+    double Apply(double ya, double ym, double yb) const {
+        return flat ? (ya + yb) / 2 : ym + a * (ya - ym) + b * (yb - ym);
+    }
+};
+
+ParabelWeights WeightsOf(double t, double xa, double xm, double xb) {
+    // With va = ya - ym, vb = yb - ym: alpha u^2 + beta u, where alpha = (va ub - vb ua) / D and
+    // beta = (ua^2 vb - ub^2 va) / D, gathered by va and vb.
+    double u = t - xm, ua = xa - xm, ub = xb - xm;
+    double d = ua * ua * ub - ua * ub * ub;
+    ParabelWeights w;
+    if (std::fabs(d) < 1e-40) {
+        w.flat = true;
+        return w;
+    }
+    w.a = (u * u * ub - u * ub * ub) / d;
+    w.b = (u * ua * ua - u * u * ua) / d;
+    return w;
+}
+
+} // namespace
+
+double Parabel3(double t, double xa, double ya, double xm, double ym, double xb, double yb) {
+    return WeightsOf(t, xa, xm, xb).Apply(ya, ym, yb);
+}
+
+void FivePointPosition(const TGeoPos* p, TDateTime t, double& lat, double& lon) {
+    double t0 = p[0].Zeit, t1 = p[1].Zeit, t2 = p[2].Zeit, t3 = p[3].Zeit, t4 = p[4].Zeit;
+    if (t < 2 * t0 - t1) t = 2 * t0 - t1;
+    if (t > 2 * t4 - t3) t = 2 * t4 - t3;
+    // Beyond the five points only the end value is safe; the lookup never asks there.
+    t = std::clamp(t, t0, std::max(t0, t4));
+    // Three parabolas through consecutive triples, and one through their values at the middle
+    // times t1, t2, t3, which has the same times as the middle triple.
+    const ParabelWeights wa = WeightsOf(t, t0, t1, t2);
+    const ParabelWeights wb = WeightsOf(t, t1, t2, t3);
+    const ParabelWeights wc = WeightsOf(t, t2, t3, t4);
+    auto interpolate = [&](double TGeoPos::*field) {
+        double y0 = p[0].*field, y1 = p[1].*field, y2 = p[2].*field, y3 = p[3].*field, y4 = p[4].*field;
+        return wb.Apply(wa.Apply(y0, y1, y2), wb.Apply(y1, y2, y3), wc.Apply(y2, y3, y4));
+    };
+    lat = interpolate(&TGeoPos::Lat);
+    lon = interpolate(&TGeoPos::Lon);
+}
+
+void TGpsTrack::GetPosition(TDateTime zeit, double& lat, double& lon) const {
+    const std::vector<TGeoPos>& tr = TimedTrack();
+    const int32_t n = static_cast<int32_t>(tr.size());
+    auto take = [&](const TGeoPos& p) {
+        lat = p.Lat;
+        lon = p.Lon;
+    };
+    if (n == 0) {
+        if (Trackpunkte.empty())
+            lat = lon = 0;
+        else
+            take(Trackpunkte.front());
+        return;
+    }
+    // Outside the track the receiver is taken to have stayed at the nearest end.
+    if (n == 1 || !(zeit > tr.front().Zeit)) return take(tr.front());
+    if (zeit >= tr.back().Zeit) return take(tr.back());
+
+    int32_t j;
+    if (IsTrackIndexOf(tr, hint_, zeit))
+        j = hint_;
+    else if (IsTrackIndexOf(tr, hint_ + 1, zeit))
+        j = hint_ + 1;
+    else
+        j = FindTrackIndex(zeit);
+    hint_ = j;
+
+    const int32_t high = n - 1;
+    if (n >= 5) {
+        int32_t i = std::max(j, 2);
+        if (i + 2 >= high) i = high - 2;
+        const TGeoPos* p = &tr[static_cast<size_t>(i - 2)];
+        double la, lo;
+        FivePointPosition(p, zeit, la, lo);
+        double minLat = p[0].Lat, maxLat = p[0].Lat, minLon = p[0].Lon, maxLon = p[0].Lon;
+        for (int k = 1; k < 5; ++k) {
+            minLat = std::min(minLat, p[k].Lat);
+            maxLat = std::max(maxLat, p[k].Lat);
+            minLon = std::min(minLon, p[k].Lon);
+            maxLon = std::max(maxLon, p[k].Lon);
+        }
+        // Around a pause in the track the parabolas swing far out; keep them only where they
+        // stay among the points they were made from.
+        if (la >= minLat && la <= maxLat && lo >= minLon && lo <= maxLon) {
+            lat = la;
+            lon = lo;
+            return;
+        }
+    }
+    const TGeoPos& a = tr[static_cast<size_t>(j)];
+    const TGeoPos& b = tr[static_cast<size_t>(j) + 1];
+    double dt = b.Zeit - a.Zeit;
+    double f = dt > 0 ? std::clamp((zeit - a.Zeit) / dt, 0.0, 1.0) : 0.5;
+    lat = a.Lat + (b.Lat - a.Lat) * f;
+    lon = a.Lon + (b.Lon - a.Lon) * f;
+}
+
+} // namespace dz

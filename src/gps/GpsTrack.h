@@ -1,0 +1,108 @@
+#pragma once
+// The GPS track of one KML export: track points and waypoints read from a GPX file, the lookup
+// of a position by time, and the KML document built from them (KmlBuilder.cpp).
+#include "base/DateTime.h"
+#include "gps/BigText.h"
+#include "recording/Channel.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+class xml_writer;
+} // namespace pugi
+
+namespace dz {
+
+struct TGeoPos {
+    double Lat = 0; // degrees, north positive, as written in the file
+    double Lon = 0; // degrees, east positive
+    TDateTime Zeit = 0;
+    // False for a point whose file gives no time (no or an empty "time" element): it belongs
+    // to the drawn track and its bounds but cannot be placed in time, so the lookup skips it.
+    bool HasTime = true;
+};
+
+class TGpsTrack {
+public:
+    // `name` becomes the KML document's name (the recording's file name without folder).
+    explicit TGpsTrack(const std::string& name);
+    ~TGpsTrack();
+    TGpsTrack(const TGpsTrack&) = delete;
+    TGpsTrack& operator=(const TGpsTrack&) = delete;
+
+    std::unique_ptr<pugi::xml_document> Dokument;
+    double MinLat = 1000, MaxLat = -1000;
+    double MinLon = 1000, MaxLon = -1000;
+    std::vector<TGeoPos> Trackpunkte; // file order
+    std::vector<TGeoPos> Wegpunkte;   // file order
+
+    // Largest GPX file accepted; the whole document is held in memory while it is read.
+    static constexpr uint64_t MaxGpxBytes = 256ull << 20;
+
+    // Empties Wegpunkte, then appends the file's waypoints and the first segment of every track
+    // below the root. On any error nothing of the file is added.
+    void LoadGPX(const std::string& fileName);
+    // The same from bytes in memory; `sourceName` names them in error messages.
+    void LoadGPXData(std::string_view bytes, const std::string& sourceName);
+
+    void AddTrackpunkt(double lat, double lon, TDateTime zeit);
+    void AddWegpunkt(double lat, double lon, TDateTime zeit);
+
+    // Halving search over the timed track (TimedTrack()): the last point whose time is not
+    // after zeit, 0 before the first point, never more than count - 2.
+    int32_t FindTrackIndex(TDateTime zeit) const;
+    // Where the receiver was at `zeit`. Between the first and the last timed point: the
+    // five-point parabola scheme where it stays within the box of its five points, else the
+    // straight line between the two neighbouring points; tracks of two to four timed points
+    // are interpolated linearly. Before the first or after the last point: that end point.
+    // Without timed points: the first track point, or 0, 0.
+    void GetPosition(TDateTime zeit, double& lat, double& lon) const;
+
+    // The track points that have a time, sorted by time (stable): the file order when the
+    // track is written in time order, as GPX tracks are.
+    const std::vector<TGeoPos>& TimedTrack() const;
+    // The first waypoint that has a time, nullptr when none has.
+    const TGeoPos* FirstTimedWegpunkt() const;
+    bool BoundsEmpty() const { return MinLat > MaxLat; }
+
+    static TDateTime XMLDateToDateTime(std::string_view text);
+    static double StrToKoord(std::string_view text);
+
+    // --- KML (KmlBuilder.cpp) ---
+    // The coordinate lines of the line placemarks are kept beside Dokument, one text per
+    // LineString in document order, and joined in when the file is written: that spares copying
+    // a hundred megabytes into the document. In Dokument these coordinates elements are empty.
+    // Appends the channel's Style (once per colour, before every placemark) and its line
+    // placemarks, split every 31999 points.
+    void AddKanalLinie(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
+                       double zeitverschiebung, double zeitschritt, int32_t wertauswahl, double skalierung);
+    void AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit);
+    // UTF-8; the target is replaced only when the whole file was written.
+    void SaveToFile(const std::string& fileName) const;
+    std::string SaveToString() const;
+
+private:
+    pugi::xml_node DocumentNode() const;
+    void InvalidateLookup() { lookupValid_ = false; }
+
+    void WriteKml(pugi::xml_writer& out) const;
+
+    BigTextStore coordinateText_;
+    std::vector<std::string_view> lineCoordinates_; // in coordinateText_
+    mutable std::vector<TGeoPos> lookup_;
+    mutable bool lookupValid_ = false;
+    mutable int32_t hint_ = 0; // last index found; export lookups run forward in time
+};
+
+// The parabola through (xa, ya), (xm, ym), (xb, yb) at t; (ya + yb) / 2 when two times coincide.
+double Parabel3(double t, double xa, double ya, double xm, double ym, double xb, double yb);
+// The five-point scheme alone over p[0..4] (limits t to one interval beyond either end).
+void FivePointPosition(const TGeoPos* p, TDateTime t, double& lat, double& lon);
+
+} // namespace dz

@@ -1,0 +1,71 @@
+#pragma once
+// The KML export dialog and the viewer's command "KML erzeugen".
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+#include "gps/KmlBuilder.h"
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace dz {
+
+class TGpsTrack;
+class TRecording;
+
+class KmlExportDialog : public QDialog {
+public:
+    explicit KmlExportDialog(QWidget* parent = nullptr, const FormatSettings& fs = FormatSettings::English());
+
+    // Set by the caller before the dialog is shown.
+    TDateTime StartZeit = 0;
+    TDateTime EndZeit = 0;
+    const TGpsTrack* PosDaten = nullptr; // not owned
+    std::vector<TDateTime> NotizZeiten;
+
+    bool getAlleKanaele() const;
+    double GetSkalierung() const;
+    int32_t GetWertauswahl() const;
+    double GetZeitschritt() const;      // days
+    double GetZeitverschiebung() const; // days
+    KmlExportOptions Options() const;
+
+    std::string FileName() const;
+    void SetFileName(const std::string& fileName);
+
+    // Proposes the time shift; runs when the dialog is shown.
+    void FormShow();
+
+    QComboBox* allekanCombo;
+    QComboBox* SkalierungBox;
+    QComboBox* MinMaxCombo;
+    QComboBox* ZeitschrittCombo;
+    QDoubleSpinBox* Zeitverschiebungedit;
+    QLineEdit* FileNameEdit;
+    QToolButton* FileNameButton;
+    QWidget* PaintBox1;
+    QPushButton* BitBtn2; // Ok
+    QPushButton* BitBtn1; // close
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ChooseFile();
+    friend class TrackPreviewWidget;
+};
+
+// The whole export for the open recording: choose a GPX file, set the options, write the KML
+// file. Ends silently when the recording has no samples, no GPX file is chosen, the track has
+// fewer than two timed points or the dialog is closed; errors are shown in a message box.
+void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs);
+
+} // namespace dz

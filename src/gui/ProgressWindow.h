@@ -1,0 +1,37 @@
+#pragma once
+// The progress window of long loads and saves: a bar and the elapsed, remaining and total time
+// and when the work will be done. Shown without blocking; the user may close it, work goes on.
+#include "base/DateTime.h"
+#include "gui/ProgressEstimate.h"
+
+#include <QDialog>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+
+namespace dz {
+
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProgressWindow(QWidget* owner = nullptr);
+
+    // Update(0) once first (starts the clock), then fractions up to 1. Lets the application
+    // handle pending window events; an error shows in the caption instead of being passed on.
+    void Update(double Fraction);
+
+    // The clock the estimate reads; tests hand in their own.
+    std::function<TDateTime()> Clock = [] { return Now(); };
+
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel *Cschon = nullptr, *Lschon = nullptr, *Cnoch = nullptr, *Lnoch = nullptr;
+    QLabel *CGesamt = nullptr, *Lges = nullptr, *Cfertigum = nullptr, *Lfertig = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+private:
+    ProgressEstimate estimate_;
+};
+
+} // namespace dz

@@ -1,0 +1,32 @@
+#pragma once
+// The question about unsaved changes, and AskSave, which asks it.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace dz {
+
+// Modal results of the question (the toolkit's mrYes, mrNo, mrCancel).
+constexpr int mrSave = 6;
+constexpr int mrDontSave = 7;
+constexpr int mrCancel = 2;
+
+class SaveQuestionDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SaveQuestionDialog(QWidget* owner = nullptr);
+
+    QLabel* MeldungL = nullptr;
+    QPushButton* SpeichernB = nullptr;      // 6
+    QPushButton* nichtspeichernB = nullptr; // 7
+    QPushButton* nichtB = nullptr;          // 2, also Escape and the window's close button
+
+    void reject() override;
+};
+
+// Shows SaveQuestionDialog modally on owner: 6 save, 7 do not save, 2 cancel (also when the window is
+// closed by other means).
+int AskSave(QWidget* owner);
+
+} // namespace dz

@@ -1,0 +1,39 @@
+#pragma once
+// The floor-plan picture of one MPM data set: coloured plan, figure, value labels and legend.
+// Rendered into the data set's cache and copied from there until the data set changes.
+#include "mpm/MultiPointDataSet.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+class QPainter;
+
+namespace dz {
+
+// Renders the picture for rect's size if the cache does not hold it, then copies it with its
+// top-left corner at rect's top-left corner. `font` is the picture's base font (the value
+// labels use it at twice its size, at least 20 pt).
+void Draw(TMPDataSet& ds, QPainter& canvas, const QRect& rect, char decimalSeparator,
+          const QFont& font = QFont());
+
+// Renders into ds.Cache at W x H, whatever the cache holds.
+void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font = QFont());
+
+// Where RenderMPPicture puts the floor plan and the legend for a W x H picture.
+TMPPlan PicturePlan(int W, int H, const QFont& font = QFont());
+TMPPlan LegendBox(int W, int H, const QFont& font = QFont());
+// The font of the value labels: twice the base size, at least 20 pt.
+QFont LabelFont(const QFont& base);
+
+// The copy commands' pictures: one data set in a 500 x 500 picture with its name on grey, or all
+// data sets in a grid of round(sqrt(n)) columns. RenderAllPictures gives a null image for no data
+// set (or one too large to hold).
+QImage RenderSinglePicture(TMPDataSet* ds, char decimalSeparator);
+QImage RenderAllPictures(const std::vector<TMPDataSet*>& sets, char decimalSeparator);
+
+// The cache as an image (a copy); null when there is none.
+QImage CacheImage(const TMPDataSet& ds);
+
+} // namespace dz

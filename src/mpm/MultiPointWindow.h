@@ -1,0 +1,114 @@
+#pragma once
+// The MPM window: every data set of a multi-point measurement as a 350 x 350 cell of a
+// scrollable grid, with display modes, nT/mG and HF conversions and picture copies.
+#include "base/FormatSettings.h"
+#include "mpm/MPMFile.h"
+
+#include <QDialog>
+#include <QImage>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+class QScrollBar;
+class QTimer;
+
+namespace dz {
+
+class MultiPointWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int CellSize = 350;
+
+    explicit MultiPointWindow(QWidget* parent = nullptr);
+    ~MultiPointWindow() override;
+
+    // Reads an MPM file into the window (caption "DEZire MPM: <file>"). A name that is not an MPM
+    // file name does nothing. Throws the reader's error after bringing the layout up to date.
+    void LoadMPM(const QString& fileName);
+    // The same, for callers that open any kind of file by name (the start window).
+    void LoadFile(const QString& fileName) { LoadMPM(fileName); }
+    // The file last given to LoadMPM.
+    QString FileName;
+
+    // The start window's way: a new window for the file, shown beside the others and freed when
+    // it is closed; nullptr (after the error message) when the file is refused.
+    static MultiPointWindow* OpenFile(const QString& fileName, QWidget* parent = nullptr);
+    // The viewer's way: the file in a modal window, freed when it is closed. False when refused.
+    static bool ShowFileModal(const QString& fileName, QWidget* parent = nullptr);
+
+    // Appends a data set; the window owns it from then on. Call UpdateLayout when done.
+    void AddDataSet(std::unique_ptr<TMPDataSet> dataSet);
+    // Scroll range, the single-picture menu, the HF command and a repaint after any change.
+    void UpdateLayout();
+
+    const TMPDataSets& DataSets() const { return DataSets_; }
+    int HoverIndex() const { return HoverIndex_; }
+    int PerRow() const;
+    // Height of all rows of cells (the scroll range including the visible page).
+    int ContentHeight() const;
+    QWidget* PaintBox() const { return PaintBox_; }
+    QScrollBar* ScrollBar() const { return ScrollBar_; }
+    QTimer* IdleTimer() const { return IdleTimer1; }
+
+    // The pictures the copy commands put on the clipboard.
+    QImage SingleImage(int index);
+    QImage AllImage();
+
+    // Where the HF conversion gets its factor; by default the HF unit dialog. nullopt = cancelled.
+    using HFFactorSource = std::function<std::optional<double>(QWidget* parent)>;
+    void SetHFFactorSource(HFFactorSource source) { HFFactorSource_ = std::move(source); }
+    void SetFormatSettings(const FormatSettings& fs);
+
+    // Actions and menus, by the names of the form.
+    QAction* BeendenA = nullptr;
+    QAction* GraphenKopierenA = nullptr;
+    QAction* AHFEinheit = nullptr;
+    QAction* Amgnt = nullptr;
+    QAction* rel_absA = nullptr;
+    QAction* rel_avgA = nullptr;
+    QAction* rel_maxA = nullptr;
+    QAction* rel_minA = nullptr;
+    QAction* einzGrKopierenPU = nullptr;
+    QMenu* MDatei = nullptr;
+    QMenu* BearbeitenM = nullptr;
+    QMenu* einzgrkopieren = nullptr;
+    QMenu* GraphPopup = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+
+    // Command handlers (public so that tests and other windows can run them).
+    void rel_absAExecute(int mode);
+    void ntmgClick();
+    void AHFEinheitExecute();
+    void einzgrkopierenClick(int index);
+    void GraphenKopierenAExecute();
+    void GraphPopupPopup();
+    void ScrollByDelta(int d);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PaintBoxPaint();
+    void PaintBoxMouseMove(int x, int y);
+    int CellIndexAt(int x, int y) const;
+    void IdleTimer1Timer();
+
+    TMPDataSets DataSets_;
+    int HoverIndex_ = -1;
+    int Dragging = 0;
+    int LastMouseY = 0;
+    int DragDelta = 0;
+    QWidget* PaintBox_ = nullptr;
+    QScrollBar* ScrollBar_ = nullptr;
+    QTimer* IdleTimer1 = nullptr;
+    QActionGroup* ModeGroup = nullptr;
+    HFFactorSource HFFactorSource_;
+    FormatSettings fs_;
+};
+
+} // namespace dz

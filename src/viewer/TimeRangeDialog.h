@@ -1,0 +1,32 @@
+#pragma once
+// The time-range dialog: first and last instant of the view as "yyyy-mm-dd hh:nn:ss".
+#include "base/DateTime.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace dz {
+
+class TimeRangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TimeRangeDialog(QWidget* parent = nullptr);
+
+    void SetVon(TDateTime t);
+    void SetBis(TDateTime t);
+    // The field texts as date-times; EConvertError for text that is no valid date and time.
+    TDateTime Von() const;
+    TDateTime Bis() const;
+
+    QGroupBox* vonGroup = nullptr;
+    QLineEdit* vonEdit = nullptr;
+    QGroupBox* bisGroup = nullptr;
+    QLineEdit* bisEdit = nullptr;
+    QPushButton* BitBtn2 = nullptr; // OK
+    QPushButton* BitBtn1 = nullptr; // Cancel
+};
+
+} // namespace dz

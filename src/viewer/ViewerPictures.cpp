@@ -1,0 +1,98 @@
+#include "viewer/ViewerPictures.h"
+
+#include "analysis/Stats.h"
+#include "analysis/StatsPaint.h"
+#include "base/Conversions.h"
+#include "recording/Recording.h"
+#include "viewer/GraphPaint.h"
+
+#include <QPainter>
+
+namespace dz {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::vector<int32_t> ShownChannels(const TRecording& rec) {
+    std::vector<int32_t> shown;
+    for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i)
+        if (rec.ChannelShown[static_cast<size_t>(i)]) shown.push_back(i);
+    return shown;
+}
+
+GraphState StateFor(TRecording& rec, const PictureContext& ctx) {
+    GraphState s;
+    s.Rec = &rec;
+    s.Edges = ctx.Edges;
+    s.Screen = false;
+    s.WhiteBackground = ctx.WhiteBackground;
+    s.ManualTop = ctx.ManualTop;
+    s.Fs = ctx.Fs;
+    return s;
+}
+
+} // namespace
+
+QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int height, bool screenLook) {
+    QImage img(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(ctx.Font);
+    GraphState s = StateFor(rec, ctx);
+    s.Screen = screenLook;
+    PaintGraph(p, QRect(0, 0, width, height), s);
+    return img;
+}
+
+QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth) {
+    const std::vector<int32_t> shown = ShownChannels(rec);
+    if (shown.empty()) return {};
+    constexpr int kW = 1500, kH = 1000;
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const int total = treeWidth + graphPanelWidth;
+    const int split = total > 0 ? static_cast<int>(Round(1500.0 * treeWidth / total)) : 0;
+    QPainter p(&img);
+    QFont font = ctx.Font;
+    font.setPointSize(15);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const int n = static_cast<int>(shown.size());
+    const int rowH = kH / n;
+    const int th = p.fontMetrics().height();
+    for (int k = 0; k < n; ++k) {
+        const int32_t i = shown[static_cast<size_t>(k)];
+        p.setPen(Qt::black);
+        p.drawText(8, rowH * k + p.fontMetrics().ascent(),
+                   Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
+        DrawStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
+    }
+    // Comment labels near the graph's left edge would otherwise spill over the statistics column.
+    p.setClipRect(QRect(split, 0, 1500 - split, 1000));
+    PaintGraph(p, QRect(split, 0, 1499 - split, 999), StateFor(rec, ctx));
+    return img;
+}
+
+QImage RenderCopyHistograms(TRecording& rec, const PictureContext& ctx, int treeWidth) {
+    const std::vector<int32_t> shown = ShownChannels(rec);
+    if (shown.empty() || treeWidth <= 0) return {};
+    const int n = static_cast<int>(shown.size());
+    QImage img(treeWidth, 192 * n, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(ctx.Font);
+    const int th = p.fontMetrics().height();
+    for (int k = 0; k < n; ++k) {
+        const int32_t i = shown[static_cast<size_t>(k)];
+        p.setPen(Qt::black);
+        p.drawText(0, 192 * k + p.fontMetrics().ascent(),
+                   Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
+        DrawStats(p, QRect(0, 192 * k + th, treeWidth, 192 - th), rec, i, ctx.Fs);
+    }
+    return img;
+}
+
+} // namespace dz

@@ -1,0 +1,242 @@
+// The shared dialogs driven as a user would: the modal ones are answered from a timer once
+// they are up.
+#include "support/WhenModal.h"
+#include "app/AboutInfo.h"
+#include "base/DateTime.h"
+#include "gui/GuiSupport.h"
+#include "base/Language.h"
+#include "app/AboutWindow.h"
+#include "gui/InputDialog.h"
+#include "gui/MultiLineInputDialog.h"
+#include "gui/ProgressWindow.h"
+#include "gui/SaveQuestionDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace dz;
+using dz::test::WhenModal;
+
+namespace {
+
+class LanguageGuard {
+public:
+    explicit LanguageGuard(int lang) : saved_(LanguageIndex()) { SetLanguageIndex(lang); }
+    ~LanguageGuard() { SetLanguageIndex(saved_); }
+
+private:
+    int saved_;
+};
+
+TEST(InputText, OkTakesTheEditedText) {
+    std::string value = "E-Feld";
+    QString caption, prompt;
+    bool selectedAll = false;
+    WhenModal([&](QWidget* w) {
+        auto* form = qobject_cast<InputDialog*>(w);
+        ASSERT_NE(form, nullptr);
+        caption = form->windowTitle();
+        prompt = form->Label1->text();
+        selectedAll =
+            form->Edit1->selectedText() == QStringLiteral("E-Feld") && form->focusWidget() == form->Edit1;
+        QTest::keyClicks(form->Edit1, QStringLiteral("Magnetfeld µT"));
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
+    });
+    EXPECT_TRUE(InputText("Kanal umbenennen", "Kanalname", value));
+    EXPECT_EQ(value, "Magnetfeld µT"); // the selected text was replaced, UTF-8 kept
+    EXPECT_EQ(caption, QStringLiteral("Kanal umbenennen"));
+    EXPECT_EQ(prompt, QStringLiteral("Kanalname"));
+    EXPECT_TRUE(selectedAll);
+}
+
+TEST(InputText, CancelLeavesTheValueEvenWhenEdited) {
+    for (int how = 0; how < 3; ++how) {
+        QString value = QStringLiteral("alt");
+        WhenModal([how](QWidget* w) {
+            auto* form = qobject_cast<InputDialog*>(w);
+            ASSERT_NE(form, nullptr);
+            QTest::keyClicks(form->Edit1, QStringLiteral("neu"));
+            if (how == 0)
+                form->BitBtn1->click();
+            else if (how == 1)
+                QTest::keyClick(form->Edit1, Qt::Key_Escape);
+            else
+                form->close();
+        });
+        EXPECT_FALSE(InputText(QStringLiteral("T"), QStringLiteral("P"), value)) << how;
+        EXPECT_EQ(value, QStringLiteral("alt")) << how;
+    }
+}
+
+TEST(AskSave, EachAnswerGivesItsResult) {
+    LanguageGuard german(LangGerman);
+    struct Case {
+        const char* what;
+        std::function<void(SaveQuestionDialog*)> answer;
+        int result;
+    } cases[] = {
+        {"save", [](SaveQuestionDialog* f) { f->SpeichernB->click(); }, mrSave},
+        {"do not save", [](SaveQuestionDialog* f) { f->nichtspeichernB->click(); }, mrDontSave},
+        {"cancel", [](SaveQuestionDialog* f) { f->nichtB->click(); }, mrCancel},
+        {"escape", [](SaveQuestionDialog* f) { QTest::keyClick(f, Qt::Key_Escape); }, mrCancel},
+        {"window closed", [](SaveQuestionDialog* f) { f->close(); }, mrCancel},
+    };
+    for (const Case& c : cases) {
+        QString message, caption;
+        WhenModal([&](QWidget* w) {
+            auto* f = qobject_cast<SaveQuestionDialog*>(w);
+            ASSERT_NE(f, nullptr);
+            message = f->MeldungL->text();
+            caption = f->windowTitle();
+            c.answer(f);
+        });
+        EXPECT_EQ(AskSave(nullptr), c.result) << c.what;
+        EXPECT_EQ(message,
+                  QString::fromUtf8("Möchten Sie Ihre Änderungen an der aktuellen Datei speichern?"));
+        EXPECT_EQ(caption, QStringLiteral("safeform"));
+    }
+}
+
+TEST(AskSave, ButtonsInTheChosenLanguage) {
+    LanguageGuard english(LangEnglish);
+    SaveQuestionDialog f;
+    EXPECT_EQ(f.SpeichernB->text(), QStringLiteral("Save"));
+    EXPECT_EQ(f.nichtspeichernB->text(), QStringLiteral("Do NOT Save"));
+    EXPECT_EQ(f.nichtB->text(), QStringLiteral("Cancel"));
+}
+
+TEST(MultiInput, EmptyButtonClearsAndOkKeepsTheLines) {
+    LanguageGuard german(LangGerman);
+    MultiLineInputDialog form;
+    form.setWindowTitle(QStringLiteral("Titel"));
+    form.Memo->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    QStringList captions;
+    bool memoFocused = false;
+    WhenModal([&](QWidget* w) {
+        auto* f = qobject_cast<MultiLineInputDialog*>(w);
+        ASSERT_NE(f, nullptr);
+        captions << f->BitBtn1->text() << f->BitBtn2->text() << f->BitBtn3->text();
+        memoFocused = f->focusWidget() == f->Memo;
+        f->BitBtn3->click();
+        QTest::keyClicks(f->Memo, QStringLiteral("neu"));
+        QTest::keyClick(f->Memo, Qt::Key_Return); // a new line, not OK
+        QTest::keyClicks(f->Memo, QStringLiteral("zwei"));
+        f->BitBtn2->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("neu\nzwei"));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK"), QStringLiteral("leeren")}));
+    EXPECT_TRUE(memoFocused);
+    EXPECT_EQ(form.Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
+    LanguageGuard german(LangGerman);
+    const FormatSettings saved = AppFormatSettings();
+    SetAppFormatSettings(FormatSettings::German());
+    ProgressWindow form;
+    TDateTime now = EncodeDateTime(2012, 3, 1, 10, 0, 0, 0);
+    form.Clock = [&] { return now; };
+    form.setWindowTitle(QStringLiteral("Lade"));
+    form.GroupBox1->setTitle(QStringLiteral("Lade"));
+    EXPECT_EQ(form.Cschon->text(), QStringLiteral("schon"));
+    EXPECT_EQ(form.Cfertigum->text(), QStringLiteral("fertig um"));
+    form.Update(0);
+    form.show();
+    EXPECT_EQ(form.ProgressBar1->value(), 0);
+    now += 120 * OneSecond;
+    form.Update(0.5);
+    EXPECT_EQ(form.Lschon->text(), QStringLiteral("2 Minuten"));
+    EXPECT_EQ(form.Lnoch->text(), QStringLiteral("2 Minuten"));
+    EXPECT_EQ(form.Lges->text(), QStringLiteral("4 Minuten"));
+    EXPECT_EQ(form.Lfertig->text(), QStringLiteral("10:04:00"));
+    EXPECT_EQ(form.ProgressBar1->value(), 500);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lade"));
+
+    // An error does not escape: it shows in the caption, the labels keep their texts.
+    form.Update(std::nan(""));
+    EXPECT_NE(form.windowTitle(), QStringLiteral("Lade"));
+    EXPECT_FALSE(form.windowTitle().isEmpty());
+    EXPECT_EQ(form.Lges->text(), QStringLiteral("4 Minuten"));
+
+    // Closed by the user, it still takes updates.
+    form.close();
+    now += 120 * OneSecond;
+    form.Update(1);
+    EXPECT_EQ(form.ProgressBar1->value(), 1000);
+    SetAppFormatSettings(saved);
+}
+
+TEST(AboutForm, VersionAndNotesNewestFirst) {
+    AboutWindow form;
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("DEZire"));
+    EXPECT_EQ(form.L_Version->text(), QStringLiteral("Version: 172 2016/04/09 18:37:28"));
+    ASSERT_EQ(form.ListBox1->count(), 10);
+    EXPECT_EQ(form.ListBox1->item(0)->text(), QStringLiteral("172 Grenzwerte Magnetostatik geaendert"));
+    EXPECT_EQ(form.ListBox1->item(9)->text(), QStringLiteral("163 Splitter eingefuegt"));
+    // Shown again: the list is not doubled.
+    form.hide();
+    form.show();
+    EXPECT_EQ(form.ListBox1->count(), 10);
+    EXPECT_TRUE(form.BitBtn1->isDefault());
+}
+
+TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AboutWindow form;
+    form.ProgramPath = dir.filePath(QStringLiteral("bin/diridez"));
+    QStringList boxes;
+    const auto answerBoxes = [&](int count) {
+        auto left = std::make_shared<int>(count);
+        auto next = std::make_shared<std::function<void()>>();
+        // The pending timer holds the only strong reference, so the chain frees itself when it ends.
+        std::weak_ptr<std::function<void()>> weak = next;
+        *next = [&boxes, left, weak] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->text();
+                box->accept();
+                if (--*left == 0) return;
+            }
+            if (auto self = weak.lock()) QTimer::singleShot(10, [self] { (*self)(); });
+        };
+        QTimer::singleShot(0, [next] { (*next)(); });
+    };
+    answerBoxes(1);
+    form.Panel3Click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], dir.filePath(QStringLiteral("bin/Resources")));
+    QFile f(dir.filePath(QStringLiteral("bin/Resources/sprache.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("de\n"));
+
+    // A folder that cannot be made: the message, then the error report.
+    boxes.clear();
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    form.ProgramPath = dir.filePath(QStringLiteral("file/diridez"));
+    answerBoxes(2);
+    form.Panel3Click();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].contains(dir.filePath(QStringLiteral("file")))) << boxes[1].toStdString();
+}
+
+} // namespace

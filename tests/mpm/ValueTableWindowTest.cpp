@@ -1,0 +1,153 @@
+// The value table window without a screen: defaults at showing, rebuilding on every change, and
+// the multi-point button.
+#include "base/Language.h"
+#include "mpm/MultiPointWindow.h"
+#include "mpm/ValueTableWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace dz {
+namespace {
+
+constexpr double kDay0 = 45356 + 10.0 / 24;
+constexpr double kSecond = 1.0 / 86400;
+
+struct Recording {
+    TRecording rec;
+    Recording() {
+        for (int i = 0; i < 30; ++i) rec.Times.push_back(kDay0 + i * kSecond);
+        for (const char* name : {"Flux", "Field"}) {
+            auto ch = std::make_unique<TChannel>(name, name[1] == 'l' ? 'B' : 'E');
+            ch->SetSampleCount(30);
+            for (int i = 0; i < 30; ++i) ch->Values[i] = static_cast<float>(i);
+            rec.Channels.push_back(std::move(ch));
+        }
+        rec.ChannelShown[0] = rec.ChannelShown[1] = true;
+        rec.ViewEnd = 29;
+    }
+    void Comments(int n) {
+        for (int i = 0; i < n; ++i)
+            rec.Comments.push_back({"CPoint " + std::to_string(i + 1), {}, 5 + 2 * i});
+    }
+};
+
+// Radio buttons react to clicks on their indicator and text, not on the rest of their row.
+void Click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+QStringList Lines(const ValueTableWindow& f) {
+    return f.WerteMemo->toPlainText().split('\n');
+}
+
+TEST(WerttabF, ShowingSetsTheDefaultsAndBuildsTheTable) {
+    Recording r;
+    r.Comments(9);
+    ValueTableWindow f;
+    f.SetFormatSettings(FormatSettings::German());
+    f.SetRecording(&r.rec);
+    f.show();
+    EXPECT_EQ(f.windowTitle().toStdString(), text(278));
+    EXPECT_EQ(f.WertArtRG->checkedId(), 1);
+    EXPECT_EQ(f.Zeitpunkt->checkedId(), 0);
+    EXPECT_EQ(f.TrennerGB->checkedId(), 2);
+    EXPECT_EQ(f.DecSeparator->checkedId(), 0);
+    EXPECT_FALSE(f.DauerBox->isHidden());
+    EXPECT_EQ(f.OffsetEdit->value(), -3);
+    EXPECT_DOUBLE_EQ(f.DauerE->value(), 2.9);
+
+    const QStringList lines = Lines(f);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "\"Datum Uhrzeit\"\tFlux\tField");
+    // Comment at sample 5: samples 2 to 5, the largest is 5.
+    EXPECT_EQ(lines[1], "\"05.03.2024 10:00:02\"\t5,000\t5,000\t\"Point 1\"");
+    EXPECT_EQ(f.WerteGB->title().toStdString(), "9 " + text(162));
+    EXPECT_TRUE(f.MPMButton->isVisible());
+}
+
+TEST(WerttabF, SettingsRebuildTheTable) {
+    Recording r;
+    r.Comments(2);
+    ValueTableWindow f;
+    f.SetFormatSettings(FormatSettings::English());
+    f.SetRecording(&r.rec);
+    f.show();
+    EXPECT_EQ(f.DecSeparator->checkedId(), 1);
+    EXPECT_FALSE(f.MPMButton->isVisible());
+    EXPECT_EQ(f.WerteGB->title().toStdString(), "2 " + text(162));
+
+    Click(f.WertArtRG->button(0)); // "Momentanwert"
+    EXPECT_TRUE(f.DauerBox->isHidden());
+    f.OffsetEdit->setValue(0);
+    EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\"\t5.000\t5.000\t\"Point 1\"");
+
+    Click(f.TrennerGB->button(1));
+    Click(f.DecSeparator->button(0));
+    EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\";5,000;5,000;\"Point 1\"");
+
+    Click(f.WertArtRG->button(2)); // "Mittelwert"
+    EXPECT_FALSE(f.DauerBox->isHidden());
+    f.DauerE->setValue(2);
+    EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\";6,000;6,000;\"Point 1\""); // samples 5..7
+
+    // The viewer rebuilds after a repaint: the table follows the view.
+    r.rec.ViewStart = 6;
+    QMetaObject::invokeMethod(&f, "Refresh");
+    EXPECT_EQ(Lines(f).size(), 2);
+    EXPECT_EQ(f.WerteGB->title().toStdString(), text(162));
+    f.SetRecording(nullptr);
+    f.BuildTable();
+    EXPECT_TRUE(f.WerteMemo->toPlainText().isEmpty());
+}
+
+TEST(WerttabF, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
+    Recording r;
+    r.Comments(1);
+    for (int i = 0; i < 2; ++i) {
+        auto note = std::make_unique<TAudioNote>();
+        note->FileName = "note" + std::to_string(i) + ".wav";
+        note->StartTime = kDay0 + (10 + i) * kSecond;
+        note->EndTime = note->StartTime + kSecond;
+        r.rec.AudioNotes.push_back(std::move(note));
+    }
+    ValueTableWindow f;
+    f.SetRecording(&r.rec);
+    f.show();
+    EXPECT_EQ(f.Zeitpunkt->checkedId(), 1);
+    EXPECT_TRUE(Lines(f)[1].endsWith("\tnote0.wav"));
+}
+
+TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
+    Recording r;
+    r.Comments(9);
+    ValueTableWindow f;
+    f.SetRecording(&r.rec);
+    f.show();
+    ASSERT_TRUE(f.MPMButton->isVisible());
+    QPointer<MultiPointWindow> first = f.MPMButtonClick();
+    QPointer<MultiPointWindow> second = f.MPMButtonClick();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.data(), second.data());
+    EXPECT_TRUE(first->isVisible());
+    ASSERT_EQ(first->DataSets().size(), 2u);
+    EXPECT_EQ(first->DataSets()[0]->Name, "Flux");
+    EXPECT_EQ(first->DataSets()[0]->PointCount, 9);
+    EXPECT_EQ(first->DataSets()[1]->UnitCode, 'E');
+    EXPECT_EQ(first->einzgrkopieren->actions().size(), 2);
+    first->close();
+    second->close();
+    QTRY_VERIFY(first.isNull() && second.isNull());
+}
+
+} // namespace
+} // namespace dz
