@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "base/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +21,6 @@ template <class F> void Derive(TChannel& target, const TChannel& source, size_t 
     }
 }
 
-std::string Trim(const std::string& s) {
-    size_t b = 0;
-    size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
 
 void Show(TRecording& rec, int32_t index) {
     if (index >= 0 && index < MaxChannels) rec.ChannelShown[static_cast<size_t>(index)] = true;
@@ -126,7 +120,7 @@ TChannel* Kanaelesummieren(TRecording& rec) {
     for (const TChannel* k : shown)
         if (k->UnitCode != unit) throw EOperationRefused(text(274));
 
-    TChannel& sum = AppendChannel(rec, Trim(name), unit);
+    TChannel& sum = AppendChannel(rec, std::string(Trim(name)), unit);
     for (TChannel* k : shown) sum.AddChild(k);
     sum.CalcSum();
     sum.UpdateStats();

@@ -2,6 +2,7 @@
 
 #include "analysis/ChannelOps.h"
 #include "base/Language.h"
+#include "gui/QtText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,10 +19,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "analysis/HFUnits.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "gui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,10 +15,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "analysis/StatsBlock.h"
 #include "base/Language.h"
 #include "base/Conversions.h"
+#include "gui/QtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,10 +15,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Text with its top-left corner at (x, y), as the canvas places it.
 void TextAt(QPainter& p, int x, int y, const QString& s) {

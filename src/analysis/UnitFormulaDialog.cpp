@@ -4,6 +4,7 @@
 #include "analysis/FormulaPaint.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "gui/QtText.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -19,10 +20,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QDoubleSpinBox* MakeEdit(QWidget* parent, const QString& name, int decimals, double step) {
     auto* e = new QDoubleSpinBox(parent);

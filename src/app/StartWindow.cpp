@@ -4,6 +4,7 @@
 #include "base/AppFlags.h"
 #include "app/StartPicture.h"
 #include "app/AboutWindow.h"
+#include "recording/LogReader.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -139,7 +140,7 @@ void StartWindow::FormCreate(const StartOptions& options) {
             // as its own open command does.
             QString lastLog;
             for (const QString& name : existing) {
-                if (IsMpmFileName(name.toStdString()))
+                if (IsMultiPointFileName(name.toStdString()))
                     OpenFile(name);
                 else
                     lastLog = name;
@@ -237,7 +238,7 @@ void StartWindow::CreateViewer() {
 }
 
 void StartWindow::OpenFile(const QString& name) {
-    if (IsMpmFileName(name.toStdString())) {
+    if (IsMultiPointFileName(name.toStdString())) {
         // A window of its own, freed when closed; a refused file has been reported already.
         if (MultiPointWindow* w = MultiPointWindow::OpenFile(name)) {
             std::erase_if(mpmWindows_, [](const auto& p) { return !p; });

@@ -64,9 +64,4 @@ StartOptions ParseStartOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-bool IsMpmFileName(std::string_view fileName) {
-    const std::string ext = UpperCase(ExtractFileExt(fileName));
-    return ext.size() >= 4 && ext.compare(2, 2, "PM") == 0;
-}
-
 } // namespace dz

@@ -38,8 +38,4 @@ struct StartOptions {
 
 StartOptions ParseStartOptions(const std::vector<std::string>& args);
 
-// A file of the multi-point kind: its extension, dot included and upper-cased, has "PM" as its
-// 3rd and 4th characters (".4PM", ".6pm"; not ".PM" or ".10PM").
-bool IsMpmFileName(std::string_view fileName);
-
 } // namespace dz

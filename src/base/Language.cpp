@@ -1,5 +1,7 @@
 #include "base/Language.h"
 
+#include "base/TextHelpers.h"
+
 #include <array>
 
 namespace dz {
@@ -42,12 +44,6 @@ bool Contains(std::string_view s, std::string_view what) {
     return s.find(what) != std::string_view::npos;
 }
 
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 } // namespace
 

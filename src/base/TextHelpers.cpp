@@ -8,6 +8,12 @@
 
 namespace dz {
 
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
 namespace {
 
 // Seconds per duration unit and the rows of their names, indexed by unit + 1.
@@ -26,13 +32,6 @@ constexpr DurationUnit Units[] = {
 
 const DurationUnit& UnitOf(int u) {
     return Units[u < -1 ? 0 : u > 3 ? 4 : u + 1];
-}
-
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
 }
 
 // One of the six fixed-position numbers of "yyyy-mm-dd hh:nn:ss" (1-based start).
@@ -90,7 +89,7 @@ std::string FormatDuration(double days, const FormatSettings& fs) {
     const double major = UnitOf(a).seconds;
     const double n = std::trunc(s / major);
     const double rest = s - n * major;
-    return Trim(PartText(a, n, fs) + " " + PartText(b, rest / UnitOf(b).seconds, fs));
+    return std::string(Trim(PartText(a, n, fs) + " " + PartText(b, rest / UnitOf(b).seconds, fs)));
 }
 
 std::string DateTimeToText(TDateTime t) {

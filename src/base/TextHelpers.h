@@ -8,6 +8,8 @@
 
 namespace dz {
 
+// s without the blanks and control characters (<= ' ') at both ends.
+std::string_view Trim(std::string_view s);
 // Decimal digits of n with '0' in front until at least `width` characters.
 std::string ZeroPad(int n, int width);
 // 3 decimals below 1, 2 below 10, 1 below 100, none otherwise (by absolute value).

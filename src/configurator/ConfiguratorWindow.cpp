@@ -4,6 +4,7 @@
 #include "base/AppFlags.h"
 #include "gui/GuiSupport.h"
 #include "base/Language.h"
+#include "gui/QtText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -37,10 +38,6 @@ namespace dz {
 
 namespace {
 
-QString T(int n) {
-    return QString::fromStdString(text(n));
-}
-
 const QDate kDayZero(1899, 12, 30);
 
 // The n-th preset of a kind in the program-wide list, none when there is none.
@@ -65,9 +62,7 @@ DateEntry::DateEntry(QWidget* parent) : QDateEdit(parent) {
     setSpecialValueText(QStringLiteral(" "));
     setCalendarPopup(true);
     // The user's short date, always with four year digits.
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    setDisplayFormat(format);
+    setDisplayFormat(FourDigitYearDateFormat(QLocale()));
     Clear();
 }
 

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "base/Conversions.h"
+#include "base/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Blanks and control characters at both ends go, as the platform's Trim does.
-std::string_view TrimControl(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
 
 void Widen(TGpsTrack& p, double lat, double lon) {
     if (lat < p.MinLat) p.MinLat = lat;
@@ -45,7 +39,7 @@ bool ReadPoint(const pugi::xml_node& node, TGeoPos& p) {
     p.HasTime = false;
     if (pugi::xml_node time = node.child("time")) {
         std::string_view text = time.text().get();
-        if (!TrimControl(text).empty()) {
+        if (!Trim(text).empty()) {
             p.Zeit = TGpsTrack::XMLDateToDateTime(text);
             p.HasTime = true;
         }
@@ -135,7 +129,7 @@ void TGpsTrack::LoadGPXData(std::string_view bytes, const std::string& sourceNam
 TDateTime TGpsTrack::XMLDateToDateTime(std::string_view text) {
     // xs:dateTime allows blanks around the value; they would otherwise become an empty
     // first number.
-    text = TrimControl(text);
+    text = Trim(text);
     if (text.empty()) return 0;
     std::string s(text);
     for (char& c : s)
@@ -167,7 +161,7 @@ TDateTime TGpsTrack::XMLDateToDateTime(std::string_view text) {
 }
 
 double TGpsTrack::StrToKoord(std::string_view text) {
-    text = TrimControl(text);
+    text = Trim(text);
     std::string s(text);
     for (char& c : s)
         if (c != '-' && !IsDigit(c)) c = '.';

@@ -2,6 +2,7 @@
 
 #include "base/FileUtil.h"
 #include "base/Conversions.h"
+#include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 
 #include <charconv>
@@ -28,12 +29,6 @@ const char DigitPairs[] = "00010203040506070809101112131415161718192021222324252
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
 
-std::string_view TrimControl(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
 
 // The general form of the C library with the exponent written the way KML files of this
 // program always had it: 'E', a '-' only when negative, no leading zeros.
@@ -235,9 +230,9 @@ std::string KommentarPinName(std::string_view text) {
             joined += item;
             first = false;
         }
-        return std::string(TrimControl(joined));
+        return std::string(Trim(joined));
     }
-    if (text[0] == 'c') return std::string(TrimControl(JoinLines(HexDecode(text.substr(1)))));
+    if (text[0] == 'c') return std::string(Trim(JoinLines(HexDecode(text.substr(1)))));
     return std::string(text);
 }
 

@@ -5,6 +5,7 @@
 #include "base/Language.h"
 #include "gps/GpsTrack.h"
 #include "gps/TrackPreview.h"
+#include "gui/QtText.h"
 #include "recording/Recording.h"
 
 #include <QApplication>
@@ -26,13 +27,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toUtf8().toStdString();
-}
 
 constexpr double MaxShiftSeconds = 1000000;
 
@@ -213,14 +207,8 @@ void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSetting
         std::string gpxName;
         if (open.exec() == QDialog::Accepted && !open.selectedFiles().isEmpty()) {
             gpxName = S(open.selectedFiles().first());
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            try {
-                pos.LoadGPX(gpxName);
-            } catch (...) {
-                QApplication::restoreOverrideCursor();
-                throw;
-            }
-            QApplication::restoreOverrideCursor();
+            WaitCursor wait;
+            pos.LoadGPX(gpxName);
         }
         if (!CanExportKml(rec, pos)) return;
 
@@ -233,15 +221,9 @@ void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSetting
         if (dlg.exec() != QDialog::Accepted) return;
 
         const std::string kmlName = dlg.FileName();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            AddRecordingToKml(pos, rec, dlg.Options());
-            pos.SaveToFile(kmlName);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
+        WaitCursor wait;
+        AddRecordingToKml(pos, rec, dlg.Options());
+        pos.SaveToFile(kmlName);
     } catch (const std::exception& e) {
         ReportException(parent, e);
     }

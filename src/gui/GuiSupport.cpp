@@ -41,15 +41,19 @@ std::string ToPascalPattern(const QString& qt, bool isTime) {
 
 } // namespace
 
+QString FourDigitYearDateFormat(const QLocale& locale) {
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // The device world writes four-digit years; a two-digit year pattern becomes yyyy.
+    if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
 FormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     FormatSettings fs;
     QString dec = locale.decimalPoint();
     fs.DecimalSeparator =
         dec.isEmpty() ? '.' : static_cast<char>(dec[0].toLatin1() ? dec[0].toLatin1() : '.');
-    QString shortDate = locale.dateFormat(QLocale::ShortFormat);
-    // The device world writes four-digit years; a two-digit year pattern becomes yyyy.
-    if (!shortDate.contains(QStringLiteral("yyyy")))
-        shortDate.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    const QString shortDate = FourDigitYearDateFormat(locale);
     fs.ShortDateFormat = ToPascalPattern(shortDate, false);
     for (QChar c : shortDate)
         if (!c.isLetter()) {

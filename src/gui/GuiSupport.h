@@ -15,6 +15,8 @@ namespace dz {
 // Decimal separator, date and time patterns and day names of a Qt locale, in the core's
 // Pascal-style pattern letters.
 FormatSettings FormatSettingsFromLocale(const QLocale& locale);
+// The locale's short date pattern (Qt letters), with four year digits.
+QString FourDigitYearDateFormat(const QLocale& locale);
 
 // The locale as the language choice reads it: the language ("de") and the language with the
 // country ("de_DE").
@@ -32,6 +34,15 @@ void SetAppFormatSettings(const FormatSettings& fs);
 // The application's standard error report: a message box with the error's text.
 void ReportException(QWidget* parent, const std::exception& e);
 void ReportError(QWidget* parent, const std::string& message);
+
+// The hourglass while some work runs; the normal cursor returns however the work ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // The application object of the program: an exception that escapes an event handler ends up in
 // the standard error report instead of ending the program.

@@ -4,6 +4,7 @@
 #include "gui/GuiSupport.h"
 #include "base/Language.h"
 #include "base/Conversions.h"
+#include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
 
 #include <QAction>
@@ -26,31 +27,8 @@
 
 namespace dz {
 
-namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// The hourglass while a picture is being copied.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-void ShowError(QWidget* parent, const std::exception& e) {
-    QString title = QCoreApplication::applicationName();
-    if (title.isEmpty()) title = "DIRidez";
-    QMessageBox::critical(parent, title, Q(e.what()));
-}
-
-} // namespace
-
 MultiPointWindow::MultiPointWindow(QWidget* parent)
-    : QDialog(parent), fs_(FormatSettingsFromLocale(QLocale::system())) {
+    : QDialog(parent), fs_(AppFormatSettings()) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle("DEZire 9PM");
@@ -171,7 +149,7 @@ static bool LoadOrReport(MultiPointWindow& form, const QString& fileName, QWidge
         form.LoadMPM(fileName);
         return true;
     } catch (const std::exception& e) {
-        ShowError(parent, e);
+        ReportException(parent, e);
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "gui/GuiSupport.h"
 #include "base/Language.h"
+#include "gui/QtText.h"
 #include "mpm/MultiPointWindow.h"
 
 #include <QButtonGroup>
@@ -20,10 +21,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QGroupBox* MakeRadioGroup(QWidget* parent, QButtonGroup*& group, int items) {
     auto* box = new QGroupBox(parent);
@@ -66,7 +63,7 @@ QDoubleSpinBox* MakeSeconds(QWidget* parent, double lo, double hi, double value)
 
 } // namespace
 
-ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(FormatSettingsFromLocale(QLocale::system())) {
+ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFormatSettings()) {
     setWindowFlags(Qt::Window);
     resize(639, 513);
 

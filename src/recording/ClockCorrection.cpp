@@ -1,21 +1,12 @@
 #include "recording/ClockCorrection.h"
 
 #include "base/Conversions.h"
+#include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 
 #include <string_view>
 
 namespace dz {
-
-namespace {
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
 
 ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
     ClockCorrection result;
@@ -29,7 +20,7 @@ ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
             text = c.Text.substr(1);
         }
         // The comment editor ends every line with CR LF.
-        std::string_view t = Trimmed(text);
+        std::string_view t = Trim(text);
         if (t.empty()) continue;
         TDateTime value;
         if (TryStrToDateTime(t, value, fs)) {

@@ -63,7 +63,8 @@ private:
     std::exception_ptr cause_;
 };
 
-// ".4PM", ".6PM", ...: "PM" as the second and third characters of the extension (upper-cased).
+// A file of the multi-point kind: its extension, dot included and upper-cased, has "PM" as its
+// 3rd and 4th characters (".4PM", ".6pm"; not ".PM" or ".10PM").
 bool IsMultiPointFileName(std::string_view path);
 // ".ZLG" in any case.
 bool IsZlgFileName(std::string_view path);

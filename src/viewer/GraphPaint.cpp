@@ -5,6 +5,7 @@
 #include "base/FileUtil.h"
 #include "base/Language.h"
 #include "base/Conversions.h"
+#include "gui/QtText.h"
 #include "recording/Recording.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"
@@ -32,10 +33,6 @@ struct Box {
     static Box Of(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
     QRect Q() const { return QRect(L, T, R - L, B - T); }
 };
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Text with its top-left corner at (x, y).
 void TextOut(QPainter& p, int x, int y, const QString& s) {

@@ -1,6 +1,7 @@
 #include "viewer/StatusPaint.h"
 
 #include "base/TextHelpers.h"
+#include "gui/QtText.h"
 #include "recording/Recording.h"
 #include "viewer/GraphPaint.h"
 
@@ -9,10 +10,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 void TextOut(QPainter& p, int x, int y, const QString& s) {
     p.drawText(x, y + p.fontMetrics().ascent(), s);

@@ -3,6 +3,7 @@
 #include "analysis/Stats.h"
 #include "analysis/StatsPaint.h"
 #include "base/Conversions.h"
+#include "gui/QtText.h"
 #include "recording/Recording.h"
 #include "viewer/GraphPaint.h"
 
@@ -11,10 +12,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::vector<int32_t> ShownChannels(const TRecording& rec) {
     std::vector<int32_t> shown;

@@ -14,6 +14,7 @@
 #include "base/TextHelpers.h"
 #include "gui/MultiLineInputDialog.h"
 #include "gps/KmlExportDialog.h"
+#include "gui/QtText.h"
 #include "mpm/MultiPointWindow.h"
 #include "mpm/ValueTableWindow.h"
 #include "recording/ClockCorrection.h"
@@ -61,22 +62,6 @@
 namespace dz {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-QString T(int n) {
-    return Q(text(n));
-}
-std::string S(const QString& s) {
-    return s.toUtf8().toStdString();
-}
-
-// Restores the normal cursor however the work ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 TChannel* ChannelOfItem(const QTreeWidgetItem* item) {
     return item ? reinterpret_cast<TChannel*>(item->data(0, ChannelRole).value<quintptr>()) : nullptr;
@@ -195,7 +180,7 @@ void ViewerWindow::FormCreate() {
     setWindowTitle(QStringLiteral("DEZire"));
     resize(1432, 797);
     setMinimumSize(720, 460);
-    Fs = FormatSettingsFromLocale(QLocale::system());
+    Fs = AppFormatSettings();
     CommandLineFiles = QCoreApplication::arguments().mid(1);
     // Multi-point files found by the open command are shown in a modal MPM window.
     OpenMPMFile = [this](const QString& path) { MultiPointWindow::ShowFileModal(path, this); };

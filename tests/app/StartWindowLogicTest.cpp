@@ -1,5 +1,6 @@
 #include "app/StartWindowLogic.h"
 #include "app/AboutInfo.h"
+#include "recording/LogReader.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -110,7 +111,7 @@ TEST(StartOptions, MultiPointFilesByExtension) {
         {"room.txt", false},     {"room.zlg", false}, {"4PM", false},
         {"dir.4PM/room", false}, {"", false},
     };
-    for (auto [name, mpm] : cases) EXPECT_EQ(IsMpmFileName(name), mpm) << name;
+    for (auto [name, mpm] : cases) EXPECT_EQ(IsMultiPointFileName(name), mpm) << name;
 }
 
 TEST(About, VersionTextsAndNotes) {

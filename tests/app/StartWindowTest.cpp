@@ -1,4 +1,5 @@
 // The start window: its regions under real mouse clicks, the command line, and its picture.
+#include "recording/LogReader.h"
 #include "support/WhenModal.h"
 #include "base/AppFlags.h"
 #include "app/StartWindow.h"
@@ -26,7 +27,7 @@ namespace {
 QString WriteFixture(const QTemporaryDir& dir, const QString& name) {
     QFile f(dir.filePath(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    if (IsMpmFileName(name.toStdString()))
+    if (IsMultiPointFileName(name.toStdString()))
         f.write("BU;x;Flux;HF;\r\n0;0;1;2\r\n0;0;3;4\r\n");
     else
         f.write("EBr Date;E-Feld;B-Feld;User\r\n"
