@@ -2,6 +2,7 @@
 
 #include "analysis/ChannelOps.h"
 #include "base/Language.h"
+#include "gui/DialogButtons.h"
 #include "gui/QtText.h"
 
 #include <QButtonGroup>
@@ -23,71 +24,63 @@ namespace {
 } // namespace
 
 EdgeCriteriaDialog::EdgeCriteriaDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName("FlKritForm");
+    setObjectName("EdgeCriteriaDialog");
     setWindowFlag(Qt::Tool);
-    Krit = new QGroupBox(Q(text(58)), this);
-    Krit->setObjectName("Krit");
-    KritGroup = new QButtonGroup(this);
-    auto* kritLayout = new QVBoxLayout(Krit);
+    kindBox = new QGroupBox(Q(text(58)), this);
+    kindBox->setObjectName("kindBox");
+    kindButtons = new QButtonGroup(this);
+    auto* kritLayout = new QVBoxLayout(kindBox);
     for (int k = 0; k < 4; ++k) {
-        auto* b = new QRadioButton(Q(text(54 + k)), Krit);
-        b->setObjectName(QString("Krit%1").arg(k));
-        KritGroup->addButton(b, k);
+        auto* b = new QRadioButton(Q(text(54 + k)), kindBox);
+        b->setObjectName(QString("kindButton%1").arg(k));
+        kindButtons->addButton(b, k);
         kritLayout->addWidget(b);
     }
-    Wert = new QDoubleSpinBox(this);
-    Wert->setObjectName("Wert");
-    Wert->setRange(0, KritWertMax);
-    Wert->setDecimals(Logic.Decimals());
+    valueEdit = new QDoubleSpinBox(this);
+    valueEdit->setObjectName("valueEdit");
+    valueEdit->setRange(0, KritWertMax);
+    valueEdit->setDecimals(Logic.Decimals());
     // The range makes the size hint enormous; the box only needs room for ordinary values.
-    Wert->setFixedWidth(Wert->fontMetrics().horizontalAdvance(QString(16, '0')) + 40);
-    ELabel = new QLabel(this);
-    ELabel->setObjectName("ELabel");
-    Vorgabe = new QPushButton(Q(text(77)), this);
-    Vorgabe->setObjectName("Vorgabe");
-    AlleBox = new QCheckBox(Q(text(76)), this);
-    AlleBox->setObjectName("AlleBox");
-    OKBtn = new QPushButton(Q(text(83)), this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(Q(text(84)), this);
-    CancelBtn->setObjectName("CancelBtn");
+    valueEdit->setFixedWidth(valueEdit->fontMetrics().horizontalAdvance(QString(16, '0')) + 40);
+    unitLabel = new QLabel(this);
+    unitLabel->setObjectName("unitLabel");
+    defaultButton = new QPushButton(Q(text(77)), this);
+    defaultButton->setObjectName("defaultButton");
+    allChannelsBox = new QCheckBox(Q(text(76)), this);
+    allChannelsBox->setObjectName("allChannelsBox");
+    const OkCancelButtons buttons = AddOkCancelButtons(this);
+    okButton = buttons.Ok;
+    cancelButton = buttons.Cancel;
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Krit, 0, 0, 1, 3);
-    grid->addWidget(Wert, 1, 0);
-    grid->addWidget(ELabel, 1, 1);
-    grid->addWidget(Vorgabe, 1, 2);
-    grid->addWidget(AlleBox, 2, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    grid->addLayout(buttons, 3, 0, 1, 3);
+    grid->addWidget(kindBox, 0, 0, 1, 3);
+    grid->addWidget(valueEdit, 1, 0);
+    grid->addWidget(unitLabel, 1, 1);
+    grid->addWidget(defaultButton, 1, 2);
+    grid->addWidget(allChannelsBox, 2, 0, 1, 3);
+    grid->addLayout(buttons.Row, 3, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     Logic.OnChange = [this] {
         if (OnChange_) OnChange_(*this);
         emit changed();
     };
-    connect(KritGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(kindButtons, &QButtonGroup::idClicked, this, [this](int id) {
         if (syncing_) return;
         Logic.KritClick(id);
         Sync();
     });
-    connect(Vorgabe, &QPushButton::clicked, this, [this] {
+    connect(defaultButton, &QPushButton::clicked, this, [this] {
         Logic.VorgabeClick();
         Sync();
     });
-    connect(Wert, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    connect(valueEdit, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (syncing_) return;
         Logic.WertChange(v);
         // Leave the text being typed alone unless the value had to be changed.
         Sync(Logic.Wert() != v);
     });
-    connect(AlleBox, &QCheckBox::toggled, this, [this](bool on) { Logic.AlleBox = on; });
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(allChannelsBox, &QCheckBox::toggled, this, [this](bool on) { Logic.AlleBox = on; });
 }
 
 void EdgeCriteriaDialog::SetEinheit(const std::string& unit) {
@@ -110,7 +103,7 @@ void EdgeCriteriaDialog::SetOnChange(std::function<void(EdgeCriteriaDialog&)> on
 }
 
 bool EdgeCriteriaDialog::AlleChecked() const {
-    return AlleBox->isChecked();
+    return allChannelsBox->isChecked();
 }
 
 void EdgeCriteriaDialog::showEvent(QShowEvent* event) {
@@ -122,22 +115,22 @@ void EdgeCriteriaDialog::showEvent(QShowEvent* event) {
 void EdgeCriteriaDialog::Sync(bool includingValue) {
     syncing_ = true;
     {
-        const QSignalBlocker blockGroup(KritGroup);
-        if (QAbstractButton* b = KritGroup->button(Logic.Kind())) {
+        const QSignalBlocker blockGroup(kindButtons);
+        if (QAbstractButton* b = kindButtons->button(Logic.Kind())) {
             b->setChecked(true);
-        } else if (QAbstractButton* checked = KritGroup->checkedButton()) {
-            KritGroup->setExclusive(false);
+        } else if (QAbstractButton* checked = kindButtons->checkedButton()) {
+            kindButtons->setExclusive(false);
             checked->setChecked(false);
-            KritGroup->setExclusive(true);
+            kindButtons->setExclusive(true);
         }
     }
     {
-        const QSignalBlocker blockWert(Wert);
-        if (Wert->decimals() != Logic.Decimals()) Wert->setDecimals(Logic.Decimals());
-        if (Wert->singleStep() != Logic.Increment()) Wert->setSingleStep(Logic.Increment());
-        if (includingValue) Wert->setValue(Logic.Wert());
+        const QSignalBlocker blockWert(valueEdit);
+        if (valueEdit->decimals() != Logic.Decimals()) valueEdit->setDecimals(Logic.Decimals());
+        if (valueEdit->singleStep() != Logic.Increment()) valueEdit->setSingleStep(Logic.Increment());
+        if (includingValue) valueEdit->setValue(Logic.Wert());
     }
-    ELabel->setText(Q(Logic.UnitLabel()));
+    unitLabel->setText(Q(Logic.UnitLabel()));
     syncing_ = false;
 }
 

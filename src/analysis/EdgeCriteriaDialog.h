@@ -40,14 +40,14 @@ public:
     int KanalIdx() const { return Logic.KanalIdx; }
     bool AlleChecked() const;
 
-    QGroupBox* Krit = nullptr;
-    QButtonGroup* KritGroup = nullptr;
-    QDoubleSpinBox* Wert = nullptr;
-    QLabel* ELabel = nullptr;
-    QPushButton* Vorgabe = nullptr;
-    QCheckBox* AlleBox = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QGroupBox* kindBox = nullptr;
+    QButtonGroup* kindButtons = nullptr;
+    QDoubleSpinBox* valueEdit = nullptr;
+    QLabel* unitLabel = nullptr;
+    QPushButton* defaultButton = nullptr;
+    QCheckBox* allChannelsBox = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 signals:
     void changed();

@@ -4,6 +4,7 @@
 #include "analysis/HFUnits.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "gui/DialogButtons.h"
 #include "gui/QtText.h"
 
 #include <QComboBox>
@@ -19,43 +20,35 @@ namespace {
 } // namespace
 
 HFUnitDialog::HFUnitDialog(const FormatSettings& fs, QWidget* parent) : QDialog(parent) {
-    setObjectName("HFEinheitF");
+    setObjectName("HFUnitDialog");
     setWindowTitle("HFEinheitF");
-    HFlabel = new QLabel(Q(text(232)), this);
-    HFlabel->setObjectName("HFlabel");
-    HFCombo = new QComboBox(this);
-    HFCombo->setObjectName("HFCombo");
-    for (const auto& item : HFRangeItems()) HFCombo->addItem(Q(item));
-    HFCombo->setCurrentIndex(HFRangeDefault);
-    ASLabel = new QLabel(Q(text(271)), this);
-    ASLabel->setObjectName("ASLabel");
-    ASCombo = new QComboBox(this);
-    ASCombo->setObjectName("ASCombo");
-    for (const auto& item : HFOutputItems(fs)) ASCombo->addItem(Q(item));
-    ASCombo->setCurrentIndex(HFOutputDefault);
-    OKBtn = new QPushButton("OK", this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Abbrechen", this);
-    CancelBtn->setObjectName("CancelBtn");
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    rangeLabel = new QLabel(Q(text(232)), this);
+    rangeLabel->setObjectName("rangeLabel");
+    rangeCombo = new QComboBox(this);
+    rangeCombo->setObjectName("rangeCombo");
+    for (const auto& item : HFRangeItems()) rangeCombo->addItem(Q(item));
+    rangeCombo->setCurrentIndex(HFRangeDefault);
+    outputLabel = new QLabel(Q(text(271)), this);
+    outputLabel->setObjectName("outputLabel");
+    outputCombo = new QComboBox(this);
+    outputCombo->setObjectName("outputCombo");
+    for (const auto& item : HFOutputItems(fs)) outputCombo->addItem(Q(item));
+    outputCombo->setCurrentIndex(HFOutputDefault);
+    const OkCancelButtons buttons = AddOkCancelButtons(this);
+    okButton = buttons.Ok;
+    cancelButton = buttons.Cancel;
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(HFlabel, 0, 0);
-    grid->addWidget(HFCombo, 1, 0);
-    grid->addWidget(ASLabel, 2, 0);
-    grid->addWidget(ASCombo, 3, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    grid->addLayout(buttons, 4, 0);
+    grid->addWidget(rangeLabel, 0, 0);
+    grid->addWidget(rangeCombo, 1, 0);
+    grid->addWidget(outputLabel, 2, 0);
+    grid->addWidget(outputCombo, 3, 0);
+    grid->addLayout(buttons.Row, 4, 0);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 double HFUnitDialog::HFFaktor() const {
-    return dz::HFFaktor(HFCombo->currentIndex(), ASCombo->currentIndex());
+    return dz::HFFaktor(rangeCombo->currentIndex(), outputCombo->currentIndex());
 }
 
 TChannel* RunHFumrechnen(QWidget* parent, TRecording& rec, const FormatSettings& fs) {

@@ -20,12 +20,12 @@ public:
     // HFFaktor of the selected items (read after exec()).
     double HFFaktor() const;
 
-    QComboBox* HFCombo = nullptr;
-    QComboBox* ASCombo = nullptr;
-    QLabel* HFlabel = nullptr;
-    QLabel* ASLabel = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QComboBox* rangeCombo = nullptr;
+    QComboBox* outputCombo = nullptr;
+    QLabel* rangeLabel = nullptr;
+    QLabel* outputLabel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 };
 
 // The channel menu's HF conversion: the dialog, then a new channel "HF" in uW/m^2 from the selected

@@ -4,6 +4,7 @@
 #include "analysis/FormulaPaint.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "gui/DialogButtons.h"
 #include "gui/QtText.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ void Put(QDoubleSpinBox* e, double v) {
 
 FormulaCurveWidget::FormulaCurveWidget(const UnitFormula& formula, const FormatSettings& fs, QWidget* parent)
     : QWidget(parent), formula_(formula), fs_(fs) {
-    setObjectName("PaintBox1");
+    setObjectName("curveWidget");
     setMinimumSize(320, 240);
 }
 
@@ -53,7 +54,7 @@ void FormulaCurveWidget::paintEvent(QPaintEvent*) {
 
 UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSettings& fs, QWidget* parent)
     : QDialog(parent), Formula_(initial) {
-    setObjectName("Einheitenform");
+    setObjectName("UnitFormulaDialog");
     setWindowTitle(Q(text(46)));
 
     auto* examples = new QGroupBox(Q(text(62)), this);
@@ -77,62 +78,54 @@ UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSet
     }
     auto* lUnit = new QLabel(Q(text(61)), examples);
     lUnit->setObjectName("LEinheit");
-    EinheitenCombo = new QComboBox(examples);
-    EinheitenCombo->setObjectName("EinheitenCombo");
-    EinheitenCombo->setEditable(true);
-    EinheitenCombo->setInsertPolicy(QComboBox::NoInsert);
-    EinheitenCombo->addItems({"V/m", "uW/m^2", "mW/m^2", "kA/m"});
+    unitCombo = new QComboBox(examples);
+    unitCombo->setObjectName("unitCombo");
+    unitCombo->setEditable(true);
+    unitCombo->setInsertPolicy(QComboBox::NoInsert);
+    unitCombo->addItems({"V/m", "uW/m^2", "mW/m^2", "kA/m"});
     eg->addWidget(lUnit, 4, 0);
-    eg->addWidget(EinheitenCombo, 4, 1);
-    connect(EinheitenCombo, &QComboBox::currentTextChanged, this,
+    eg->addWidget(unitCombo, 4, 1);
+    connect(unitCombo, &QComboBox::currentTextChanged, this,
             [this](const QString& s) { Formula_.Einheit = s.toUtf8().toStdString(); });
 
     auto* graph = new QGroupBox("Graph", this);
     graph->setObjectName("Graph");
     auto* gl = new QVBoxLayout(graph);
-    PaintBox1 = new FormulaCurveWidget(Formula_, fs, graph);
-    gl->addWidget(PaintBox1);
+    curveWidget = new FormulaCurveWidget(Formula_, fs, graph);
+    gl->addWidget(curveWidget);
 
     auto* formel = new QGroupBox(Q(text(63)), this);
     formel->setObjectName("FormelBox");
     auto* fl = new QHBoxLayout(formel);
-    QuadratEdit = MakeEdit(formel, "QuadratEdit", 4, 0.0001);
-    LinearEdit = MakeEdit(formel, "LinearEdit", 4, 0.0001);
-    OffsetEdit = MakeEdit(formel, "OffsetEdit", 4, 0.0001);
+    quadraticEdit = MakeEdit(formel, "quadraticEdit", 4, 0.0001);
+    linearEdit = MakeEdit(formel, "linearEdit", 4, 0.0001);
+    offsetEdit = MakeEdit(formel, "offsetEdit", 4, 0.0001);
     sqrtEdit = MakeEdit(formel, "sqrtEdit", 4, 0.0001);
     auto* lDisplay = new QLabel(Q(text(64)) + " =", formel);
     lDisplay->setObjectName("LAnzeige");
     fl->addWidget(lDisplay);
-    fl->addWidget(QuadratEdit);
+    fl->addWidget(quadraticEdit);
     fl->addWidget(new QLabel("x^2 +", formel));
-    fl->addWidget(LinearEdit);
+    fl->addWidget(linearEdit);
     fl->addWidget(new QLabel("x +", formel));
-    fl->addWidget(OffsetEdit);
+    fl->addWidget(offsetEdit);
     fl->addWidget(new QLabel("+", formel));
     fl->addWidget(sqrtEdit);
     fl->addWidget(new QLabel("sqrt(x)", formel));
-    for (QDoubleSpinBox* e : {QuadratEdit, LinearEdit, OffsetEdit, sqrtEdit})
-        connect(e, &QDoubleSpinBox::valueChanged, this, [this, e](double v) { QuadratEditChange(e, v); });
+    for (QDoubleSpinBox* e : {quadraticEdit, linearEdit, offsetEdit, sqrtEdit})
+        connect(e, &QDoubleSpinBox::valueChanged, this, [this, e](double v) { CoefficientChange(e, v); });
 
-    OKBtn = new QPushButton("OK", this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Abbrechen", this);
-    CancelBtn->setObjectName("CancelBtn");
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelButtons buttons = AddOkCancelButtons(this);
+    okButton = buttons.Ok;
+    cancelButton = buttons.Cancel;
 
     auto* top = new QHBoxLayout;
     top->addWidget(examples);
     top->addWidget(graph, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* main = new QVBoxLayout(this);
     main->addLayout(top, 1);
     main->addWidget(formel);
-    main->addLayout(buttons);
+    main->addLayout(buttons.Row);
 }
 
 void UnitFormulaDialog::showEvent(QShowEvent* event) {
@@ -141,25 +134,25 @@ void UnitFormulaDialog::showEvent(QShowEvent* event) {
     Formula_.ComputeOutputs();
     PutExamples(nullptr);
     {
-        const QSignalBlocker block(EinheitenCombo);
-        EinheitenCombo->setEditText(Q(Formula_.Einheit));
+        const QSignalBlocker block(unitCombo);
+        unitCombo->setEditText(Q(Formula_.Einheit));
     }
-    PaintBox1->update();
+    curveWidget->update();
 }
 
 // A typed coefficient: the outputs follow from the formula.
-void UnitFormulaDialog::QuadratEditChange(QDoubleSpinBox* sender, double value) {
-    if (sender == QuadratEdit)
+void UnitFormulaDialog::CoefficientChange(QDoubleSpinBox* sender, double value) {
+    if (sender == quadraticEdit)
         Formula_.Quadrat = value;
-    else if (sender == LinearEdit)
+    else if (sender == linearEdit)
         Formula_.Linear = value;
-    else if (sender == OffsetEdit)
+    else if (sender == offsetEdit)
         Formula_.Offset = value;
     else if (sender == sqrtEdit)
         Formula_.Wurzel = value;
     Formula_.ComputeOutputs();
     PutExamples(nullptr);
-    PaintBox1->update();
+    curveWidget->update();
 }
 
 // A typed example: the coefficients are fitted (or, with a root term, the outputs computed).
@@ -170,7 +163,7 @@ void UnitFormulaDialog::Bspw0xChange(int tag, double value) {
         PutCoefficients();
     else
         PutExamples(sender);
-    PaintBox1->update();
+    curveWidget->update();
 }
 
 void UnitFormulaDialog::PutExamples(const QDoubleSpinBox* except) {
@@ -182,9 +175,9 @@ void UnitFormulaDialog::PutExamples(const QDoubleSpinBox* except) {
 }
 
 void UnitFormulaDialog::PutCoefficients() {
-    Put(QuadratEdit, Formula_.Quadrat);
-    Put(LinearEdit, Formula_.Linear);
-    Put(OffsetEdit, Formula_.Offset);
+    Put(quadraticEdit, Formula_.Quadrat);
+    Put(linearEdit, Formula_.Linear);
+    Put(offsetEdit, Formula_.Offset);
     Put(sqrtEdit, Formula_.Wurzel);
 }
 

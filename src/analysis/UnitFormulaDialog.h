@@ -39,20 +39,20 @@ public:
 
     std::array<QDoubleSpinBox*, 3> InputEdits{};  // Bspw0x, bspw1x, bspw2x (tags 10 + row)
     std::array<QDoubleSpinBox*, 3> OutputEdits{}; // bspw0y, bspw1y, bspw2y (tags 20 + row)
-    QDoubleSpinBox* QuadratEdit = nullptr;
-    QDoubleSpinBox* LinearEdit = nullptr;
-    QDoubleSpinBox* OffsetEdit = nullptr;
+    QDoubleSpinBox* quadraticEdit = nullptr;
+    QDoubleSpinBox* linearEdit = nullptr;
+    QDoubleSpinBox* offsetEdit = nullptr;
     QDoubleSpinBox* sqrtEdit = nullptr;
-    QComboBox* EinheitenCombo = nullptr;
-    FormulaCurveWidget* PaintBox1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    QComboBox* unitCombo = nullptr;
+    FormulaCurveWidget* curveWidget = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void QuadratEditChange(QDoubleSpinBox* sender, double value);
+    void CoefficientChange(QDoubleSpinBox* sender, double value);
     void Bspw0xChange(int tag, double value);
     void PutExamples(const QDoubleSpinBox* except);
     void PutCoefficients();

@@ -79,54 +79,54 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel3 = new AboutTitlePanel(this);
-    Panel3->setFixedHeight(134);
-    Panel3->setAutoFillBackground(true);
-    QPalette pal = Panel3->palette();
+    titlePanel = new AboutTitlePanel(this);
+    titlePanel->setFixedHeight(134);
+    titlePanel->setAutoFillBackground(true);
+    QPalette pal = titlePanel->palette();
     QLinearGradient g(0, 0, 384, 134);
     g.setColorAt(0, QColor(0x0b, 0x1c, 0x30));
     g.setColorAt(1, QColor(0x17, 0x5c, 0xb0));
     pal.setBrush(QPalette::Window, g);
     pal.setColor(QPalette::WindowText, Qt::white);
-    Panel3->setPalette(pal);
-    auto* titleLayout = new QHBoxLayout(Panel3);
+    titlePanel->setPalette(pal);
+    auto* titleLayout = new QHBoxLayout(titlePanel);
     titleLayout->setContentsMargins(16, 8, 16, 8);
-    auto* icon = new QLabel(Panel3);
+    auto* icon = new QLabel(titlePanel);
     const int iconSize = 64;
     icon->setPixmap(ProgramIcon().pixmap(iconSize, iconSize));
-    Panel3Caption = new QLabel(QStringLiteral("DIRidez"), Panel3);
+    titleCaption = new QLabel(QStringLiteral("DIRidez"), titlePanel);
     QFont f(QStringLiteral("Sans"));
     f.setPixelSize(59);
     f.setBold(true);
-    Panel3Caption->setFont(f);
+    titleCaption->setFont(f);
     titleLayout->addStretch(1);
     titleLayout->addWidget(icon);
     titleLayout->addSpacing(10);
-    titleLayout->addWidget(Panel3Caption);
+    titleLayout->addWidget(titleCaption);
     titleLayout->addStretch(1);
-    connect(Panel3, &AboutTitlePanel::clicked, this, &AboutWindow::Panel3Click);
+    connect(titlePanel, &AboutTitlePanel::clicked, this, &AboutWindow::TitlePanelClick);
 
     auto* panel1 = new QVBoxLayout;
     panel1->setContentsMargins(12, 10, 12, 6);
-    L_Version = new QLabel(this);
-    L_Version->setAlignment(Qt::AlignCenter);
-    L_Version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setWordWrap(true);
-    ListBox1->setTextElideMode(Qt::ElideNone);
-    ListBox1->setAlternatingRowColors(true);
-    panel1->addWidget(L_Version);
-    panel1->addWidget(ListBox1, 1);
+    versionLabel = new QLabel(this);
+    versionLabel->setAlignment(Qt::AlignCenter);
+    versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    changeList = new QListWidget(this);
+    changeList->setWordWrap(true);
+    changeList->setTextElideMode(Qt::ElideNone);
+    changeList->setAlternatingRowColors(true);
+    panel1->addWidget(versionLabel);
+    panel1->addWidget(changeList, 1);
 
     auto* panel2 = new QHBoxLayout;
     panel2->setContentsMargins(12, 4, 12, 10);
-    BitBtn1 = new QPushButton(QStringLiteral("&Ok"), this);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     panel2->addStretch(1);
-    panel2->addWidget(BitBtn1);
+    panel2->addWidget(okButton);
 
-    layout->addWidget(Panel3);
+    layout->addWidget(titlePanel);
     layout->addLayout(panel1, 1);
     layout->addLayout(panel2);
     resize(384, 333);
@@ -134,10 +134,10 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {
-    L_Version->setText(QString::fromStdString(AboutVersionText()));
-    ListBox1->clear();
+    versionLabel->setText(QString::fromStdString(AboutVersionText()));
+    changeList->clear();
     for (auto it = ChangeNotes.rbegin(); it != ChangeNotes.rend(); ++it)
-        ListBox1->addItem(QString::fromUtf8(it->data(), static_cast<qsizetype>(it->size())));
+        changeList->addItem(QString::fromUtf8(it->data(), static_cast<qsizetype>(it->size())));
     // Centred on the screen.
     if (QScreen* screen = this->screen()) {
         QRect r(QPoint(0, 0), size());
@@ -147,7 +147,7 @@ void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void AboutWindow::Panel3Click() {
+void AboutWindow::TitlePanelClick() {
     const std::string target = SpracheFilePath(ProgramPath.toStdString());
     const QString folder = QFileInfo(QString::fromStdString(target)).absolutePath();
     QMessageBox::information(this, windowTitle(), folder);

@@ -38,15 +38,15 @@ public:
 
     // Writes "de" into the language file next to the program (see SpracheFilePath) after
     // showing where; failures go to the standard error report.
-    void Panel3Click();
+    void TitlePanelClick();
     // The program's own path; the application's file path unless a test sets another.
     QString ProgramPath;
 
-    AboutTitlePanel* Panel3 = nullptr;
-    QLabel* Panel3Caption = nullptr;
-    QLabel* L_Version = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
+    AboutTitlePanel* titlePanel = nullptr;
+    QLabel* titleCaption = nullptr;
+    QLabel* versionLabel = nullptr;
+    QListWidget* changeList = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

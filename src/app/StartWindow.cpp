@@ -83,30 +83,30 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Image1 = new StartPictureWidget(this);
-    connect(Image1, &StartPictureWidget::mouseUp, this, &StartWindow::Image1MouseUp);
+    picture = new StartPictureWidget(this);
+    connect(picture, &StartPictureWidget::mouseUp, this, &StartWindow::Image1MouseUp);
 
-    Panel1 = new QWidget(this);
-    auto* panel = new QHBoxLayout(Panel1);
+    buttonPanel = new QWidget(this);
+    auto* panel = new QHBoxLayout(buttonPanel);
     const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     panel->setContentsMargins(spacing > 0 ? spacing : 6, 4, 4, 4);
-    VersionsLabel = new ClickableLabel(Panel1);
-    VersionsLabel->setForegroundRole(QPalette::PlaceholderText);
-    connect(VersionsLabel, &ClickableLabel::clicked, this, &StartWindow::VersionsLabelClick);
-    SprachCombo = new QComboBox(Panel1);
-    SprachCombo->addItems(
+    versionLabel = new ClickableLabel(buttonPanel);
+    versionLabel->setForegroundRole(QPalette::PlaceholderText);
+    connect(versionLabel, &ClickableLabel::clicked, this, &StartWindow::VersionsLabelClick);
+    languageCombo = new QComboBox(buttonPanel);
+    languageCombo->addItems(
         {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es")});
-    SprachCombo->setVisible(false);
-    BitBtn1 = new QPushButton(QStringLiteral("&Schließen"), Panel1);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-    panel->addWidget(VersionsLabel);
+    languageCombo->setVisible(false);
+    closeButton = new QPushButton(QStringLiteral("&Schließen"), buttonPanel);
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    panel->addWidget(versionLabel);
     panel->addStretch(1);
-    panel->addWidget(SprachCombo);
-    panel->addWidget(BitBtn1);
+    panel->addWidget(languageCombo);
+    panel->addWidget(closeButton);
 
-    layout->addWidget(Image1, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(picture, 1);
+    layout->addWidget(buttonPanel);
 
     RunOpenDialog = [this](QWidget* parent) {
         const QString name = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, OpenDialogFilter);
@@ -116,7 +116,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
 
     // FormCreate steps 1 and 2; the command line follows in FormCreate().
     StartMode = 0;
-    VersionsLabel->setText(QString::fromStdString(VersionLabelText()));
+    versionLabel->setText(QString::fromStdString(VersionLabelText()));
     resize(549, 367);
 }
 
@@ -197,7 +197,7 @@ void StartWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool StartWindow::inImageRect(int X, int Y, const PictureRect& rect) const {
-    return dz::inImageRect(X, Y, Image1->width(), Image1->height(), rect);
+    return dz::inImageRect(X, Y, picture->width(), picture->height(), rect);
 }
 
 void StartWindow::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {

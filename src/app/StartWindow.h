@@ -89,11 +89,11 @@ public:
     // The multi-point windows opened from here and still open; each frees itself when closed.
     std::vector<QPointer<MultiPointWindow>> MpmWindows() const;
 
-    StartPictureWidget* Image1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    ClickableLabel* VersionsLabel = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QComboBox* SprachCombo = nullptr;
+    StartPictureWidget* picture = nullptr;
+    QWidget* buttonPanel = nullptr;
+    ClickableLabel* versionLabel = nullptr;
+    QPushButton* closeButton = nullptr;
+    QComboBox* languageCombo = nullptr;
 
 signals:
     // The window was closed with the program's end agreed by every other window.

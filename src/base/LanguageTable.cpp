@@ -321,6 +321,7 @@ constinit const std::string_view kTextTable[TextRowCount][5] = {
     /* 309 */ {"Dezimaltrennzeichen", "decimal deparator", "fr", "es", "it"},
     /* 310 */ {"Bezeichnung", "Name", "fr", "es", "it"},
     /* 311 */ {"Namen für aktuelle Voreinstellung eingeben", "Enter Name of new default setting", "fr", "es", "it"},
+    /* 312 */ {"ZLG-Dateien können nicht geschrieben werden. Bitte mit \"%0\" unter einem .txt-Namen speichern.", "ZLG files cannot be written. Please use \"%0\" and choose a .txt name.", "Les fichiers ZLG ne peuvent pas être écrits. Utilisez \"%0\" et choisissez un nom .txt.", "Los archivos ZLG no se pueden escribir. Use \"%0\" y elija un nombre .txt.", "it"},
 };
 
 } // namespace dz::detail

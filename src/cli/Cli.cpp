@@ -17,16 +17,39 @@ std::map<std::string, Command>& Registry() {
     return commands;
 }
 
-const QStringList kGlobalWithValue{"--lang", "--decimal", "--date-format", "--time-format"};
+// The options every command takes, before or after the command name.
+struct GlobalOption {
+    const char* name;
+    const char* valueName;   // nullptr: a switch
+    const char* defaultValue;
+    const char* description; // in the command's --help
+    const char* usage;       // the line of the general usage after the option's name
+};
+constexpr GlobalOption kGlobalOptions[] = {
+    {"lang", "lang", "en", "Language of the program's texts: de, en, fr or es (default en).",
+     "de|en|fr|es   language of the program's texts (default en)"},
+    {"decimal", "sep", ".", "Decimal separator of texts meant for people: , or . (default .).",
+     ",|.        decimal separator of texts meant for people (default .)"},
+    {"date-format", "pattern", "dd.mm.yyyy", "Short date pattern for people's texts (default dd.mm.yyyy).",
+     "P      short date pattern (default dd.mm.yyyy)"},
+    {"time-format", "pattern", "hh:nn:ss", "Long time pattern for people's texts (default hh:nn:ss).",
+     "P      long time pattern (default hh:nn:ss)"},
+    {"compact", nullptr, nullptr, "Write JSON on one line.", "           JSON on one line"},
+};
+
+bool IsGlobalOptionWithValue(const QString& arg) {
+    for (const GlobalOption& o : kGlobalOptions)
+        if (o.valueName && arg == QLatin1String("--") + QLatin1String(o.name)) return true;
+    return false;
+}
 
 void AddGlobalOptions(QCommandLineParser& p) {
-    p.addOption({"lang", "Language of the program's texts: de, en, fr or es (default en).", "lang", "en"});
-    p.addOption({"decimal", "Decimal separator of texts meant for people: , or . (default .).", "sep", "."});
-    p.addOption({"date-format", "Short date pattern for people's texts (default dd.mm.yyyy).", "pattern",
-                 "dd.mm.yyyy"});
-    p.addOption({"time-format", "Long time pattern for people's texts (default hh:nn:ss).", "pattern",
-                 "hh:nn:ss"});
-    p.addOption({"compact", "Write JSON on one line."});
+    for (const GlobalOption& o : kGlobalOptions) {
+        if (o.valueName)
+            p.addOption({o.name, o.description, o.valueName, o.defaultValue});
+        else
+            p.addOption({o.name, o.description});
+    }
     p.addOption({{"h", "help"}, "Show this help."});
 }
 
@@ -37,13 +60,9 @@ std::string GeneralUsage() {
         line.resize(std::max<size_t>(line.size() + 2, 14), ' ');
         s += line + cmd.summary + "\n";
     }
-    s += "\nGlobal options (before or after the command):\n"
-         "  --lang de|en|fr|es   language of the program's texts (default en)\n"
-         "  --decimal ,|.        decimal separator of texts meant for people (default .)\n"
-         "  --date-format P      short date pattern (default dd.mm.yyyy)\n"
-         "  --time-format P      long time pattern (default hh:nn:ss)\n"
-         "  --compact            JSON on one line\n"
-         "\n'diridez-cli COMMAND --help' lists the options of a command.\n";
+    s += "\nGlobal options (before or after the command):\n";
+    for (const GlobalOption& o : kGlobalOptions) s += std::string("  --") + o.name + " " + o.usage + "\n";
+    s += "\n'diridez-cli COMMAND --help' lists the options of a command.\n";
     return s;
 }
 
@@ -71,7 +90,7 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     QString commandName;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (kGlobalWithValue.contains(a)) {
+        if (IsGlobalOptionWithValue(a)) {
             ++i;
             continue;
         }

@@ -71,21 +71,6 @@ pugi::xml_node AddTextChild(pugi::xml_node parent, const char* name, std::string
 }
 
 // The lines of a text as a string list reads them (CR LF, LF or CR end a line), joined by blanks.
-std::string JoinLines(std::string_view s) {
-    std::string out;
-    size_t i = 0;
-    bool first = true;
-    while (i < s.size()) {
-        size_t e = i;
-        while (e < s.size() && s[e] != '\r' && s[e] != '\n') ++e;
-        if (!first) out += ' ';
-        out.append(s.substr(i, e - i));
-        first = false;
-        if (e < s.size() && s[e] == '\r' && e + 1 < s.size() && s[e + 1] == '\n') ++e;
-        i = e + 1;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -221,19 +206,12 @@ std::string XmlSafeText(std::string_view s) {
 }
 
 std::string KommentarPinName(std::string_view text) {
-    if (text.empty()) return {};
-    if (text[0] == 'C') {
-        std::string joined;
-        bool first = true;
-        for (const std::string& item : CommaTextSplit(text.substr(1))) {
-            if (!first) joined += ' ';
-            joined += item;
-            first = false;
-        }
-        return std::string(Trim(joined));
-    }
-    if (text[0] == 'c') return std::string(Trim(JoinLines(HexDecode(text.substr(1)))));
-    return std::string(text);
+    if (!IsDrawnComment(text)) return std::string(text);
+    // The label's lines on one line.
+    std::string joined;
+    const std::vector<std::string> lines = CommentLabelLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) joined += (i ? " " : "") + lines[i];
+    return std::string(Trim(joined));
 }
 
 std::string KmlNameForGpx(std::string_view gpxFileName) {

@@ -1,7 +1,8 @@
 #include "gui/InputDialog.h"
 
+#include "gui/DialogButtons.h"
+
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,38 +13,35 @@ namespace dz {
 InputDialog::InputDialog(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
-    Label1->setWordWrap(true);
-    Edit1 = new QLineEdit(this);
-    Label1->setBuddy(Edit1);
-    auto* buttons = new QDialogButtonBox(this);
-    BitBtn2 = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    BitBtn1 = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    BitBtn2->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(Label1);
-    layout->addWidget(Edit1);
+    promptLabel = new QLabel(this);
+    promptLabel->setWordWrap(true);
+    valueEdit = new QLineEdit(this);
+    promptLabel->setBuddy(valueEdit);
+    const OkCancelButtons buttons = AddOkCancelButtons(this);
+    okButton = buttons.Ok;
+    cancelButton = buttons.Cancel;
+    layout->addWidget(promptLabel);
+    layout->addWidget(valueEdit);
     layout->addStretch(1);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons.Row);
     // Wide enough for a channel name or a comment without scrolling at once.
     setMinimumWidth(360);
 }
 
 void InputDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Edit1->setFocus();
-    Edit1->selectAll();
+    valueEdit->setFocus();
+    valueEdit->selectAll();
 }
 
 bool InputText(const QString& caption, const QString& prompt, QString& value, QWidget* owner) {
     InputDialog form(owner ? owner : QApplication::activeWindow());
     form.setWindowTitle(caption);
-    form.Label1->setText(prompt);
-    form.Edit1->setText(value);
+    form.promptLabel->setText(prompt);
+    form.valueEdit->setText(value);
     form.adjustSize();
     if (form.exec() != QDialog::Accepted) return false;
-    value = form.Edit1->text();
+    value = form.valueEdit->text();
     return true;
 }
 

@@ -15,10 +15,10 @@ class InputDialog : public QDialog {
 public:
     explicit InputDialog(QWidget* owner = nullptr);
 
-    QLabel* Label1 = nullptr;       // the prompt
-    QLineEdit* Edit1 = nullptr;     // the value; whole text selected on entry
-    QPushButton* BitBtn2 = nullptr; // "&Ok", default
-    QPushButton* BitBtn1 = nullptr; // "Abbrechen", cancel
+    QLabel* promptLabel = nullptr;       // the prompt
+    QLineEdit* valueEdit = nullptr;     // the value; whole text selected on entry
+    QPushButton* okButton = nullptr; // default
+    QPushButton* cancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -12,40 +12,40 @@ namespace dz {
 
 MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
-    Memo = new QPlainTextEdit(this);
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    textEdit = new QPlainTextEdit(this);
+    textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* panel = new QHBoxLayout;
-    BitBtn2 = new QPushButton(this);
-    BitBtn3 = new QPushButton(this);
-    BitBtn1 = new QPushButton(this);
-    BitBtn2->setDefault(true);
+    okButton = new QPushButton(this);
+    clearButton = new QPushButton(this);
+    cancelButton = new QPushButton(this);
+    okButton->setDefault(true);
     // From the right: OK, empty, cancel.
     panel->addStretch(1);
-    panel->addWidget(BitBtn1);
-    panel->addWidget(BitBtn3);
-    panel->addWidget(BitBtn2);
-    layout->addWidget(Memo, 1);
+    panel->addWidget(cancelButton);
+    panel->addWidget(clearButton);
+    panel->addWidget(okButton);
+    layout->addWidget(textEdit, 1);
     layout->addLayout(panel);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn3, &QPushButton::clicked, this, &MultiLineInputDialog::BitBtn3Click);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(clearButton, &QPushButton::clicked, this, &MultiLineInputDialog::ClearClick);
     // A plain-text editor: Enter makes a new line, it does not press the default button.
-    BitBtn2->setAutoDefault(false);
-    BitBtn1->setAutoDefault(false);
-    BitBtn3->setAutoDefault(false);
+    okButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
+    clearButton->setAutoDefault(false);
     resize(509, 311);
     setMinimumSize(320, 180);
 }
 
-void MultiLineInputDialog::BitBtn3Click() {
-    Memo->clear();
-    Memo->setFocus();
+void MultiLineInputDialog::ClearClick() {
+    textEdit->clear();
+    textEdit->setFocus();
 }
 
 void MultiLineInputDialog::showEvent(QShowEvent* event) {
-    BitBtn1->setText(QString::fromStdString(text(84)));
-    BitBtn2->setText(QString::fromStdString(text(83)));
-    BitBtn3->setText(QString::fromStdString(text(296)));
+    cancelButton->setText(QString::fromStdString(text(84)));
+    okButton->setText(QString::fromStdString(text(83)));
+    clearButton->setText(QString::fromStdString(text(296)));
     // Centred on the screen, not on the owner.
     if (QScreen* screen = this->screen()) {
         QRect r(QPoint(0, 0), size());
@@ -53,7 +53,7 @@ void MultiLineInputDialog::showEvent(QShowEvent* event) {
         move(r.topLeft());
     }
     QDialog::showEvent(event);
-    Memo->setFocus();
+    textEdit->setFocus();
 }
 
 } // namespace dz

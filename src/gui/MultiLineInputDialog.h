@@ -1,6 +1,6 @@
 #pragma once
-// The multi-line input dialog: the caller fills Memo and the caption, shows it modally and reads
-// Memo when the result is QDialog::Accepted.
+// The multi-line input dialog: the caller fills textEdit and the caption, shows it modally and reads
+// textEdit when the result is QDialog::Accepted.
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -13,12 +13,12 @@ class MultiLineInputDialog : public QDialog {
 public:
     explicit MultiLineInputDialog(QWidget* owner = nullptr);
 
-    QPlainTextEdit* Memo = nullptr;
-    QPushButton* BitBtn2 = nullptr; // OK, default
-    QPushButton* BitBtn3 = nullptr; // empties Memo
-    QPushButton* BitBtn1 = nullptr; // cancel
+    QPlainTextEdit* textEdit = nullptr;
+    QPushButton* okButton = nullptr; // OK, default
+    QPushButton* clearButton = nullptr; // empties textEdit
+    QPushButton* cancelButton = nullptr; // cancel
 
-    void BitBtn3Click();
+    void ClearClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

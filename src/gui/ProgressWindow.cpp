@@ -32,16 +32,16 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    GroupBox1 = new QGroupBox(this);
-    auto* grid = new QGridLayout(GroupBox1);
-    Cschon = Caption(50, GroupBox1);
-    Lschon = Value(GroupBox1);
-    Cnoch = Caption(51, GroupBox1);
-    Lnoch = Value(GroupBox1);
-    CGesamt = Caption(52, GroupBox1);
-    Lges = Value(GroupBox1);
-    Cfertigum = Caption(53, GroupBox1);
-    Lfertig = Value(GroupBox1);
+    groupBox = new QGroupBox(this);
+    auto* grid = new QGridLayout(groupBox);
+    Cschon = Caption(50, groupBox);
+    Lschon = Value(groupBox);
+    Cnoch = Caption(51, groupBox);
+    Lnoch = Value(groupBox);
+    CGesamt = Caption(52, groupBox);
+    Lges = Value(groupBox);
+    Cfertigum = Caption(53, groupBox);
+    Lfertig = Value(groupBox);
     grid->addWidget(Cschon, 0, 0);
     grid->addWidget(Lschon, 0, 1);
     grid->addWidget(Cnoch, 0, 2);
@@ -52,11 +52,11 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
     grid->addWidget(Lfertig, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    ProgressBar1 = new QProgressBar(GroupBox1);
-    ProgressBar1->setRange(0, ProgressBarMax);
-    ProgressBar1->setTextVisible(false);
-    grid->addWidget(ProgressBar1, 2, 0, 1, 4);
-    layout->addWidget(GroupBox1);
+    progressBar = new QProgressBar(groupBox);
+    progressBar->setRange(0, ProgressBarMax);
+    progressBar->setTextVisible(false);
+    grid->addWidget(progressBar, 2, 0, 1, 4);
+    layout->addWidget(groupBox);
     resize(586, sizeHint().height());
     setMinimumWidth(420);
 }
@@ -70,7 +70,7 @@ void ProgressWindow::Update(double Fraction) {
             Lges->setText(QString::fromStdString(t.Total));
             Lfertig->setText(QString::fromStdString(t.Finish));
         }
-        ProgressBar1->setValue(t.Position);
+        progressBar->setValue(t.Position);
         QApplication::processEvents();
     } catch (const std::exception& e) {
         setWindowTitle(QString::fromUtf8(e.what()));

@@ -25,10 +25,10 @@ public:
     // The clock the estimate reads; tests hand in their own.
     std::function<TDateTime()> Clock = [] { return Now(); };
 
-    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* groupBox = nullptr;
     QLabel *Cschon = nullptr, *Lschon = nullptr, *Cnoch = nullptr, *Lnoch = nullptr;
     QLabel *CGesamt = nullptr, *Lges = nullptr, *Cfertigum = nullptr, *Lfertig = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* progressBar = nullptr;
 
 private:
     ProgressEstimate estimate_;

@@ -17,10 +17,10 @@ class SaveQuestionDialog : public QDialog {
 public:
     explicit SaveQuestionDialog(QWidget* owner = nullptr);
 
-    QLabel* MeldungL = nullptr;
-    QPushButton* SpeichernB = nullptr;      // 6
-    QPushButton* nichtspeichernB = nullptr; // 7
-    QPushButton* nichtB = nullptr;          // 2, also Escape and the window's close button
+    QLabel* messageLabel = nullptr;
+    QPushButton* saveButton = nullptr;      // 6
+    QPushButton* dontSaveButton = nullptr; // 7
+    QPushButton* cancelButton = nullptr;          // 2, also Escape and the window's close button
 
     void reject() override;
 };

@@ -1,5 +1,7 @@
 #include "recording/CommentText.h"
 
+#include "base/Conversions.h"
+
 namespace dz {
 
 namespace {
@@ -53,6 +55,34 @@ std::string MakeHexComment(std::string_view text) {
     // 255 characters with the 'c' leave room for 127 bytes; a UTF-8 character that would be cut
     // in half is left out whole rather than stored broken.
     return "c" + HexEncode(CutUtf8(text, 127));
+}
+
+bool IsDrawnComment(std::string_view stored) {
+    return !stored.empty() && (stored[0] == 'C' || stored[0] == 'c');
+}
+
+std::vector<std::string> CommentLabelLines(std::string_view stored) {
+    if (!IsDrawnComment(stored)) return {};
+    if (stored[0] == 'C') return CommaTextSplit(stored.substr(1));
+    return TextLines(HexDecode(stored.substr(1)));
+}
+
+std::vector<std::string> TextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += ch;
+        }
+    }
+    // A trailing line break ends the last line; it does not start an empty one.
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
 } // namespace dz

@@ -3,6 +3,7 @@
 // hexadecimal (two upper-case digits per byte), anything else taken as it is.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dz {
 
@@ -19,5 +20,14 @@ std::string CommentDisplayText(std::string_view stored);
 std::string MakeHexComment(std::string_view text);
 // Cuts s to at most maxBytes bytes without splitting a UTF-8 sequence.
 std::string_view CutUtf8(std::string_view s, size_t maxBytes);
+
+// The lines of a comment label: comma text after 'C', the decoded text after 'c' split at its
+// line breaks; nothing for an empty comment or one of another kind (those are not drawn).
+std::vector<std::string> CommentLabelLines(std::string_view stored);
+
+// Lines of a text: split at CR LF, CR or LF; a final line break ends the last line.
+std::vector<std::string> TextLines(std::string_view text);
+// True when the comment is of a kind the graph draws.
+bool IsDrawnComment(std::string_view stored);
 
 } // namespace dz

@@ -6,6 +6,7 @@
 #include "base/Language.h"
 #include "base/Conversions.h"
 #include "gui/QtText.h"
+#include "recording/CommentText.h"
 #include "recording/Recording.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"

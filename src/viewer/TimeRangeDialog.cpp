@@ -2,8 +2,8 @@
 
 #include "base/Language.h"
 #include "base/TextHelpers.h"
+#include "gui/DialogButtons.h"
 
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -28,36 +28,33 @@ QLineEdit* MakeEdit(QGroupBox* group) {
 
 TimeRangeDialog::TimeRangeDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Zeitraum"));
-    vonGroup = new QGroupBox(QString::fromStdString(text(150)), this);
-    vonEdit = MakeEdit(vonGroup);
-    bisGroup = new QGroupBox(QString::fromStdString(text(151)), this);
-    bisEdit = MakeEdit(bisGroup);
-    auto* buttons = new QDialogButtonBox(this);
-    BitBtn2 = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    BitBtn1 = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    BitBtn2->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    fromGroup = new QGroupBox(QString::fromStdString(text(150)), this);
+    fromEdit = MakeEdit(fromGroup);
+    toGroup = new QGroupBox(QString::fromStdString(text(151)), this);
+    toEdit = MakeEdit(toGroup);
+    const OkCancelButtons buttons = AddOkCancelButtons(this);
+    okButton = buttons.Ok;
+    cancelButton = buttons.Cancel;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(vonGroup);
-    layout->addWidget(bisGroup);
-    layout->addWidget(buttons);
+    layout->addWidget(fromGroup);
+    layout->addWidget(toGroup);
+    layout->addLayout(buttons.Row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     SetVon(Now());
     SetBis(Now());
 }
 
 void TimeRangeDialog::SetVon(TDateTime t) {
-    vonEdit->setText(QString::fromStdString(DateTimeToText(t)));
+    fromEdit->setText(QString::fromStdString(DateTimeToText(t)));
 }
 void TimeRangeDialog::SetBis(TDateTime t) {
-    bisEdit->setText(QString::fromStdString(DateTimeToText(t)));
+    toEdit->setText(QString::fromStdString(DateTimeToText(t)));
 }
 TDateTime TimeRangeDialog::Von() const {
-    return TextToDateTime(vonEdit->displayText().toStdString());
+    return TextToDateTime(fromEdit->displayText().toStdString());
 }
 TDateTime TimeRangeDialog::Bis() const {
-    return TextToDateTime(bisEdit->displayText().toStdString());
+    return TextToDateTime(toEdit->displayText().toStdString());
 }
 
 } // namespace dz

@@ -21,12 +21,12 @@ public:
     TDateTime Von() const;
     TDateTime Bis() const;
 
-    QGroupBox* vonGroup = nullptr;
-    QLineEdit* vonEdit = nullptr;
-    QGroupBox* bisGroup = nullptr;
-    QLineEdit* bisEdit = nullptr;
-    QPushButton* BitBtn2 = nullptr; // OK
-    QPushButton* BitBtn1 = nullptr; // Cancel
+    QGroupBox* fromGroup = nullptr;
+    QLineEdit* fromEdit = nullptr;
+    QGroupBox* toGroup = nullptr;
+    QLineEdit* toEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 };
 
 } // namespace dz

@@ -17,7 +17,7 @@ bool AskInputText(QWidget* owner, const QString& caption, const QString& prompt,
 ViewerProgress::ViewerProgress(QWidget* owner, const QString& caption, const QString& group)
     : form_(std::make_unique<ProgressWindow>(owner)) {
     form_->setWindowTitle(caption);
-    form_->GroupBox1->setTitle(group);
+    form_->groupBox->setTitle(group);
     form_->Update(0);
     form_->show();
 }

@@ -1076,15 +1076,7 @@ bool ViewerWindow::SaveRecording() {
     if (Rec.ViewStart >= Rec.ViewEnd) return false;
     if (UpperCase(ExtractFileExt(Rec.FileName)) == ".ZLG") {
         // Nothing can be written in the ZLG kind; say so instead of pretending to have saved.
-        QMessageBox::information(
-            this, QStringLiteral("DEZire"),
-            LanguageIndex() == LangGerman
-                ? QString::fromUtf8("ZLG-Dateien können nicht geschrieben werden. Bitte "
-                                    "mit \"%1\" unter einem .txt-Namen speichern.")
-                      .arg(T(33))
-                : QStringLiteral("ZLG files cannot be written. Please use \"%1\" and choose "
-                                 "a .txt name.")
-                      .arg(T(33)));
+        QMessageBox::information(this, QStringLiteral("DEZire"), T(312).replace(QStringLiteral("%0"), T(33)));
         return false;
     }
     SaveOutcome outcome = SaveOutcome::NothingToSave;
@@ -1212,9 +1204,9 @@ void ViewerWindow::A_CommentExecute() {
     // A position of an earlier, longer recording (or none at all) carries no comment.
     if (!IsCommentIndex(Rec, idx)) return;
     MultiLineInputDialog dialog(this);
-    dialog.Memo->setPlainText(JoinedLines(CommentEditorLines(Rec, idx)));
+    dialog.textEdit->setPlainText(JoinedLines(CommentEditorLines(Rec, idx)));
     dialog.setWindowTitle(T(15));
-    if (dialog.exec() == QDialog::Accepted) StoreComment(Rec, idx, MemoLines(dialog.Memo));
+    if (dialog.exec() == QDialog::Accepted) StoreComment(Rec, idx, MemoLines(dialog.textEdit));
     RepaintGraph();
 }
 
@@ -1246,9 +1238,9 @@ void ViewerWindow::A_UeberschriftExecute() {
     // A title needs a recording to belong to (and to be saved with).
     if (Rec.ViewStart >= Rec.ViewEnd) return;
     MultiLineInputDialog dialog(this);
-    dialog.Memo->setPlainText(JoinedLines(TitleEditorLines(Rec)));
+    dialog.textEdit->setPlainText(JoinedLines(TitleEditorLines(Rec)));
     dialog.setWindowTitle(T(15));
-    if (dialog.exec() == QDialog::Accepted) StoreTitle(Rec, MemoLines(dialog.Memo));
+    if (dialog.exec() == QDialog::Accepted) StoreTitle(Rec, MemoLines(dialog.textEdit));
     RepaintGraph();
 }
 

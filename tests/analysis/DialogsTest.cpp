@@ -42,14 +42,14 @@ TEST(HFEinheitF, ListsAndFactor) {
     SetLanguageIndex(LangEnglish);
     HFUnitDialog d(FormatSettings::English());
     EXPECT_EQ(d.windowTitle(), "HFEinheitF");
-    ASSERT_EQ(d.HFCombo->count(), 7);
-    EXPECT_EQ(d.HFCombo->currentIndex(), 1);
-    EXPECT_EQ(d.HFCombo->currentText(), QString::fromUtf8("HF 20.00 µW/m²"));
-    EXPECT_EQ(d.ASCombo->currentText(), "2 V");
-    EXPECT_EQ(d.HFlabel->text(), "Selected unit on the HF-Analyser measurement range");
+    ASSERT_EQ(d.rangeCombo->count(), 7);
+    EXPECT_EQ(d.rangeCombo->currentIndex(), 1);
+    EXPECT_EQ(d.rangeCombo->currentText(), QString::fromUtf8("HF 20.00 µW/m²"));
+    EXPECT_EQ(d.outputCombo->currentText(), "2 V");
+    EXPECT_EQ(d.rangeLabel->text(), "Selected unit on the HF-Analyser measurement range");
     EXPECT_DOUBLE_EQ(d.HFFaktor(), 0.01);
-    d.HFCombo->setCurrentIndex(3);
-    d.ASCombo->setCurrentIndex(1);
+    d.rangeCombo->setCurrentIndex(3);
+    d.outputCombo->setCurrentIndex(1);
     EXPECT_DOUBLE_EQ(d.HFFaktor(), 2.0);
 }
 
@@ -58,13 +58,13 @@ TEST(HFEinheitF, RunCreatesTheChannelOnlyOnOK) {
     AddChannel(rec, "U", 'U', {500, -2000});
     rec.SelectedChannel = 0;
 
-    WhenShown<HFUnitDialog>([](HFUnitDialog& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
+    WhenShown<HFUnitDialog>([](HFUnitDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
     EXPECT_EQ(RunHFumrechnen(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 1);
 
     WhenShown<HFUnitDialog>([](HFUnitDialog& d) {
-        d.HFCombo->setCurrentIndex(2); // 200 uW/m^2 at 2 V: 0.1 per mV
-        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        d.rangeCombo->setCurrentIndex(2); // 200 uW/m^2 at 2 V: 0.1 per mV
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
     TChannel* hf = RunHFumrechnen(nullptr, rec, FormatSettings::English());
     ASSERT_NE(hf, nullptr);
@@ -109,22 +109,22 @@ TEST_F(FlKritDialog, ChangesApplyAtOnceAndOKKeepsThem) {
     const double proposed = 6.0 + 4.9; // mean 6, standard deviation 4.899 -> one decimal
     WhenShown<EdgeCriteriaDialog>([&](EdgeCriteriaDialog& d) {
         EXPECT_EQ(d.windowTitle(), "A");
-        EXPECT_DOUBLE_EQ(d.Wert->value(), proposed);
-        EXPECT_EQ(d.ELabel->text(), "V/m");
+        EXPECT_DOUBLE_EQ(d.valueEdit->value(), proposed);
+        EXPECT_EQ(d.unitLabel->text(), "V/m");
         EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, proposed);
         EXPECT_TRUE(rec.Modified);
 
-        d.KritGroup->button(kritAbsAnstieg)->click();
+        d.kindButtons->button(kritAbsAnstieg)->click();
         EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsAnstieg);
-        EXPECT_DOUBLE_EQ(d.Wert->value(), 4.9);
-        d.Wert->selectAll();
+        EXPECT_DOUBLE_EQ(d.valueEdit->value(), 4.9);
+        d.valueEdit->selectAll();
         // Typed digit by digit, applied at every key; the text being typed stays as it is.
-        QTest::keyClicks(d.Wert, "5" + d.Wert->locale().decimalPoint() + "5");
-        EXPECT_EQ(d.Wert->text(), "5" + d.Wert->locale().decimalPoint() + "5");
+        QTest::keyClicks(d.valueEdit, "5" + d.valueEdit->locale().decimalPoint() + "5");
+        EXPECT_EQ(d.valueEdit->text(), "5" + d.valueEdit->locale().decimalPoint() + "5");
         EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, 5.5);
         EXPECT_EQ(rec.Channels[0]->Stats.Flanken, (std::vector<uint8_t>{0, 1, 0, 1}));
         EXPECT_EQ(rec.Channels[1]->StatParams, kept); // only the dialog's channel
-        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
     Run();
     EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsAnstieg);
@@ -135,13 +135,13 @@ TEST_F(FlKritDialog, ChangesApplyAtOnceAndOKKeepsThem) {
 TEST_F(FlKritDialog, AllChannelsAndCancelRestores) {
     const TChannelStatParams keptA = rec.Channels[0]->StatParams;
     WhenShown<EdgeCriteriaDialog>([&](EdgeCriteriaDialog& d) {
-        d.AlleBox->setChecked(true);
-        d.KritGroup->button(kritRelAnstieg)->click();
-        EXPECT_EQ(d.ELabel->text(), "");
+        d.allChannelsBox->setChecked(true);
+        d.kindButtons->button(kritRelAnstieg)->click();
+        EXPECT_EQ(d.unitLabel->text(), "");
         EXPECT_EQ(rec.Channels[1]->StatParams.KritArt, kritRelAnstieg);
         EXPECT_DOUBLE_EQ(rec.Channels[1]->StatParams.KritWert, 2.0);
-        d.Vorgabe->click();
-        QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+        d.defaultButton->click();
+        QTest::mouseClick(d.cancelButton, Qt::LeftButton);
     });
     Run();
     EXPECT_EQ(rec.Channels[0]->StatParams, keptA);
@@ -173,9 +173,9 @@ TEST(Einheitenform, ExamplesAndCoefficientsFollowEachOther) {
     d.OutputEdits[1]->setValue(3);
     d.OutputEdits[2]->setValue(7);
     EXPECT_NEAR(d.Formula().Quadrat, 1, 1e-9);
-    EXPECT_NEAR(d.QuadratEdit->value(), 1, 1e-9);
-    EXPECT_NEAR(d.LinearEdit->value(), 1, 1e-9);
-    EXPECT_NEAR(d.OffsetEdit->value(), 1, 1e-9);
+    EXPECT_NEAR(d.quadraticEdit->value(), 1, 1e-9);
+    EXPECT_NEAR(d.linearEdit->value(), 1, 1e-9);
+    EXPECT_NEAR(d.offsetEdit->value(), 1, 1e-9);
     EXPECT_DOUBLE_EQ(d.OutputEdits[2]->value(), 7.0); // the typed entry stands
 
     // A second input equal to the first: degenerate, nothing moves.
@@ -193,7 +193,7 @@ TEST(Einheitenform, ExamplesAndCoefficientsFollowEachOther) {
     d.sqrtEdit->setValue(0);
     EXPECT_TRUE(d.OutputEdits[0]->isEnabled());
 
-    d.EinheitenCombo->setEditText("kA/m");
+    d.unitCombo->setEditText("kA/m");
     EXPECT_EQ(d.Formula().Einheit, "kA/m");
 }
 
@@ -203,12 +203,12 @@ TEST(Einheitenform, RunAddsTheDerivedChannel) {
     rec.SelectedChannel = 0;
     makestats(rec, true, 2);
     WhenShown<UnitFormulaDialog>([](UnitFormulaDialog& d) {
-        EXPECT_EQ(d.EinheitenCombo->currentText(), "mV/m");
+        EXPECT_EQ(d.unitCombo->currentText(), "mV/m");
         EXPECT_DOUBLE_EQ(d.sqrtEdit->value(), 19.4164);
         EXPECT_DOUBLE_EQ(d.InputEdits[2]->value(), 100.0);
         EXPECT_FALSE(d.OutputEdits[2]->isEnabled());
         EXPECT_NEAR(d.OutputEdits[2]->value(), 194.16, 1e-9);
-        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
     TChannel* k = RunEinheitenDialog(nullptr, rec, FormatSettings::English());
     ASSERT_NE(k, nullptr);
@@ -216,7 +216,7 @@ TEST(Einheitenform, RunAddsTheDerivedChannel) {
     EXPECT_EQ(k->UnitCode, 'D');
     EXPECT_FLOAT_EQ(k->Values[2], float(19.4164 * 2));
 
-    WhenShown<UnitFormulaDialog>([](UnitFormulaDialog& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); });
+    WhenShown<UnitFormulaDialog>([](UnitFormulaDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
     EXPECT_EQ(RunEinheitenDialog(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 2);
 }

@@ -58,9 +58,9 @@ protected:
 
     // A click at a point of the picture, scaled to the control as it is now.
     void ClickPicture(double px, double py, Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint pos(static_cast<int>(px * window_.Image1->width() / StartPictureWidth),
-                         static_cast<int>(py * window_.Image1->height() / StartPictureHeight));
-        QTest::mouseClick(window_.Image1, button, {}, pos);
+        const QPoint pos(static_cast<int>(px * window_.picture->width() / StartPictureWidth),
+                         static_cast<int>(py * window_.picture->height() / StartPictureHeight));
+        QTest::mouseClick(window_.picture, button, {}, pos);
     }
 
     QTemporaryDir dir_;
@@ -141,10 +141,10 @@ TEST_F(StartWindowTest, RegionsFollowAStretchedWindow) {
 
 TEST_F(StartWindowTest, VersionLabelSetsHiddenSettings) {
     ShowHiddenSettings = false;
-    EXPECT_EQ(window_.VersionsLabel->text(), QStringLiteral("Version: 172"));
+    EXPECT_EQ(window_.versionLabel->text(), QStringLiteral("Version: 172"));
     EXPECT_EQ(window_.windowTitle(), QStringLiteral("DIRidez"));
-    EXPECT_FALSE(window_.SprachCombo->isVisible());
-    QTest::mouseClick(window_.VersionsLabel, Qt::LeftButton);
+    EXPECT_FALSE(window_.languageCombo->isVisible());
+    QTest::mouseClick(window_.versionLabel, Qt::LeftButton);
     EXPECT_TRUE(ShowHiddenSettings);
     ShowHiddenSettings = false;
 }
@@ -160,7 +160,7 @@ TEST_F(StartWindowTest, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem)
     int asked = 0;
     WhenModal([&](QWidget* w) {
         ++asked;
-        qobject_cast<SaveQuestionDialog*>(w)->nichtB->click();
+        qobject_cast<SaveQuestionDialog*>(w)->cancelButton->click();
     });
     ClickPicture(941, 220);
     EXPECT_EQ(asked, 1);
@@ -169,7 +169,7 @@ TEST_F(StartWindowTest, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem)
 
     WhenModal([&](QWidget* w) {
         ++asked;
-        qobject_cast<SaveQuestionDialog*>(w)->nichtspeichernB->click();
+        qobject_cast<SaveQuestionDialog*>(w)->dontSaveButton->click();
     });
     ClickPicture(941, 220);
     EXPECT_EQ(asked, 2);
@@ -181,8 +181,8 @@ TEST_F(StartWindowTest, ClosingAsksTheViewerAndStaysOpenWhenCancelled) {
     answer_ = MakeFile(QStringLiteral("first.txt"));
     ClickPicture(941, 220);
     window_.Viewer->Rec.Modified = true;
-    WhenModal([](QWidget* w) { qobject_cast<SaveQuestionDialog*>(w)->nichtB->click(); });
-    window_.BitBtn1->click();
+    WhenModal([](QWidget* w) { qobject_cast<SaveQuestionDialog*>(w)->cancelButton->click(); });
+    window_.closeButton->click();
     EXPECT_TRUE(window_.isVisible());
     EXPECT_TRUE(window_.Viewer->isVisible());
 }
@@ -190,7 +190,7 @@ TEST_F(StartWindowTest, ClosingAsksTheViewerAndStaysOpenWhenCancelled) {
 TEST_F(StartWindowTest, CloseButtonClosesTheOtherWindowsToo) {
     ClickPicture(941, 504);
     ASSERT_TRUE(window_.Configurator->isVisible());
-    window_.BitBtn1->click();
+    window_.closeButton->click();
     EXPECT_FALSE(window_.isVisible());
     EXPECT_FALSE(window_.Configurator->isVisible());
 }

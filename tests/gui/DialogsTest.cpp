@@ -51,11 +51,11 @@ TEST(InputText, OkTakesTheEditedText) {
         auto* form = qobject_cast<InputDialog*>(w);
         ASSERT_NE(form, nullptr);
         caption = form->windowTitle();
-        prompt = form->Label1->text();
+        prompt = form->promptLabel->text();
         selectedAll =
-            form->Edit1->selectedText() == QStringLiteral("E-Feld") && form->focusWidget() == form->Edit1;
-        QTest::keyClicks(form->Edit1, QStringLiteral("Magnetfeld µT"));
-        QTest::keyClick(form->Edit1, Qt::Key_Return);
+            form->valueEdit->selectedText() == QStringLiteral("E-Feld") && form->focusWidget() == form->valueEdit;
+        QTest::keyClicks(form->valueEdit, QStringLiteral("Magnetfeld µT"));
+        QTest::keyClick(form->valueEdit, Qt::Key_Return);
     });
     EXPECT_TRUE(InputText("Kanal umbenennen", "Kanalname", value));
     EXPECT_EQ(value, "Magnetfeld µT"); // the selected text was replaced, UTF-8 kept
@@ -70,11 +70,11 @@ TEST(InputText, CancelLeavesTheValueEvenWhenEdited) {
         WhenModal([how](QWidget* w) {
             auto* form = qobject_cast<InputDialog*>(w);
             ASSERT_NE(form, nullptr);
-            QTest::keyClicks(form->Edit1, QStringLiteral("neu"));
+            QTest::keyClicks(form->valueEdit, QStringLiteral("neu"));
             if (how == 0)
-                form->BitBtn1->click();
+                form->cancelButton->click();
             else if (how == 1)
-                QTest::keyClick(form->Edit1, Qt::Key_Escape);
+                QTest::keyClick(form->valueEdit, Qt::Key_Escape);
             else
                 form->close();
         });
@@ -90,9 +90,9 @@ TEST(AskSave, EachAnswerGivesItsResult) {
         std::function<void(SaveQuestionDialog*)> answer;
         int result;
     } cases[] = {
-        {"save", [](SaveQuestionDialog* f) { f->SpeichernB->click(); }, mrSave},
-        {"do not save", [](SaveQuestionDialog* f) { f->nichtspeichernB->click(); }, mrDontSave},
-        {"cancel", [](SaveQuestionDialog* f) { f->nichtB->click(); }, mrCancel},
+        {"save", [](SaveQuestionDialog* f) { f->saveButton->click(); }, mrSave},
+        {"do not save", [](SaveQuestionDialog* f) { f->dontSaveButton->click(); }, mrDontSave},
+        {"cancel", [](SaveQuestionDialog* f) { f->cancelButton->click(); }, mrCancel},
         {"escape", [](SaveQuestionDialog* f) { QTest::keyClick(f, Qt::Key_Escape); }, mrCancel},
         {"window closed", [](SaveQuestionDialog* f) { f->close(); }, mrCancel},
     };
@@ -101,7 +101,7 @@ TEST(AskSave, EachAnswerGivesItsResult) {
         WhenModal([&](QWidget* w) {
             auto* f = qobject_cast<SaveQuestionDialog*>(w);
             ASSERT_NE(f, nullptr);
-            message = f->MeldungL->text();
+            message = f->messageLabel->text();
             caption = f->windowTitle();
             c.answer(f);
         });
@@ -115,35 +115,35 @@ TEST(AskSave, EachAnswerGivesItsResult) {
 TEST(AskSave, ButtonsInTheChosenLanguage) {
     LanguageGuard english(LangEnglish);
     SaveQuestionDialog f;
-    EXPECT_EQ(f.SpeichernB->text(), QStringLiteral("Save"));
-    EXPECT_EQ(f.nichtspeichernB->text(), QStringLiteral("Do NOT Save"));
-    EXPECT_EQ(f.nichtB->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(f.saveButton->text(), QStringLiteral("Save"));
+    EXPECT_EQ(f.dontSaveButton->text(), QStringLiteral("Do NOT Save"));
+    EXPECT_EQ(f.cancelButton->text(), QStringLiteral("Cancel"));
 }
 
 TEST(MultiInput, EmptyButtonClearsAndOkKeepsTheLines) {
     LanguageGuard german(LangGerman);
     MultiLineInputDialog form;
     form.setWindowTitle(QStringLiteral("Titel"));
-    form.Memo->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    form.textEdit->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
     QStringList captions;
     bool memoFocused = false;
     WhenModal([&](QWidget* w) {
         auto* f = qobject_cast<MultiLineInputDialog*>(w);
         ASSERT_NE(f, nullptr);
-        captions << f->BitBtn1->text() << f->BitBtn2->text() << f->BitBtn3->text();
-        memoFocused = f->focusWidget() == f->Memo;
-        f->BitBtn3->click();
-        QTest::keyClicks(f->Memo, QStringLiteral("neu"));
-        QTest::keyClick(f->Memo, Qt::Key_Return); // a new line, not OK
-        QTest::keyClicks(f->Memo, QStringLiteral("zwei"));
-        f->BitBtn2->click();
+        captions << f->cancelButton->text() << f->okButton->text() << f->clearButton->text();
+        memoFocused = f->focusWidget() == f->textEdit;
+        f->clearButton->click();
+        QTest::keyClicks(f->textEdit, QStringLiteral("neu"));
+        QTest::keyClick(f->textEdit, Qt::Key_Return); // a new line, not OK
+        QTest::keyClicks(f->textEdit, QStringLiteral("zwei"));
+        f->okButton->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
-    EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("neu\nzwei"));
+    EXPECT_EQ(form.textEdit->toPlainText(), QStringLiteral("neu\nzwei"));
     EXPECT_EQ(captions,
               (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK"), QStringLiteral("leeren")}));
     EXPECT_TRUE(memoFocused);
-    EXPECT_EQ(form.Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form.textEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
@@ -154,19 +154,19 @@ TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
     TDateTime now = EncodeDateTime(2012, 3, 1, 10, 0, 0, 0);
     form.Clock = [&] { return now; };
     form.setWindowTitle(QStringLiteral("Lade"));
-    form.GroupBox1->setTitle(QStringLiteral("Lade"));
+    form.groupBox->setTitle(QStringLiteral("Lade"));
     EXPECT_EQ(form.Cschon->text(), QStringLiteral("schon"));
     EXPECT_EQ(form.Cfertigum->text(), QStringLiteral("fertig um"));
     form.Update(0);
     form.show();
-    EXPECT_EQ(form.ProgressBar1->value(), 0);
+    EXPECT_EQ(form.progressBar->value(), 0);
     now += 120 * OneSecond;
     form.Update(0.5);
     EXPECT_EQ(form.Lschon->text(), QStringLiteral("2 Minuten"));
     EXPECT_EQ(form.Lnoch->text(), QStringLiteral("2 Minuten"));
     EXPECT_EQ(form.Lges->text(), QStringLiteral("4 Minuten"));
     EXPECT_EQ(form.Lfertig->text(), QStringLiteral("10:04:00"));
-    EXPECT_EQ(form.ProgressBar1->value(), 500);
+    EXPECT_EQ(form.progressBar->value(), 500);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lade"));
 
     // An error does not escape: it shows in the caption, the labels keep their texts.
@@ -179,7 +179,7 @@ TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
     form.close();
     now += 120 * OneSecond;
     form.Update(1);
-    EXPECT_EQ(form.ProgressBar1->value(), 1000);
+    EXPECT_EQ(form.progressBar->value(), 1000);
     SetAppFormatSettings(saved);
 }
 
@@ -187,15 +187,15 @@ TEST(AboutForm, VersionAndNotesNewestFirst) {
     AboutWindow form;
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("DEZire"));
-    EXPECT_EQ(form.L_Version->text(), QStringLiteral("Version: 172 2016/04/09 18:37:28"));
-    ASSERT_EQ(form.ListBox1->count(), 10);
-    EXPECT_EQ(form.ListBox1->item(0)->text(), QStringLiteral("172 Grenzwerte Magnetostatik geaendert"));
-    EXPECT_EQ(form.ListBox1->item(9)->text(), QStringLiteral("163 Splitter eingefuegt"));
+    EXPECT_EQ(form.versionLabel->text(), QStringLiteral("Version: 172 2016/04/09 18:37:28"));
+    ASSERT_EQ(form.changeList->count(), 10);
+    EXPECT_EQ(form.changeList->item(0)->text(), QStringLiteral("172 Grenzwerte Magnetostatik geaendert"));
+    EXPECT_EQ(form.changeList->item(9)->text(), QStringLiteral("163 Splitter eingefuegt"));
     // Shown again: the list is not doubled.
     form.hide();
     form.show();
-    EXPECT_EQ(form.ListBox1->count(), 10);
-    EXPECT_TRUE(form.BitBtn1->isDefault());
+    EXPECT_EQ(form.changeList->count(), 10);
+    EXPECT_TRUE(form.okButton->isDefault());
 }
 
 TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
@@ -220,7 +220,7 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
         QTimer::singleShot(0, [next] { (*next)(); });
     };
     answerBoxes(1);
-    form.Panel3Click();
+    form.TitlePanelClick();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], dir.filePath(QStringLiteral("bin/Resources")));
     QFile f(dir.filePath(QStringLiteral("bin/Resources/sprache.txt")));
@@ -234,7 +234,7 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     blocker.close();
     form.ProgramPath = dir.filePath(QStringLiteral("file/diridez"));
     answerBoxes(2);
-    form.Panel3Click();
+    form.TitlePanelClick();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].contains(dir.filePath(QStringLiteral("file")))) << boxes[1].toStdString();
 }

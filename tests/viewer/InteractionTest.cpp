@@ -112,8 +112,8 @@ void AnswerMemo(const QString& text, QString* shown = nullptr) {
     AnswerNextModal([text, shown](QWidget* w) {
         auto* d = qobject_cast<MultiLineInputDialog*>(w);
         ASSERT_NE(d, nullptr);
-        if (shown) *shown = d->Memo->toPlainText();
-        d->Memo->setPlainText(text);
+        if (shown) *shown = d->textEdit->toPlainText();
+        d->textEdit->setPlainText(text);
         d->accept();
     });
 }
@@ -516,8 +516,8 @@ TEST_F(Interaction, EdgeCriteriaApplyLiveAndCancelRestoresEveryChannel) {
     AnswerNextModal([&](QWidget* w) {
         auto* d = qobject_cast<EdgeCriteriaDialog*>(w);
         ASSERT_NE(d, nullptr);
-        d->AlleBox->setChecked(true);
-        d->Vorgabe->click();
+        d->allChannelsBox->setChecked(true);
+        d->defaultButton->click();
         for (auto& c : form->Rec.Channels) liveKinds.push_back(c->StatParams.KritArt);
         d->reject();
     });
@@ -580,8 +580,8 @@ TEST_F(Interaction, RenameOnlyWhenConfirmed) {
     AnswerNextModal([](QWidget* w) {
         auto* d = qobject_cast<InputDialog*>(w);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->Edit1->text(), "Kanal2");
-        d->Edit1->setText("Wand");
+        EXPECT_EQ(d->valueEdit->text(), "Kanal2");
+        d->valueEdit->setText("Wand");
         d->accept();
     });
     form->A_KRename->trigger();

@@ -1,3 +1,4 @@
+#include "recording/CommentText.h"
 #include "viewer/ViewRange.h"
 #include "analysis/Stats.h"
 #include "base/DateTime.h"
