@@ -2,6 +2,7 @@
 // and windows and tests of pure logic share one main. The windows take their formats from the
 // system locale, as the program's main() arranges.
 #include "gui/GuiSupport.h"
+#include "support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     dz::SetAppFormatSettings(dz::FormatSettingsFromLocale(QLocale::system()));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new dz::test::ModalGenerationListener);
     return RUN_ALL_TESTS();
 }

@@ -4,7 +4,7 @@
 #include "base/AppFlags.h"
 #include "app/StartPicture.h"
 #include "app/AboutWindow.h"
-#include "recording/LogReader.h"
+#include "base/FileUtil.h"
 
 #include <QApplication>
 #include <QCloseEvent>

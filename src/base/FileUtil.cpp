@@ -131,4 +131,9 @@ std::string LowerCase(std::string_view s) {
     return r;
 }
 
+bool IsMultiPointFileName(std::string_view path) {
+    const std::string ext = UpperCase(ExtractFileExt(path));
+    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
+}
+
 } // namespace dz

@@ -44,5 +44,8 @@ std::string ExtractFileName(std::string_view path);
 std::string ExtractFileExt(std::string_view path);
 std::string UpperCase(std::string_view s); // ASCII letters only
 std::string LowerCase(std::string_view s); // ASCII letters only
+// A file of the multi-point kind: its extension, dot included and upper-cased, has "PM" as its
+// 3rd and 4th characters (".4PM", ".6pm"; not ".PM" or ".10PM").
+bool IsMultiPointFileName(std::string_view path);
 
 } // namespace dz

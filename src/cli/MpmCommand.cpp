@@ -65,7 +65,7 @@ void WritePng(const QImage& img, const std::string& path) {
 int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("mpm needs exactly one FILE");
     const std::string path = Utf8(args[0]);
-    if (!IsMPMFileName(path))
+    if (!IsMultiPointFileName(path))
         throw UsageError("Not a multi-point file name (.4PM, .6PM, .9PM, ...): " + path);
     const int mode = p.isSet("mode") ? ParseMode(p.value("mode")) : -1;
     const double hf = p.isSet("hf") ? ParseHF(p.value("hf")) : 0;

@@ -75,11 +75,6 @@ std::string ReplaceUnitInName(const std::string& name, std::string_view from, st
 
 } // namespace
 
-bool IsMPMFileName(std::string_view fileName) {
-    std::string ext = UpperCase(ExtractFileExt(fileName));
-    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
-}
-
 double ReadMPMValue(std::string_view field) {
     if (field.empty()) return 0.0;
     std::string s(field);
@@ -172,7 +167,7 @@ void ReadMPM(std::string_view text, std::string_view fileName, TMPDataSets& data
 }
 
 bool LoadMPMFile(const std::string& fileName, TMPDataSets& dataSets) {
-    if (!IsMPMFileName(fileName)) return false;
+    if (!IsMultiPointFileName(fileName)) return false;
     const std::string text = ReadFileBytes(fileName, MaxMPMFileBytes);
     ReadMPM(text, fileName, dataSets);
     return true;

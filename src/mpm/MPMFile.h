@@ -12,9 +12,6 @@ namespace dz {
 
 using TMPDataSets = std::vector<std::unique_ptr<TMPDataSet>>;
 
-// True when the upper-cased extension (dot included) has "PM" at its 3rd and 4th characters.
-bool IsMPMFileName(std::string_view fileName);
-
 // More quantities than any device or recording has; a header with more columns is refused.
 constexpr int32_t MaxMPDataSets = 128;
 // Larger files cannot be MPM files (at most 11 lines of at most this many columns).

@@ -1,6 +1,7 @@
 #include "mpm/MultiPointWindow.h"
 
 #include "analysis/HFUnitDialog.h"
+#include "base/FileUtil.h"
 #include "gui/GuiSupport.h"
 #include "base/Language.h"
 #include "base/Conversions.h"
@@ -129,7 +130,7 @@ void MultiPointWindow::SetFormatSettings(const FormatSettings& fs) {
 
 void MultiPointWindow::LoadMPM(const QString& fileName) {
     const std::string path = fileName.toStdString();
-    if (!IsMPMFileName(path)) return;
+    if (!IsMultiPointFileName(path)) return;
     DataSets_.clear();
     HoverIndex_ = -1;
     FileName = fileName;

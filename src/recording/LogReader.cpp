@@ -712,11 +712,6 @@ ELogReadError::ELogReadError(std::string errorText, int32_t rowIndex, std::strin
       }()),
       errorText_(std::move(errorText)), rowIndex_(rowIndex), line_(line), cause_(std::move(cause)) {}
 
-bool IsMultiPointFileName(std::string_view path) {
-    std::string ext = UpperCase(ExtractFileExt(path));
-    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
-}
-
 bool IsZlgFileName(std::string_view path) {
     return UpperCase(ExtractFileExt(path)) == ".ZLG";
 }

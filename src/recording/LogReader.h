@@ -63,9 +63,6 @@ private:
     std::exception_ptr cause_;
 };
 
-// A file of the multi-point kind: its extension, dot included and upper-cased, has "PM" as its
-// 3rd and 4th characters (".4PM", ".6pm"; not ".PM" or ".10PM").
-bool IsMultiPointFileName(std::string_view path);
 // ".ZLG" in any case.
 bool IsZlgFileName(std::string_view path);
 // A note file name from a log may only name a file in the log's own folder: not empty, no path

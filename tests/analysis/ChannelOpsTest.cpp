@@ -4,6 +4,7 @@
 #include "analysis/Stats.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "support/LanguageScope.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST(TeslaGaus, NeedsASelection) {
 }
 
 TEST(HFFaktor, RangesAndOutputs) {
-    SetLanguageIndex(LangGerman);
+    const test::LanguageScope language(LangGerman);
     EXPECT_EQ(HFRangeItems()[1], "HF 20,00 µW/m²");
     EXPECT_EQ(HFRangeItems().size(), 7u);
     EXPECT_EQ(HFOutputItems(FormatSettings::German()), (std::vector<std::string>{"2 V", "1 V"}));
@@ -160,7 +161,7 @@ TEST(Kanaelesummieren, MagnitudeOfTheShownChannels) {
 }
 
 TEST(Kanaelesummieren, RefusesMixedUnitsAndDoesNothingWithoutShownChannels) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     TRecording rec = MakeRecording(2);
     AddChannel(rec, "A", 'B', {3, 1});
     AddChannel(rec, "B", 'b', {4, 1});
@@ -221,7 +222,7 @@ TEST(KDelete, SumChannelForgetsTheDeletedChild) {
 }
 
 TEST(KRename, SetsNameAndModified) {
-    SetLanguageIndex(LangGerman);
+    const test::LanguageScope language(LangGerman);
     TRecording rec = MakeRecording(1);
     AddChannel(rec, "3D", 'B', {1});
     // Cancelling the dialog writes the shown text back.
@@ -229,5 +230,4 @@ TEST(KRename, SetsNameAndModified) {
     EXPECT_EQ(rec.Channels[0]->Name, "Summe");
     EXPECT_TRUE(rec.Modified);
     EXPECT_FALSE(KRename(rec, 1, "x"));
-    SetLanguageIndex(LangEnglish);
 }

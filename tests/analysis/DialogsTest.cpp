@@ -6,6 +6,7 @@
 #include "analysis/EdgeCriteriaDialog.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "support/LanguageScope.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,7 +40,7 @@ template <class D> void WhenShown(std::function<void(D&)> inside) {
 } // namespace
 
 TEST(HFEinheitF, ListsAndFactor) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     HFUnitDialog d(FormatSettings::English());
     EXPECT_EQ(d.windowTitle(), "HFEinheitF");
     ASSERT_EQ(d.rangeCombo->count(), 7);
@@ -82,8 +83,8 @@ TEST(HFEinheitF, FullRecordingRefusedBeforeTheDialog) {
 
 class FlKritDialog : public ::testing::Test {
 protected:
+    test::LanguageScope english{LangEnglish};
     void SetUp() override {
-        SetLanguageIndex(LangEnglish);
         rec = MakeRecording(5);
         AddChannel(rec, "A", 'E', {0, 10, 0, 10, 10});
         AddChannel(rec, "B", 'E', {0, 1, 2, 3, 4});
@@ -159,7 +160,7 @@ TEST(FlKritDialogNoSelection, DoesNothing) {
 }
 
 TEST(Einheitenform, ExamplesAndCoefficientsFollowEachOther) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     UnitFormulaDialog d(UnitFormula{}, FormatSettings::English());
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));

@@ -3,6 +3,7 @@
 #include "analysis/Stats.h"
 #include "analysis/StatsBlock.h"
 #include "base/Language.h"
+#include "support/LanguageScope.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -53,7 +54,7 @@ std::vector<float> Uniform(float hi) {
 } // namespace
 
 TEST(StatsBlock, RowTexts) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     TChannel k("K", 'E');
     k.Stats.Min = 1;
     k.Stats.Max = 5;

@@ -1,6 +1,6 @@
 #include "app/StartWindowLogic.h"
 #include "app/AboutInfo.h"
-#include "recording/LogReader.h"
+#include "base/FileUtil.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 // The start window: its regions under real mouse clicks, the command line, and its picture.
-#include "recording/LogReader.h"
-#include "support/WhenModal.h"
+#include "base/FileUtil.h"
+#include "support/ModalAnswer.h"
 #include "base/AppFlags.h"
 #include "app/StartWindow.h"
 #include "app/StartWindowLogic.h"
@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz;
-using dz::test::WhenModal;
+using dz::test::AnswerNextModal;
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(StartWindowTest, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem)
 
     answer_ = MakeFile(QStringLiteral("second.txt"));
     int asked = 0;
-    WhenModal([&](QWidget* w) {
+    AnswerNextModal([&](QWidget* w) {
         ++asked;
         qobject_cast<SaveQuestionDialog*>(w)->cancelButton->click();
     });
@@ -167,7 +167,7 @@ TEST_F(StartWindowTest, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem)
     EXPECT_EQ(FileOf(window_), first.toStdString()); // cancelled: the changes stay
     EXPECT_TRUE(window_.Viewer->Rec.Modified);
 
-    WhenModal([&](QWidget* w) {
+    AnswerNextModal([&](QWidget* w) {
         ++asked;
         qobject_cast<SaveQuestionDialog*>(w)->dontSaveButton->click();
     });
@@ -181,7 +181,7 @@ TEST_F(StartWindowTest, ClosingAsksTheViewerAndStaysOpenWhenCancelled) {
     answer_ = MakeFile(QStringLiteral("first.txt"));
     ClickPicture(941, 220);
     window_.Viewer->Rec.Modified = true;
-    WhenModal([](QWidget* w) { qobject_cast<SaveQuestionDialog*>(w)->cancelButton->click(); });
+    AnswerNextModal([](QWidget* w) { qobject_cast<SaveQuestionDialog*>(w)->cancelButton->click(); });
     window_.closeButton->click();
     EXPECT_TRUE(window_.isVisible());
     EXPECT_TRUE(window_.Viewer->isVisible());

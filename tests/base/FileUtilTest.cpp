@@ -1,5 +1,6 @@
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -7,19 +8,9 @@
 namespace fs = std::filesystem;
 using namespace dz;
 
-namespace {
-
-fs::path FreshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("diridez-test-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-} // namespace
-
 TEST(AtomicFile, ReplacesTargetOnlyOnCommit) {
-    fs::path d = FreshDir("atomic");
+    const test::TempDir dir;
+    const fs::path& d = dir.path();
     std::string target = (d / "log.txt").string();
     WriteFileAtomic(target, "old");
     {

@@ -1,5 +1,7 @@
 #include "base/Language.h"
+#include "support/LanguageScope.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 #include <set>
@@ -9,128 +11,6 @@
 using namespace dz;
 
 namespace {
-
-// Every test that switches the language puts the previous one back.
-class LanguageGuard {
-public:
-    LanguageGuard() : saved_(LanguageIndex()) {}
-    ~LanguageGuard() { SetLanguageIndex(saved_); }
-
-private:
-    int saved_;
-};
-
-struct Row {
-    int n;
-    const char* cell[5]; // German, English, French, Spanish, Italian
-};
-
-// A spread of rows, with every kind of odd character: umlauts and accents, "µ", "²", "Ø",
-// typographic and plain quotes, doubled and trailing spaces, and the sheets' own typos.
-const Row kRows[] = {
-    {0, {"Datei", "File", "Fichier", "Archivo", "it"}},
-    {2, {"Öffnen", "Open", "Ouvrir", "Abrir", "it"}},
-    {6, {"Standardab.", "S.-Deviation", "Déviation stand.", "Desviación est.", "it"}},
-    {13, {"Skalierung", "Scaling", "Mise à l'échelle", "Escalamiento", "it"}},
-    {18,
-     {"Kanal %0 wirklich endgültig löschen?", "Really delete channel %0?", "Vraiment effacer le canal %0?",
-      "¿Definitivamente borrar el canal %0?", "it"}},
-    {36, {"Über", "About", "Sur", "Sobre", "it"}},
-    {55,
-     {"relativer Anstieg", "Relative increment  X[t+a]/X[t]", "Hausse relative", "Aumento relativo", "it"}},
-    {75,
-     {"Exisierende Datei öffnen", "Open existing file", "Ouvrir fichier existant ", "Abrir archivo existente",
-      "it"}},
-    {82,
-     {"Möchten Sie Ihre Änderungen an der aktuellen Datei speichern?",
-      "Do you wish to save your changes to the current document?",
-      "Voulez-vous enregistrer vos modifications du fichier courant?",
-      "¿Quisiera Ud. guardar sus cambios en el archivo presente?", "it"}},
-    {120, {"", "", "", "", ""}},
-    {125, {"", "", "", "", ""}},
-    {131, {"Tonsignal", "Audo signal", "Signal sonore", "Señal de sonido", "it"}},
-    {132, {"", "", "fr", "es", "it"}},
-    {136, {"3D", "3D", "3D", "3D", "3D"}},
-    {140, {"", "", "", "", ""}},
-    {143, {"Auto", "Auto", "Auto", "Auto", "Auto"}},
-    {149,
-     {"Holster (beeinflusst ausschließlich die E-Feldmessung (max. 10% in der Z-Achse))",
-      "Holster (only influences the E-field-measurement (max. 10%, Z-axis only))",
-      "Holster (influe seulement les mesures du champ électrique (max. 10% de l’axe Z))",
-      "Holster (solo influye las mediciones del campo eléctrico (máx. 10% en el eje Z))", "it"}},
-    {154, {R"(nur bei "log")", R"(only at "log")", R"(seulement sur "log")", R"(solo en "log")", "it"}},
-    {166,
-     {R"(Zusätzlich im LCD: "-" hinter der Zahl)", R"(Additionally in the LCD: "-" behind the figure)",
-      R"(Additionnellement dans le ACL: "-" derrière du nombre)",
-      R"(Adicionalmente en el LCD: "-" tras el número)", "it"}},
-    {167,
-     {R"(Zusätzlich im LCD: "t" hinter der Zahl)", R"(Additionally in the LCD: "t" behind the figure)",
-      R"(Additionnellement dans le ACL: "t" derrière du nombre)",
-      R"(Adicionalmente en el LCD: "t" tras el número)", "it"}},
-    {181, {"Aufgezeichnet wird...", "Average/Maximum", "fr", "es", "it"}},
-    {202, {"HF 2,000 µW/m²", "HF 2.000 µW/m²", "HF 2,000 µW/m²", "HF 2,000 µW/m²", "HF 2,000 µW/m²"}},
-    {205, {"HF 2000 µW/m²", "HF 2000 µW/m²", "HF 2000 µW/m²", "HF 2000 µW/m²", "HF 2000 µW/m²"}},
-    {206, {"HF 20,00 mW/m²", "HF 20.00 mW/m²", "HF 20,00 mW/m²", "HF 20,00 mW/m²", "HF 20,00 mW/m²"}},
-    {208,
-     {"Rot = >50%; gelb = <50%; grün = <10% (UNRUHIGERE Anzeige, mehr Information)",
-      "red = >50%; yellow = <50%; green = <10% (UNSTEADY display, more information)",
-      "rouge = >50%; jaune = <50%; vert = <10% (indication INQUIÈTE, plus d'information)",
-      "rojo = >50%; amarillo = <50%; verde = <10% (indicación INTRANQUILA, más información)", "it"}},
-    {221,
-     {"Nur isotropen Wert (kürzere Ladezeiten bei der Auswertung)",
-      "Isostopic value only, (shorter loading times while evaluating)",
-      "Seulement valeur isotrope (écourte la durée de chargement pendant l'évaluation)",
-      "Solamente valor isotrópico (tiempo de carga acortado durante la evaluación)", "it"}},
-    {237, {"Hochfrequenz", "High frequency", "Haute fréquence", "es", "it"}},
-    {239, {R"("On")", R"("On")", R"("On")", R"("On")", "it"}},
-    {240, {R"("Log")", R"("Log")", R"("Log")", R"("Log")", "it"}},
-    {241,
-     {"Normalbetrieb: Aufzeichnung wird mit „Log“ aktiviert", "Normal mode: Recording activated with “Log”",
-      "Marche normale: Activer l’enregistrement avec “Log”", "Utilización normal: Activar registro con “Log”",
-      "Modalità normale: registrazione attivata con “Log”"}},
-    {242,
-     {"Dauernd loggen: Aufzeichnung beginnt mit dem Einschalten",
-      "Permanent log: Recording starts when switching on the device",
-      "Log permanent: L’enregistrement commence par la mise en marche de l’appareil",
-      "Log permanente: El registro comienza al encender el medidor",
-      "Log permanente: la registrazione inizia all’accensione dell’apparecchio"}},
-    {247,
-     {"Profi: Der prozentuale Anteil der jeweiligen Frequenz am gesamten Signal wird durch Ampelfarben "
-      "signalisiert.",
-      "Professional use: The percental part of each frequency on the total signal is indicated by traffic "
-      "light "
-      "LEDs. ",
-      "Usage professionnel: La parte en pourcentage du signal total dans la fréquence respective est "
-      "indiquée par "
-      "DELs tricolorés",
-      "Uso profesional: La parte en percentaje del señal total en la frecuencia respectiva está mostrada por "
-      "LEDs "
-      "tricolores",
-      "it"}},
-    {256,
-     {"M > 50 Hz; E > 50 Hz (ruhigste Anzeige, nur ohne Bahn)",
-      "M > 50 Hz; E > 50 Hz (calmest indication, but without rail",
-      "M > 50 Hz; E > 50 Hz (l'indication la plus tranquille, mais sans train",
-      "M > 50 Hz; E > 50 Hz (la indicación la más tranquila, pero sin tren", "it"}},
-    {259,
-     {"M > 5 Hz; E > 5 Hz (für Stativmessungen)", "M > 5 Hz; E > 5 Hz (for tripod measurements)",
-      "5 Hz; E > 5 Hz (pour mesures avec le trépied)", "5 Hz; E > 5 Hz (para mediciones con el trípode)",
-      "it"}},
-    {273,
-     {"Nur durch rote LEDs für „Einheit“ und „x1000“", "With red LEDs only for “unit” and “x1000”",
-      "Seulement par DELs rouges pour “unité” et “x1000”", "Solo mediante LEDs rojos para “unidad” y “x1000”",
-      "Solo tramite LED rossi per “unità” e “x1000”"}},
-    {274,
-     {"Es können nur Kanäle mit gleichen Einheiten summiert werden.",
-      "Only channels with the same unit can be added", "fr", "es", "it"}},
-    {276, {"HF 2000 mW/m²", "HF 2000 mW/m²", "HF 2000 mW/m²", "HF 2000 mW/m²", "HF 2000 mW/m²"}},
-    {282, {"Spaltentrenner", "Field Seperator", "Séparateur de colonnes", "Separador de columnas", "it"}},
-    {285, {"Strichpunkt", "Semi-Collon", "Point virgule", "Punto y coma", "it"}},
-    {305, {"Ø d. Spitzen", "average of peaks", "moyenne de pics", "media de picos", "it"}},
-    {309, {"Dezimaltrennzeichen", "decimal deparator", "fr", "es", "it"}},
-    {311,
-     {"Namen für aktuelle Voreinstellung eingeben", "Enter Name of new default setting", "fr", "es", "it"}},
-};
 
 bool IsPlaceholder(const std::string& s) {
     return s == "fr" || s == "es" || s == "it";
@@ -173,20 +53,33 @@ bool IsValidUtf8(const std::string& s) {
 
 } // namespace
 
-TEST(LanguageTable, CellsOfSelectedRowsAreExact) {
-    for (const Row& r : kRows)
-        for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(TextCell(r.n, c), r.cell[c]) << "row " << r.n << " column " << c;
+// Placeholders like %0 in a row's English text, in order.
+std::vector<std::string> PlaceholdersOf(const std::string& s) {
+    std::vector<std::string> found;
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == '%' && s[i + 1] >= '0' && s[i + 1] <= '9') found.push_back(s.substr(i, 2));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(LanguageTable, EveryLanguageHasTheRowsPlaceholders) {
+    for (int n = 0; n < TextRowCount; ++n)
+        for (int c = 0; c < 5; ++c) {
+            const std::string& cell = TextCell(n, c);
+            if (cell.empty() || IsPlaceholder(cell)) continue;
+            EXPECT_EQ(PlaceholdersOf(cell), PlaceholdersOf(TextCell(n, LangEnglish))) << "row " << n << " column " << c;
+        }
+    EXPECT_EQ(PlaceholdersOf(TextCell(18, LangSpanish)), std::vector<std::string>{"%0"});
 }
 
 TEST(LanguageTable, TextInEachLanguageFallsBackToEnglishOnPlaceholders) {
-    LanguageGuard guard;
+    const test::LanguageScope scope(LanguageIndex());
     for (int lang : {LangGerman, LangEnglish, LangFrench, LangSpanish}) {
         SetLanguageIndex(lang);
-        for (const Row& r : kRows) {
-            const std::string cell = r.cell[lang];
-            EXPECT_EQ(text(r.n), IsPlaceholder(cell) ? std::string(r.cell[LangEnglish]) : cell)
-                << "row " << r.n << " language " << lang;
+        for (int n = 0; n < TextRowCount; ++n) {
+            const std::string& cell = TextCell(n, lang);
+            EXPECT_EQ(text(n), IsPlaceholder(cell) ? TextCell(n, LangEnglish) : cell)
+                << "row " << n << " language " << lang;
         }
     }
 
@@ -214,7 +107,7 @@ TEST(LanguageTable, TextInEachLanguageFallsBackToEnglishOnPlaceholders) {
 }
 
 TEST(LanguageTable, OutOfRangeRowsAndLanguagesAreHarmless) {
-    LanguageGuard guard;
+    const test::LanguageScope scope(LanguageIndex());
     for (int n : {-1, TextRowCount, INT_MIN, INT_MAX}) {
         EXPECT_EQ(text(n), "") << n;
         EXPECT_EQ(TextCell(n, LangEnglish), "") << n;

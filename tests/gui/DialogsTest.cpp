@@ -1,6 +1,7 @@
 // The shared dialogs driven as a user would: the modal ones are answered from a timer once
 // they are up.
-#include "support/WhenModal.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
 #include "app/AboutInfo.h"
 #include "base/DateTime.h"
 #include "gui/GuiSupport.h"
@@ -30,24 +31,16 @@
 #include <gtest/gtest.h>
 
 using namespace dz;
-using dz::test::WhenModal;
+using dz::test::AnswerNextModal;
+using dz::test::LanguageScope;
 
 namespace {
-
-class LanguageGuard {
-public:
-    explicit LanguageGuard(int lang) : saved_(LanguageIndex()) { SetLanguageIndex(lang); }
-    ~LanguageGuard() { SetLanguageIndex(saved_); }
-
-private:
-    int saved_;
-};
 
 TEST(InputText, OkTakesTheEditedText) {
     std::string value = "E-Feld";
     QString caption, prompt;
     bool selectedAll = false;
-    WhenModal([&](QWidget* w) {
+    AnswerNextModal([&](QWidget* w) {
         auto* form = qobject_cast<InputDialog*>(w);
         ASSERT_NE(form, nullptr);
         caption = form->windowTitle();
@@ -67,7 +60,7 @@ TEST(InputText, OkTakesTheEditedText) {
 TEST(InputText, CancelLeavesTheValueEvenWhenEdited) {
     for (int how = 0; how < 3; ++how) {
         QString value = QStringLiteral("alt");
-        WhenModal([how](QWidget* w) {
+        AnswerNextModal([how](QWidget* w) {
             auto* form = qobject_cast<InputDialog*>(w);
             ASSERT_NE(form, nullptr);
             QTest::keyClicks(form->valueEdit, QStringLiteral("neu"));
@@ -84,7 +77,7 @@ TEST(InputText, CancelLeavesTheValueEvenWhenEdited) {
 }
 
 TEST(AskSave, EachAnswerGivesItsResult) {
-    LanguageGuard german(LangGerman);
+    LanguageScope german(LangGerman);
     struct Case {
         const char* what;
         std::function<void(SaveQuestionDialog*)> answer;
@@ -98,7 +91,7 @@ TEST(AskSave, EachAnswerGivesItsResult) {
     };
     for (const Case& c : cases) {
         QString message, caption;
-        WhenModal([&](QWidget* w) {
+        AnswerNextModal([&](QWidget* w) {
             auto* f = qobject_cast<SaveQuestionDialog*>(w);
             ASSERT_NE(f, nullptr);
             message = f->messageLabel->text();
@@ -113,7 +106,7 @@ TEST(AskSave, EachAnswerGivesItsResult) {
 }
 
 TEST(AskSave, ButtonsInTheChosenLanguage) {
-    LanguageGuard english(LangEnglish);
+    LanguageScope english(LangEnglish);
     SaveQuestionDialog f;
     EXPECT_EQ(f.saveButton->text(), QStringLiteral("Save"));
     EXPECT_EQ(f.dontSaveButton->text(), QStringLiteral("Do NOT Save"));
@@ -121,13 +114,13 @@ TEST(AskSave, ButtonsInTheChosenLanguage) {
 }
 
 TEST(MultiInput, EmptyButtonClearsAndOkKeepsTheLines) {
-    LanguageGuard german(LangGerman);
+    LanguageScope german(LangGerman);
     MultiLineInputDialog form;
     form.setWindowTitle(QStringLiteral("Titel"));
     form.textEdit->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
     QStringList captions;
     bool memoFocused = false;
-    WhenModal([&](QWidget* w) {
+    AnswerNextModal([&](QWidget* w) {
         auto* f = qobject_cast<MultiLineInputDialog*>(w);
         ASSERT_NE(f, nullptr);
         captions << f->cancelButton->text() << f->okButton->text() << f->clearButton->text();
@@ -147,7 +140,7 @@ TEST(MultiInput, EmptyButtonClearsAndOkKeepsTheLines) {
 }
 
 TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
-    LanguageGuard german(LangGerman);
+    LanguageScope german(LangGerman);
     const FormatSettings saved = AppFormatSettings();
     SetAppFormatSettings(FormatSettings::German());
     ProgressWindow form;

@@ -35,4 +35,27 @@ TEST(LocaleChoice, SystemLocaleGivesTheLanguage) {
     EXPECT_EQ(ChooseLanguage(german.Combined, german.Language, {"-e", "SL", "fr"}), LangGerman);
 }
 
+// The formats the windows use, from the system locale: decimal separator, four-digit short
+// dates in the core's pattern letters, times, and the day names.
+TEST(LocaleFormats, FromTheSystemLocale) {
+    const struct {
+        const char* locale;
+        char decimal;
+        const char *shortDate, *longTime, *sunday;
+    } cases[] = {
+        {"de_DE", ',', "dd.mm.yyyy", "hh:nn:ss", "Sonntag"},
+        {"en_US", '.', "m/d/yyyy", "h:nn:ss ampm", "Sunday"},
+        {"fr_FR", ',', "dd/mm/yyyy", "hh:nn:ss", "dimanche"},
+    };
+    for (const auto& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        const FormatSettings fs = FormatSettingsFromLocale(locale);
+        EXPECT_EQ(fs.DecimalSeparator, c.decimal) << c.locale;
+        EXPECT_EQ(fs.ShortDateFormat, c.shortDate) << c.locale;
+        EXPECT_EQ(fs.LongTimeFormat.substr(0, std::string(c.longTime).size()), c.longTime) << c.locale;
+        EXPECT_EQ(fs.LongDayNames[0], c.sunday) << c.locale;
+        EXPECT_TRUE(FourDigitYearDateFormat(locale).contains(QStringLiteral("yyyy"))) << c.locale;
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/DateTime.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "support/LanguageScope.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ namespace {
 
 class GermanTexts : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = LanguageIndex();
-        SetLanguageIndex(LangGerman);
-    }
-    void TearDown() override { SetLanguageIndex(saved_); }
-    int saved_ = 0;
+    test::LanguageScope german{LangGerman};
 };
 
 struct EstimateCase {

@@ -1,4 +1,5 @@
 // The MPM file reader: header and data lines, point counts, failures, unit grouping, conversions.
+#include "base/FileUtil.h"
 #include "mpm/MPMFile.h"
 #include "base/Errors.h"
 
@@ -31,9 +32,9 @@ std::string ErrorOf(std::string_view text, std::string_view name = "m.9PM") {
 
 TEST(MPMFile, RecognisedByTheExtensionAlone) {
     for (const char* yes : {"a.4PM", "a.6pm", "dir.x/a.9PM", "a.4Pm", "a.XPMZ"})
-        EXPECT_TRUE(IsMPMFileName(yes)) << yes;
+        EXPECT_TRUE(IsMultiPointFileName(yes)) << yes;
     for (const char* no : {"a.PM", "a.10PM", "a.txt", "a4PM", "a.4P", ""})
-        EXPECT_FALSE(IsMPMFileName(no)) << no;
+        EXPECT_FALSE(IsMultiPointFileName(no)) << no;
 }
 
 TEST(MPMFile, HeaderGivesNamesUnitsAndThresholds) {
@@ -180,8 +181,14 @@ TEST(MPMFile, BinaryBytesNeverCrash) {
             ReadMPM(std::string_view(junk).substr(0, cut), "j.9PM", sets);
         } catch (const EFileFormatError&) {
         }
+        // Whatever was read stays usable: a bounded number of whole data sets.
+        EXPECT_LE(sets.size(), size_t(MaxMPDataSets)) << cut;
+        for (const auto& ds : sets) {
+            ASSERT_NE(ds, nullptr) << cut;
+            EXPECT_GE(ds->PointCount, 0) << cut;
+            EXPECT_LE(ds->PointCount, TMPDataSet::MaxPoints) << cut;
+        }
     }
-    SUCCEED();
 }
 
 TEST(MPMFile, LoadFromDisk) {

@@ -220,10 +220,25 @@ TEST_F(LayoutFill, OtherCountsAndDegenerateShapesFillNothing) {
 }
 
 TEST_F(LayoutFill, FillsOutsideTheRasterAreDropped) {
-    P = {-500, -400, 700, 900};
-    for (int n : {4, 6, 9}) Fill(n, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    FillLegend(raster, scale, {-10, -10, 500, 500}, 20, 100, 500);
-    SUCCEED();
+    // The raster sits inside a larger buffer whose margins must stay as they are.
+    constexpr uint32_t Guard = 0x12345678;
+    constexpr size_t Margin = W * 4;
+    std::vector<uint32_t> buffer(Margin + W * H + Margin, Guard);
+    std::fill(buffer.begin() + Margin, buffer.end() - Margin, White);
+    TMPRaster inner{buffer.data() + Margin, W, H, W};
+    const TMPPlan huge{-500, -400, 700, 900};
+    for (int n : {4, 6, 9}) {
+        FillLayout(inner, scale, huge, n, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        EXPECT_NE(buffer[Margin + W * H / 2], White) << n; // the visible part is filled
+    }
+    std::fill(buffer.begin() + Margin, buffer.end() - Margin, White);
+    FillLegend(inner, scale, {-10, -10, 500, 500}, 20, 100, 500);
+    EXPECT_NE(buffer[Margin], White);                 // the legend reaches the first row
+    EXPECT_NE(buffer[Margin + W * H - 1], White);     // and the last
+    for (size_t i = 0; i < Margin; ++i) {
+        ASSERT_EQ(buffer[i], Guard) << i;
+        ASSERT_EQ(buffer[buffer.size() - 1 - i], Guard) << i;
+    }
 }
 
 TEST_F(LayoutFill, LegendRunsFromJAtTheTopToATenthOfT1AtTheBottom) {

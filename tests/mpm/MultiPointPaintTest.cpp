@@ -189,15 +189,21 @@ TEST(MPPicture, DrawRendersOncePerSizeAndCopiesAtTheRectangle) {
 
 TEST(MPPicture, TinyAndEmptyRectanglesDoNotFail) {
     TMPDataSet ds = MakeSet(4, {1, 2, 3, 4});
-    QImage canvas(50, 50, QImage::Format_RGB32);
-    QPainter p(&canvas);
+    const QRgb background = qRgb(1, 2, 3);
     for (QSize s : {QSize(0, 0), QSize(1, 1), QSize(3, 40), QSize(40, 3), QSize(-5, 10)})
         for (int n : {4, 6, 9}) {
-            ds.PointCount = n;
-            ds.DiscardCache();
-            Draw(ds, p, QRect(QPoint(0, 0), s), '.');
+            QImage canvas(50, 50, QImage::Format_RGB32);
+            canvas.fill(background);
+            {
+                QPainter p(&canvas);
+                ds.PointCount = n;
+                ds.DiscardCache();
+                Draw(ds, p, QRect(QPoint(0, 0), s), '.');
+            }
+            // Nothing is drawn outside the rectangle, and the data set keeps its values.
+            EXPECT_EQ(canvas.pixel(45, 45), background) << s.width() << "x" << s.height() << " " << n;
+            EXPECT_EQ(ds.Values[3], 4) << n;
         }
-    SUCCEED();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/Language.h"
 #include "recording/Channel.h"
 #include "recording/Recording.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(Kanal, CreateAndSampleCount) {
 }
 
 TEST(Kanal, DisplayNameOfSum) {
-    SetLanguageIndex(LangGerman);
+    const test::LanguageScope language(LangGerman);
     EXPECT_EQ(TChannel("3D", 'B').DisplayName(), "Summe");
     SetLanguageIndex(LangEnglish);
     EXPECT_EQ(TChannel("3D", 'B').DisplayName(), "Total");
@@ -64,7 +65,7 @@ TEST(Kanal, DisplayNameOfSum) {
 }
 
 TEST(Kanal, InfoTextAndBack) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     TChannel k("E-Feld", 'E');
     EXPECT_EQ(k.InfoText(), "E-Feld,E-Feld,0,-1.00000000000000E+000");
     k.StatParams.KritWert = 2.5;
@@ -172,7 +173,7 @@ TEST(Recording, CollapsedSumHidesItsChildren) {
 }
 
 TEST(Recording, CaptionAndColours) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     TRecording rec;
     rec.FileName = "/data/log.txt";
     EXPECT_EQ(rec.CaptionText(), "ZEM: /data/log.txt");

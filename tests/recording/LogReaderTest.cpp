@@ -1,3 +1,4 @@
+#include "base/FileUtil.h"
 #include "recording/LogReader.h"
 #include "RecordingTestSupport.h"
 #include "base/DateTime.h"

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/Language.h"
 #include "recording/LogReader.h"
+#include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TChannel* AddChannel(TRecording& rec, const std::string& name, char unit, std::v
 } // namespace
 
 TEST(LogWriter, WritesTheFormatByteForByte) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     TempDir dir;
     TRecording rec;
     AddChannel(rec, "E-Feld", 'E', {0.5f, 123.5f});
@@ -62,7 +63,7 @@ TEST(LogWriter, ValueAndTimeTexts) {
 }
 
 TEST(LogWriter, RoundTrip) {
-    SetLanguageIndex(LangEnglish);
+    const test::LanguageScope language(LangEnglish);
     TempDir dir;
     dir.Write("note.wav", test::Wav8(std::vector<uint8_t>(1600, 100)));
     const std::string first = dir.File("first.txt");
