@@ -7,9 +7,14 @@
 
 namespace dz {
 
-// Writes a file so that the target is either the old file or the complete new one: the bytes go
-// to a temporary file next to the target, which replaces the target only on Commit().
-// Destroying an uncommitted AtomicFile removes the temporary file. Errors throw EInOutError.
+// Writes a file so that the target is either the old file or the complete new one, even when
+// the process dies at any moment: the bytes go to an unnamed file in the target's folder
+// (O_TMPFILE), which is synced and linked into place only on Commit(); the folder is synced
+// after the rename. Where the file system has no unnamed files, a short hidden temporary name is
+// used instead; it is removed on failure and on SIGTERM/SIGINT, and the next save of the same
+// target removes one left by a killed process. A target that is a symbolic link stays a link:
+// the file it points to is replaced. Destroying an uncommitted AtomicFile leaves the old file as
+// it was and nothing beside it. Errors throw EInOutError.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -19,16 +24,33 @@ public:
 
     void Write(std::string_view bytes);
     void Write(const void* data, size_t size);
-    // Flushes, syncs and renames over the target.
+    // Flushes, syncs and puts the file in place of the target.
     void Commit();
     const std::string& Target() const { return target_; }
 
 private:
-    std::string target_;
-    std::string temp_;
-    std::FILE* file_ = nullptr;
+    void Flush();
+    void Discard() noexcept;
+
+    std::string target_; // as given
+    std::string final_;  // the file that gets replaced (symbolic links followed)
+    std::string folder_;
+    std::string temp_;   // the named temporary, when the file system needs one
+    int fd_ = -1;
+    int pendingSlot_ = -1; // the signal handler's entry for temp_
+    bool unnamed_ = false;
     bool committed_ = false;
+    std::string buffer_;
 };
+
+// The hidden temporary name AtomicFile uses for `target` (without folder) when it needs one:
+// short, whatever the length of the target's name.
+std::string TemporaryNameFor(std::string_view targetName);
+
+namespace detail {
+// Tests set this to exercise the named temporaries of file systems without O_TMPFILE.
+extern bool forceNamedTemporaries;
+} // namespace detail
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // The whole file; EInOutError when it cannot be read or is larger than maxBytes.
