@@ -4,15 +4,18 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libpugixml-dev nlohmann-json3-dev libfast-float-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxml2-utils fonts-dejavu-core qt6-translations-l10n
+    help2man desktop-file-utils appstream poppler-utils
 )
-if [ "${1:-}" = "--gui" ]; then
-    # For trying the program without a display.
-    packages+=(xvfb xauth xdotool x11-apps)
-fi
+case "${1:-}" in
+    --gui) # for trying the program without a display
+        packages+=(xvfb xauth xdotool x11-apps) ;;
+    --package) # for building and checking the Debian package
+        packages+=(dpkg-dev file lintian) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "app/AboutInfo.h"
 
+#include "base/ConfigFolder.h"
 #include "base/FileUtil.h"
 
 namespace dz {
@@ -25,14 +26,8 @@ std::string AboutVersionText() {
     return VersionLabelText() + " " + std::string(BuildDate) + " " + std::string(BuildTime);
 }
 
-std::string SpracheFilePath(std::string_view programPath) {
-    constexpr std::string_view bundleTail = "MacOS/DIRidez";
-    const size_t pos = programPath.find(bundleTail);
-    // Without a bundle the old rule gave an empty prefix, i.e. whatever folder the program was
-    // started from; the program's own folder is where such a file belongs.
-    const std::string prefix = pos != std::string_view::npos ? std::string(programPath.substr(0, pos))
-                                                             : ExtractFilePath(programPath);
-    return prefix + "Resources/sprache.txt";
+std::string SpracheFilePath() {
+    return ConfigFolder() + "sprache.txt";
 }
 
 } // namespace dz

@@ -1,6 +1,7 @@
 #pragma once
 // The program's version and change notes as the about window and the start window show them,
 // and where the about window writes its language file.
+// The version of the program package is DIRIDEZ_VERSION (from the build).
 #include <array>
 #include <string>
 #include <string_view>
@@ -19,9 +20,8 @@ std::string VersionLabelText();
 // "Version: 172 2016/04/09 18:37:28" (about window).
 std::string AboutVersionText();
 
-// The language file the about window writes, for the program's own path: on a Mac bundle
-// (".../Contents/MacOS/DIRidez") "Resources/sprache.txt" in the bundle's Contents folder,
-// elsewhere "Resources/sprache.txt" in the program's own folder (never the working directory).
-std::string SpracheFilePath(std::string_view programPath);
+// The language file the about window writes: "sprache.txt" in the configuration folder
+// (ConfigFolder()). Nothing reads it; it is kept for the devices' other tools.
+std::string SpracheFilePath();
 
 } // namespace dz

@@ -1,10 +1,12 @@
 #include "app/AboutWindow.h"
 
 #include "app/AboutInfo.h"
+#include "base/ConfigFolder.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "gui/GuiSupport.h"
 #include "app/StartPicture.h"
+#include "gui/QtText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,7 +76,6 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("DEZire"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
-    ProgramPath = QCoreApplication::applicationFilePath();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -148,13 +149,11 @@ void AboutWindow::showEvent(QShowEvent* event) {
 }
 
 void AboutWindow::TitlePanelClick() {
-    const std::string target = SpracheFilePath(ProgramPath.toStdString());
-    const QString folder = QFileInfo(QString::fromStdString(target)).absolutePath();
+    const QString folder = QFileInfo(Q(SpracheFilePath())).absolutePath();
     QMessageBox::information(this, windowTitle(), folder);
     try {
-        if (!QDir().mkpath(folder))
-            throw EInOutError("Cannot create folder \"" + folder.toStdString() + "\"");
-        WriteFileAtomic(target, "de\n");
+        EnsureConfigFolder();
+        WriteFileAtomic(SpracheFilePath(), "de\n");
     } catch (const std::exception& e) {
         ReportException(this, e);
     }

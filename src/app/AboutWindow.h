@@ -36,11 +36,9 @@ class AboutWindow : public QDialog {
 public:
     explicit AboutWindow(QWidget* owner = nullptr);
 
-    // Writes "de" into the language file next to the program (see SpracheFilePath) after
-    // showing where; failures go to the standard error report.
+    // Writes "de" into the language file in the configuration folder (see SpracheFilePath)
+    // after showing where; failures go to the standard error report.
     void TitlePanelClick();
-    // The program's own path; the application's file path unless a test sets another.
-    QString ProgramPath;
 
     AboutTitlePanel* titlePanel = nullptr;
     QLabel* titleCaption = nullptr;

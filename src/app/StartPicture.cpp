@@ -301,10 +301,8 @@ void paintStartPicture(QPainter& painter, const QRect& rect, const StartPictureS
     painter.restore();
 }
 
-QImage ProgramIconImage(int size) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
+void PaintProgramIcon(QPainter& p, double size) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 64.0, size / 64.0);
     const QRectF tile(2, 2, 60, 60);
@@ -326,6 +324,14 @@ QImage ProgramIconImage(int size) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xff, 0xb8, 0x3c));
     p.drawEllipse(QPointF(32, 18), 6.5, 6.5);
+    p.restore();
+}
+
+QImage ProgramIconImage(int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    PaintProgramIcon(p, size);
     return img;
 }
 

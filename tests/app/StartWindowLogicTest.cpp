@@ -1,6 +1,7 @@
 #include "app/StartWindowLogic.h"
 #include "app/AboutInfo.h"
 #include "base/FileUtil.h"
+#include "support/EnvScope.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -122,14 +123,16 @@ TEST(About, VersionTextsAndNotes) {
     EXPECT_EQ(ChangeNotes.back(), "172 Grenzwerte Magnetostatik geaendert");
 }
 
-TEST(About, LanguageFileNextToTheProgram) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/Applications/DIRidez.app/Contents/MacOS/DIRidez",
-         "/Applications/DIRidez.app/Contents/Resources/sprache.txt"},
-        {"/opt/diridez/bin/diridez", "/opt/diridez/bin/Resources/sprache.txt"},
-        {"diridez", "Resources/sprache.txt"},
-    };
-    for (auto [program, file] : cases) EXPECT_EQ(SpracheFilePath(program), file) << program;
+TEST(About, LanguageFileInTheConfigurationFolder) {
+    {
+        const test::EnvScope xdg("XDG_CONFIG_HOME", "/xdg/config");
+        EXPECT_EQ(SpracheFilePath(), "/xdg/config/DIRidez/sprache.txt");
+    }
+    const test::EnvScope home("HOME", "/home/tester");
+    for (const char* ignored : {"", "relative/path"}) {
+        const test::EnvScope xdg("XDG_CONFIG_HOME", ignored);
+        EXPECT_EQ(SpracheFilePath(), "/home/tester/.config/DIRidez/sprache.txt") << ignored;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The shared dialogs driven as a user would: the modal ones are answered from a timer once
 // they are up.
+#include "support/EnvScope.h"
 #include "support/LanguageScope.h"
 #include "support/ModalAnswer.h"
 #include "app/AboutInfo.h"
@@ -195,7 +196,7 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     AboutWindow form;
-    form.ProgramPath = dir.filePath(QStringLiteral("bin/diridez"));
+    auto config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("bin")).toStdString());
     QStringList boxes;
     const auto answerBoxes = [&](int count) {
         auto left = std::make_shared<int>(count);
@@ -215,8 +216,8 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     answerBoxes(1);
     form.TitlePanelClick();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], dir.filePath(QStringLiteral("bin/Resources")));
-    QFile f(dir.filePath(QStringLiteral("bin/Resources/sprache.txt")));
+    EXPECT_EQ(boxes[0], dir.filePath(QStringLiteral("bin/DIRidez")));
+    QFile f(dir.filePath(QStringLiteral("bin/DIRidez/sprache.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("de\n"));
 
@@ -225,7 +226,8 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    form.ProgramPath = dir.filePath(QStringLiteral("file/diridez"));
+    config.reset(); // restores the variable before the next scope saves it
+    config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("file")).toStdString());
     answerBoxes(2);
     form.TitlePanelClick();
     ASSERT_EQ(boxes.size(), 2);
