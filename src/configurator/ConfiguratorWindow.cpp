@@ -1,5 +1,6 @@
 #include "configurator/ConfiguratorWindow.h"
 
+#include "configurator/ConfiguratorForm.h"
 #include "configurator/Presets.h"
 #include "base/AppFlags.h"
 #include "gui/GuiSupport.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <random>
 
 namespace dz {
@@ -39,14 +41,6 @@ namespace dz {
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
-
-// The n-th preset of a kind in the program-wide list, none when there is none.
-TPreset* NthPresetOfKind(int kind, int n) {
-    if (n < 0) return nullptr;
-    for (TPreset& p : Presets)
-        if (p.Page == kind && n-- == 0) return &p;
-    return nullptr;
-}
 
 } // namespace
 
@@ -486,10 +480,10 @@ void ConfiguratorWindow::SetSettingValue(int k, int32_t Value) {
     QScopedValueRollback<bool> guard(applying_, true);
     QWidget* control = SettingControls[k];
     if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-        spin->setValue(Value);
+        spin->setValue(ControlValue(k, Value));
         return;
     }
-    int i = ChoicePositionOfValue(k, Value);
+    int i = ChoicePositionOfValue(k, ControlValue(k, Value));
     if (auto* list = qobject_cast<QComboBox*>(control)) {
         if (i < list->count()) list->setCurrentIndex(i);
     } else if (QButtonGroup* group = radioGroups_[k]) {
@@ -504,7 +498,7 @@ void ConfiguratorWindow::SetSettingValue(int k, int32_t Value) {
 
 void ConfiguratorWindow::ApplyPreset(QComboBox* combo) {
     const int kind = combo->property("Tag").toInt();
-    const TPreset* p = NthPresetOfKind(kind, combo->currentIndex());
+    const TPreset* p = NthPresetOfKind(Presets, kind, combo->currentIndex());
     if (!p) return;
     for (int k = 0; k < SettingCount; ++k)
         if (SettingKind(k) == kind) SetSettingValue(k, p->Values[k]);
@@ -535,7 +529,7 @@ void ConfiguratorWindow::DeletePreset(int kind) {
     QComboBox* combo =
         kind >= 0 && kind < static_cast<int>(PresetCombos.size()) ? PresetCombos[kind] : nullptr;
     if (!combo) return;
-    TPreset* p = NthPresetOfKind(kind, combo->currentIndex());
+    TPreset* p = NthPresetOfKind(Presets, kind, combo->currentIndex());
     if (!p) return;
     p->Page = KindNone;
     PresetsModified = true;
@@ -597,18 +591,14 @@ void ConfiguratorWindow::Einschalt_DatumChange() {
 
 void ConfiguratorWindow::Ausschalt_Change() {
     const TDateTime on = DateTimeOf(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek);
-    TDateTime off;
-    if (Ausschalt_24h->isChecked())
-        off = on + 1;
-    else if (Ausschalt_36h->isChecked())
-        off = on + 1.5;
-    else if (Ausschalt_nh->isChecked())
-        off = on + Ausschalt_nh_edit->value() / 24.0;
-    else if (Ausschalt_nd->isChecked())
-        off = on + Ausschalt_nd_edit->value();
-    else
-        return;
-    if (off > 0) ShowDateTime(Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek, off);
+    const SwitchOffRule rule = Ausschalt_24h->isChecked()   ? SwitchOffRule::After24Hours
+                               : Ausschalt_36h->isChecked() ? SwitchOffRule::After36Hours
+                               : Ausschalt_nh->isChecked()  ? SwitchOffRule::AfterHours
+                               : Ausschalt_nd->isChecked()  ? SwitchOffRule::AfterDays
+                                                            : SwitchOffRule::AtTime;
+    const int count = rule == SwitchOffRule::AfterHours ? Ausschalt_nh_edit->value() : Ausschalt_nd_edit->value();
+    const std::optional<TDateTime> off = ComputedSwitchOff(rule, on, count);
+    if (off && *off > 0) ShowDateTime(Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek, *off);
 }
 
 bool ConfiguratorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -666,28 +656,22 @@ TDateTime ConfiguratorWindow::ClockTime() const {
     return vomPCButton->isChecked() ? Now() : DateTimeOf(Zeit_Datum, Zeit_Std, Zeit_Min, Zeit_Sek);
 }
 
-void ConfiguratorWindow::FillConfig(TConfigZEM& cfg) const {
-    for (int k = 1; k < SettingCount; ++k) {
-        if (!SettingControls[k]) {
-            cfg.Values[k] = -1;
-            continue;
-        }
-        int32_t v = GetSettingValue(k);
-        if (v >= 0) cfg.Values[k] = v;
-    }
+ConfiguratorForm ConfiguratorWindow::Form() const {
+    ConfiguratorForm form;
+    for (int k = 1; k < SettingCount; ++k)
+        if (SettingControls[k]) form.SetValue(k, GetSettingValue(k));
     if (Einschalt_Zeit->isChecked()) {
-        cfg.SwitchOn = Seconds1980(DateTimeOf(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek));
+        form.SetSwitchOn(DateTimeOf(Einschalt_Datum, Einschalt_Std, Einschalt_Min, Einschalt_Sek));
+        // The fields show the computed switch-off to the second; what they show is written.
         if (!Ausschalt_Normal->isChecked())
-            cfg.SwitchOff =
-                Seconds1980(DateTimeOf(Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek));
+            form.SetSwitchOff(DateTimeOf(Ausschalt_Datum, Ausschalt_Std, Ausschalt_Min, Ausschalt_Sek));
     }
-    cfg.Time = ClockTime();
+    return form;
 }
 
 void ConfiguratorWindow::BitBtn2Click() {
     try {
-        TConfigZEM cfg;
-        FillConfig(cfg);
+        TConfigZEM cfg = Form().Config(ClockTime());
         std::string target;
         if (!unattendedTarget_.isEmpty()) {
             target = unattendedTarget_.toStdString();

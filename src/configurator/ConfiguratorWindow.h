@@ -2,6 +2,7 @@
 // VADidi, the configurator window: device settings with their presets, the timed switch-on and
 // switch-off, the device clock, and the button that writes CONFIG.ZEM.
 #include "configurator/ConfigZem.h"
+#include "configurator/ConfiguratorForm.h"
 
 #include <QDateEdit>
 #include <QMainWindow>
@@ -117,8 +118,8 @@ private:
     void BuildSettingRow(QWidget* pagePanel, int k, int kind);
     void BuildTimerSheet();
     void SettingChanged(int k);
-    // Fills cfg from the window as the write button does; throws when a switch time is refused.
-    void FillConfig(TConfigZEM& cfg) const;
+    // The window's settings and switch times; throws when a switch time is refused.
+    ConfiguratorForm Form() const;
     TDateTime ClockTime() const;
     bool SavePresetsReporting();
 

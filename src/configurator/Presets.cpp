@@ -13,6 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <unordered_set>
+#include <utility>
 
 namespace dz {
 
@@ -70,6 +71,17 @@ void AddPreset(std::vector<TPreset>& list, const TPreset& p) {
 
 void AddPreset(const TPreset& p) {
     AddPreset(Presets, p);
+}
+
+const TPreset* NthPresetOfKind(const std::vector<TPreset>& list, int kind, int n) {
+    if (n < 0) return nullptr;
+    for (const TPreset& p : list)
+        if (p.Page == kind && n-- == 0) return &p;
+    return nullptr;
+}
+
+TPreset* NthPresetOfKind(std::vector<TPreset>& list, int kind, int n) {
+    return const_cast<TPreset*>(NthPresetOfKind(std::as_const(list), kind, n));
 }
 
 std::vector<TPreset> FactoryPresets() {

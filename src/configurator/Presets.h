@@ -30,6 +30,9 @@ bool PresetsEqual(const TPreset& a, const TPreset& b);
 // Appends p unless an equal preset is in the list.
 void AddPreset(std::vector<TPreset>& list, const TPreset& p);
 void AddPreset(const TPreset& p);
+// The n-th preset of a kind in list (as the kind's tab lists them), nullptr when there is none.
+const TPreset* NthPresetOfKind(const std::vector<TPreset>& list, int kind, int n);
+TPreset* NthPresetOfKind(std::vector<TPreset>& list, int kind, int n);
 
 // The two factory presets ("<text 291> nT", "<text 291> mG") in the language in effect now.
 std::vector<TPreset> FactoryPresets();
