@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <random>
 
 namespace dz {
 
@@ -296,12 +295,7 @@ void ConfiguratorWindow::SaveAsPreset() {
     bool ok = false;
     QString name = QInputDialog::getText(this, T(310), T(311), QLineEdit::Normal, QString(), &ok);
     if (!ok || name.isEmpty()) return;
-    static std::mt19937 random{std::random_device{}()};
-    TPreset p;
-    p.Page = KindDevice;
-    p.Name = name.toStdString();
-    p.ID1 = std::uniform_int_distribution<int32_t>(1, 0x7FFFFFFE)(random);
-    p.ID2 = std::uniform_int_distribution<int32_t>(0, 0x7FFFFFFE)(random);
+    TPreset p = NewUserPreset(KindDevice, name.toStdString());
     for (int k = 0; k < SettingCount; ++k)
         if (SettingKind(k) == KindDevice && SettingControls[k]) p.Values[k] = GetSettingValue(k);
     AddPreset(p);

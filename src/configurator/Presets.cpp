@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <unistd.h>
 #include <unordered_set>
@@ -82,6 +83,16 @@ const TPreset* NthPresetOfKind(const std::vector<TPreset>& list, int kind, int n
 
 TPreset* NthPresetOfKind(std::vector<TPreset>& list, int kind, int n) {
     return const_cast<TPreset*>(NthPresetOfKind(std::as_const(list), kind, n));
+}
+
+TPreset NewUserPreset(int kind, std::string name) {
+    static std::mt19937 random{std::random_device{}()};
+    TPreset p;
+    p.Page = kind;
+    p.Name = std::move(name);
+    p.ID1 = std::uniform_int_distribution<int32_t>(1, 0x7FFFFFFE)(random);
+    p.ID2 = std::uniform_int_distribution<int32_t>(0, 0x7FFFFFFE)(random);
+    return p;
 }
 
 std::vector<TPreset> FactoryPresets() {

@@ -150,6 +150,20 @@ TEST(Presets, EqualityAndAdding) {
     EXPECT_EQ(list.size(), 2u);
 }
 
+TEST(Presets, UserPresetsAreToldApartByTheirIds) {
+    const TPreset a = NewUserPreset(KindDevice, "Mine"), b = NewUserPreset(KindDevice, "Mine");
+    for (const TPreset& p : {a, b}) {
+        EXPECT_EQ(p.Page, KindDevice);
+        EXPECT_EQ(p.Name, "Mine");
+        EXPECT_GE(p.ID1, 1);
+        EXPECT_LE(p.ID1, 0x7FFFFFFE);
+        EXPECT_GE(p.ID2, 0);
+        EXPECT_LE(p.ID2, 0x7FFFFFFE);
+        EXPECT_EQ(p.Values, (std::array<int32_t, SettingCount>{}));
+    }
+    EXPECT_FALSE(PresetsEqual(a, b));
+}
+
 TEST(Presets, LoadingFromTheFolder) {
     test::LanguageScope english(LangEnglish);
     test::TempDir tmp;
