@@ -1,7 +1,9 @@
 // The KML export at its largest: 3 channels x 1,000,000 samples every 0.1 s against a
 // 20,000-point track, with the 0.1 s step (every sample becomes a line point).
 #include "gps/GpsTrack.h"
-#include "gps/KmlBuilder.h"
+#include "gps/KmlDocument.h"
+#include "gps/KmlExportForm.h"
+#include "gps/KmlNumbers.h"
 #include "recording/Recording.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The GPX reader on arbitrary bytes, followed by lookups across and beyond the track and a small
 // KML export, so that whatever the reader accepts is also safe to use.
 #include "gps/GpsTrack.h"
-#include "gps/KmlBuilder.h"
+#include "gps/KmlExportForm.h"
 #include "recording/Channel.h"
 
 #include <cstddef>

@@ -1,26 +1,13 @@
 // diridez-cli config: writes CONFIG.ZEM as the configurator's write button does.
-#include "cli/Cli.h"
-#include "configurator/Presets.h"
-#include "configurator/ConfigZem.h"
-#include "base/Errors.h"
 #include "base/Conversions.h"
+#include "base/Errors.h"
 #include "base/TextHelpers.h"
-
-#include <QFileInfo>
-#include <algorithm>
+#include "cli/Cli.h"
+#include "configurator/ConfiguratorForm.h"
 
 namespace dz::cli {
 
 namespace {
-
-// The value the window's control of setting k gives after showing v: a spin edit holds v within
-// its range, a list of choices selects v only when it is one of them; a spin edit at -1 or a
-// list without selection leaves the value 0.
-int32_t ControlValue(int k, int32_t v) {
-    const TSettingDef& def = SettingDefs[k];
-    if (def.Size == 2) return std::clamp<int32_t>(v, 0, def.Mask);
-    return ChoicePositionOfValue(k, v) >= 0 ? v : 0;
-}
 
 TDateTime TimeOption(const QCommandLineParser& p, const QString& name) {
     try {
@@ -31,7 +18,7 @@ TDateTime TimeOption(const QCommandLineParser& p, const QString& name) {
 }
 
 // "KEY=VALUE": a setting key (or index) and a value as a preset file writes it.
-void ApplySet(TConfigZEM& cfg, const std::string& assignment, bool hidden) {
+void ApplySet(ConfiguratorForm& form, const std::string& assignment, bool hidden) {
     size_t eq = assignment.find('=');
     if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE: " + assignment);
     std::string key = assignment.substr(0, eq), valueText = assignment.substr(eq + 1);
@@ -41,27 +28,27 @@ void ApplySet(TConfigZEM& cfg, const std::string& assignment, bool hidden) {
     if (k == 0) throw UsageError("Unknown setting: " + key);
     if (SettingKind(k) == KindInternal && !hidden)
         throw UsageError(key + " is a hidden setting (use --hidden)");
-    const TSettingDef& def = SettingDefs[k];
     int32_t v = ValueFromText(k, valueText);
     bool isChoiceKey = false;
     for (const TChoiceDef& c : ChoiceDefs) isChoiceKey |= c.Setting == k && valueText == c.Key;
     int32_t number = 0;
     if (!isChoiceKey && !TryStrToInt(valueText, number))
         throw UsageError("Not a value of " + key + ": " + valueText);
-    if (def.Size == 2 ? (v < -1 || v > def.Mask) : ChoicePositionOfValue(k, v) < 0)
-        throw UsageError("Not a value of " + key + ": " + valueText);
-    cfg.Values[k] = ControlValue(k, v);
+    if (!ControlHolds(k, v)) throw UsageError("Not a value of " + key + ": " + valueText);
+    form.SetValue(k, v);
 }
 
+// The switch-off box's rows as an option: 24h, 36h, Nh or Nd after the switch-on, or a time.
 TDateTime SwitchOffTime(const QCommandLineParser& p, TDateTime on) {
     QString text = p.value("switch-off");
-    if (text == "24h") return on + 1;
-    if (text == "36h") return on + 1.5;
+    if (text == "24h") return *ComputedSwitchOff(SwitchOffRule::After24Hours, on, 0);
+    if (text == "36h") return *ComputedSwitchOff(SwitchOffRule::After36Hours, on, 0);
     if (text.endsWith('h') || text.endsWith('d')) {
         bool ok = false;
         int n = text.left(text.size() - 1).toInt(&ok);
         if (!ok || n < 0 || n > 100) throw UsageError("--switch-off takes 0h to 100h or 0d to 100d");
-        return text.endsWith('h') ? on + n / 24.0 : on + n;
+        return *ComputedSwitchOff(text.endsWith('h') ? SwitchOffRule::AfterHours : SwitchOffRule::AfterDays,
+                                  on, n);
     }
     return TimeOption(p, "switch-off");
 }
@@ -87,29 +74,21 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context&) {
                              (hidden ? "" : " (hidden presets need --hidden)"));
     }
 
-    // As the window shows them: each offered tab starts with its first preset unless another
-    // is chosen; settings without a control are not written.
-    TConfigZEM cfg;
-    for (int kind : {KindDevice, KindInternal}) {
-        const bool offered = kind == KindDevice || hidden;
-        const TPreset* source = chosen && chosen->Page == kind ? chosen : nullptr;
-        for (const TPreset& q : list)
-            if (!source && q.Page == kind) source = &q;
-        for (int k = 1; k < SettingCount; ++k) {
-            if (SettingKind(k) != kind) continue;
-            cfg.Values[k] = !offered ? -1 : source ? ControlValue(k, source->Values[k]) : 0;
-        }
-    }
-    for (const QString& assignment : p.values("set")) ApplySet(cfg, Utf8(assignment), hidden);
+    // As the window opens: the tabs offered, each with its first preset, then the chosen one.
+    ConfiguratorForm form;
+    form.OpenTab(KindDevice, list);
+    if (hidden) form.OpenTab(KindInternal, list);
+    if (chosen) form.ApplyPreset(*chosen);
+    for (const QString& assignment : p.values("set")) ApplySet(form, Utf8(assignment), hidden);
 
     if (p.isSet("switch-off") && !p.isSet("switch-on")) throw UsageError("--switch-off needs --switch-on");
     if (p.isSet("switch-on")) {
         TDateTime on = TimeOption(p, "switch-on");
-        cfg.SwitchOn = Seconds1980(on);
-        if (p.isSet("switch-off")) cfg.SwitchOff = Seconds1980(SwitchOffTime(p, on));
+        form.SetSwitchOn(on);
+        if (p.isSet("switch-off")) form.SetSwitchOff(SwitchOffTime(p, on));
     }
     QString time = p.value("time");
-    cfg.Time = time.isEmpty() || time == "now" ? Now() : TimeOption(p, "time");
+    TConfigZEM cfg = form.Config(time.isEmpty() || time == "now" ? Now() : TimeOption(p, "time"));
 
     cfg.WriteTo(Utf8(p.value("output")), hidden);
     return 0;

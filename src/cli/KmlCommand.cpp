@@ -1,24 +1,17 @@
 // diridez-cli kml LOG TRACK.gpx -o OUT.kml: the viewer's KML export with the export dialog's
 // options.
-#include "cli/Cli.h"
-#include "cli/CliRecording.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "cli/Cli.h"
+#include "cli/CliRecording.h"
 #include "gps/GpsTrack.h"
-#include "gps/KmlBuilder.h"
+#include "gps/KmlExportForm.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace dz::cli {
 
 namespace {
-
-// The time-shift edit holds seconds with one decimal within +-1000000.
-constexpr double MaxShiftSeconds = 1000000;
-double AsShiftEdit(double seconds) {
-    return std::round(std::clamp(seconds, -MaxShiftSeconds, MaxShiftSeconds) * 10) / 10;
-}
 
 int IndexOfItem(const QString& value, const char* const* items, int count) {
     for (int i = 0; i < count; ++i)
@@ -31,39 +24,37 @@ int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (!p.isSet("o")) throw UsageError("kml needs -o OUT.kml");
     const std::string outName = Utf8(p.value("o"));
 
-    KmlExportOptions o;
+    KmlExportForm form;
     const QString channels = p.value("channels");
     if (channels != "all" && channels != "shown") throw UsageError("--channels must be all or shown");
-    o.AlleKanaele = channels == "all";
+    form.ChannelsIndex = channels == "all" ? 0 : 1;
 
-    int scale = IndexOfItem(p.value("scale"), SkalierungItems, 9);
-    if (scale < 0) throw UsageError("--scale must be one of 0.0001m, 0.001m, ... 10000m");
-    o.Skalierung = SkalierungOfIndex(scale);
+    form.ScaleIndex = IndexOfItem(p.value("scale"), SkalierungItems, 9);
+    if (form.ScaleIndex < 0) throw UsageError("--scale must be one of 0.0001m, 0.001m, ... 10000m");
 
     const QString value = p.value("value");
     if (value == "min")
-        o.Wertauswahl = 0;
+        form.ValueIndex = 0;
     else if (value == "max")
-        o.Wertauswahl = 1;
+        form.ValueIndex = 1;
     else if (value == "avg")
-        o.Wertauswahl = 2;
+        form.ValueIndex = 2;
     else
         throw UsageError("--value must be min, max or avg");
 
     QString stepText = p.value("step");
     if (stepText == "0.1s") stepText = "0,1s"; // the list shows a decimal comma
-    int step = IndexOfItem(stepText, ZeitschrittItems, 3);
-    if (step < 0) throw UsageError("--step must be 10s, 1s or 0.1s");
-    o.Zeitschritt = ZeitschrittOfIndex(step);
+    form.StepIndex = IndexOfItem(stepText, ZeitschrittItems, 3);
+    if (form.StepIndex < 0) throw UsageError("--step must be 10s, 1s or 0.1s");
 
     const QString shiftText = p.value("shift");
-    double shiftSeconds = 0;
-    bool autoShift = shiftText == "auto";
+    const bool autoShift = shiftText == "auto";
     if (!autoShift) {
         bool ok = false;
-        shiftSeconds = shiftText.toDouble(&ok);
-        if (!ok || !std::isfinite(shiftSeconds) || std::fabs(shiftSeconds) > MaxShiftSeconds)
+        const double seconds = shiftText.toDouble(&ok);
+        if (!ok || !std::isfinite(seconds) || std::fabs(seconds) > MaxShiftSeconds)
             throw UsageError("--shift must be auto or seconds between -1000000 and 1000000");
+        form.ShiftSeconds = ShiftEditSeconds(seconds);
     }
 
     auto rec = OpenLogAsViewer(Utf8(args[0]));
@@ -85,10 +76,9 @@ int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
         throw EOperationRefused(
             "The GPX file has fewer than two track points with a time; nothing to export");
 
-    if (autoShift) shiftSeconds = ProposeTimeShift(rec->Times.front(), NotizZeitenOf(*rec), pos) * SecsPerDay;
-    o.Zeitverschiebung = AsShiftEdit(shiftSeconds) / SecsPerDay;
+    if (autoShift) form.ShiftSeconds = ProposedShiftSeconds(rec->Times.front(), NotizZeitenOf(*rec), pos);
 
-    AddRecordingToKml(pos, *rec, o);
+    AddRecordingToKml(pos, *rec, form.Options());
     pos.SaveToFile(outName);
     return 0;
 }

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <unistd.h>
 #include <unordered_set>
+#include <utility>
 
 namespace dz {
 
@@ -70,6 +72,27 @@ void AddPreset(std::vector<TPreset>& list, const TPreset& p) {
 
 void AddPreset(const TPreset& p) {
     AddPreset(Presets, p);
+}
+
+const TPreset* NthPresetOfKind(const std::vector<TPreset>& list, int kind, int n) {
+    if (n < 0) return nullptr;
+    for (const TPreset& p : list)
+        if (p.Page == kind && n-- == 0) return &p;
+    return nullptr;
+}
+
+TPreset* NthPresetOfKind(std::vector<TPreset>& list, int kind, int n) {
+    return const_cast<TPreset*>(NthPresetOfKind(std::as_const(list), kind, n));
+}
+
+TPreset NewUserPreset(int kind, std::string name) {
+    static std::mt19937 random{std::random_device{}()};
+    TPreset p;
+    p.Page = kind;
+    p.Name = std::move(name);
+    p.ID1 = std::uniform_int_distribution<int32_t>(1, 0x7FFFFFFE)(random);
+    p.ID2 = std::uniform_int_distribution<int32_t>(0, 0x7FFFFFFE)(random);
+    return p;
 }
 
 std::vector<TPreset> FactoryPresets() {

@@ -1,6 +1,6 @@
 #pragma once
 // The GPS track of one KML export: track points and waypoints read from a GPX file, the lookup
-// of a position by time, and the KML document built from them (KmlBuilder.cpp).
+// of a position by time, and the KML document built from them (KmlDocument.cpp).
 #include "base/DateTime.h"
 #include "gps/BigText.h"
 #include "recording/Channel.h"
@@ -74,7 +74,7 @@ public:
     static TDateTime XMLDateToDateTime(std::string_view text);
     static double StrToKoord(std::string_view text);
 
-    // --- KML (KmlBuilder.cpp) ---
+    // --- KML (KmlDocument.cpp) ---
     // The coordinate lines of the line placemarks are kept beside Dokument, one text per
     // LineString in document order, and joined in when the file is written: that spares copying
     // a hundred megabytes into the document. In Dokument these coordinates elements are empty.

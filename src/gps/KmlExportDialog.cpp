@@ -1,10 +1,11 @@
 #include "gps/KmlExportDialog.h"
 
 #include "base/FileUtil.h"
-#include "gui/GuiSupport.h"
 #include "base/Language.h"
 #include "gps/GpsTrack.h"
+#include "gps/KmlNames.h"
 #include "gps/TrackPreview.h"
+#include "gui/GuiSupport.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
 
@@ -21,16 +22,9 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 
 namespace dz {
-
-namespace {
-
-constexpr double MaxShiftSeconds = 1000000;
-
-} // namespace
 
 // The preview area: draws the track with the dialog's current time shift.
 class TrackPreviewWidget : public QWidget {
@@ -60,44 +54,44 @@ private:
 KmlExportDialog::KmlExportDialog(QWidget* parent, const FormatSettings& fs) : QDialog(parent) {
     setWindowTitle(Q(text(297)));
 
-    allekanCombo = new QComboBox(this);
-    allekanCombo->addItems({Q(text(37)), Q(text(215))});
-    allekanCombo->setCurrentIndex(0);
+    channelsCombo = new QComboBox(this);
+    channelsCombo->addItems({Q(text(37)), Q(text(215))});
+    channelsCombo->setCurrentIndex(0);
 
-    SkalierungBox = new QComboBox(this);
-    for (const char* item : SkalierungItems) SkalierungBox->addItem(item);
-    SkalierungBox->setCurrentIndex(4);
+    scaleCombo = new QComboBox(this);
+    for (const char* item : SkalierungItems) scaleCombo->addItem(item);
+    scaleCombo->setCurrentIndex(4);
 
-    MinMaxCombo = new QComboBox(this);
-    MinMaxCombo->addItems({Q(text(3)), Q(text(4)), Q(text(216))});
-    MinMaxCombo->setCurrentIndex(1);
+    valueCombo = new QComboBox(this);
+    valueCombo->addItems({Q(text(3)), Q(text(4)), Q(text(216))});
+    valueCombo->setCurrentIndex(1);
 
-    ZeitschrittCombo = new QComboBox(this);
-    for (const char* item : ZeitschrittItems) ZeitschrittCombo->addItem(item);
-    ZeitschrittCombo->setCurrentIndex(2);
+    stepCombo = new QComboBox(this);
+    for (const char* item : ZeitschrittItems) stepCombo->addItem(item);
+    stepCombo->setCurrentIndex(2);
 
-    Zeitverschiebungedit = new QDoubleSpinBox(this);
-    Zeitverschiebungedit->setRange(-MaxShiftSeconds, MaxShiftSeconds);
-    Zeitverschiebungedit->setDecimals(1);
-    Zeitverschiebungedit->setSingleStep(1);
+    shiftEdit = new QDoubleSpinBox(this);
+    shiftEdit->setRange(-MaxShiftSeconds, MaxShiftSeconds);
+    shiftEdit->setDecimals(1);
+    shiftEdit->setSingleStep(1);
     QLocale spinLocale = fs.DecimalSeparator == ',' ? QLocale(QLocale::German) : QLocale::c();
     spinLocale.setNumberOptions(QLocale::OmitGroupSeparator);
-    Zeitverschiebungedit->setLocale(spinLocale);
+    shiftEdit->setLocale(spinLocale);
 
-    FileNameEdit = new QLineEdit(this);
-    FileNameEdit->setMinimumWidth(220);
-    FileNameButton = new QToolButton(this);
-    FileNameButton->setText("...");
-    connect(FileNameButton, &QToolButton::clicked, this, [this] { ChooseFile(); });
+    fileNameEdit = new QLineEdit(this);
+    fileNameEdit->setMinimumWidth(220);
+    chooseFileButton = new QToolButton(this);
+    chooseFileButton->setText("...");
+    connect(chooseFileButton, &QToolButton::clicked, this, [this] { ChooseFile(); });
 
-    PaintBox1 = new TrackPreviewWidget(this);
-    connect(Zeitverschiebungedit, &QDoubleSpinBox::valueChanged, PaintBox1, [this] { PaintBox1->update(); });
+    trackPreview = new TrackPreviewWidget(this);
+    connect(shiftEdit, &QDoubleSpinBox::valueChanged, trackPreview, [this] { trackPreview->update(); });
 
-    BitBtn2 = new QPushButton("&Ok", this);
-    BitBtn2->setDefault(true);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn1 = new QPushButton("&Schließen", this);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    okButton = new QPushButton("&Ok", this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    closeButton = new QPushButton("&Schließen", this);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -106,80 +100,82 @@ KmlExportDialog::KmlExportDialog(QWidget* parent, const FormatSettings& fs) : QD
         grid->addWidget(control, row, 1);
         ++row;
     };
-    addRow(48, allekanCombo);
-    addRow(13, SkalierungBox);
-    addRow(210, MinMaxCombo);
-    addRow(211, ZeitschrittCombo);
+    addRow(48, channelsCombo);
+    addRow(13, scaleCombo);
+    addRow(210, valueCombo);
+    addRow(211, stepCombo);
     auto* shiftRow = new QWidget(this);
     auto* shiftLayout = new QHBoxLayout(shiftRow);
     shiftLayout->setContentsMargins(0, 0, 0, 0);
-    shiftLayout->addWidget(Zeitverschiebungedit, 1);
+    shiftLayout->addWidget(shiftEdit, 1);
     shiftLayout->addWidget(new QLabel("s", shiftRow));
     addRow(213, shiftRow);
     auto* fileRow = new QWidget(this);
     auto* fileLayout = new QHBoxLayout(fileRow);
     fileLayout->setContentsMargins(0, 0, 0, 0);
-    fileLayout->addWidget(FileNameEdit, 1);
-    fileLayout->addWidget(FileNameButton);
+    fileLayout->addWidget(fileNameEdit, 1);
+    fileLayout->addWidget(chooseFileButton);
     addRow(212, fileRow);
     grid->setRowStretch(row, 1);
 
     auto* top = new QHBoxLayout;
     top->addLayout(grid);
-    top->addWidget(PaintBox1, 1);
+    top->addWidget(trackPreview, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(closeButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addLayout(buttons);
     resize(760, 380);
 }
 
-bool KmlExportDialog::getAlleKanaele() const {
-    return allekanCombo->currentIndex() == 0;
-}
-
-double KmlExportDialog::GetSkalierung() const {
-    return SkalierungOfIndex(SkalierungBox->currentIndex());
-}
-
-int32_t KmlExportDialog::GetWertauswahl() const {
-    int i = MinMaxCombo->currentIndex();
-    return i >= 0 && i <= 2 ? i : 1;
-}
-
-double KmlExportDialog::GetZeitschritt() const {
-    return ZeitschrittOfIndex(ZeitschrittCombo->currentIndex());
-}
-
-double KmlExportDialog::GetZeitverschiebung() const {
-    return Zeitverschiebungedit->value() / SecsPerDay;
+KmlExportForm KmlExportDialog::Form() const {
+    KmlExportForm form;
+    form.ChannelsIndex = channelsCombo->currentIndex();
+    form.ScaleIndex = scaleCombo->currentIndex();
+    form.ValueIndex = valueCombo->currentIndex();
+    form.StepIndex = stepCombo->currentIndex();
+    form.ShiftSeconds = shiftEdit->value();
+    return form;
 }
 
 KmlExportOptions KmlExportDialog::Options() const {
-    KmlExportOptions o;
-    o.AlleKanaele = getAlleKanaele();
-    o.Skalierung = GetSkalierung();
-    o.Wertauswahl = GetWertauswahl();
-    o.Zeitschritt = GetZeitschritt();
-    o.Zeitverschiebung = GetZeitverschiebung();
-    return o;
+    return Form().Options();
+}
+
+bool KmlExportDialog::getAlleKanaele() const {
+    return Options().AlleKanaele;
+}
+
+double KmlExportDialog::GetSkalierung() const {
+    return Options().Skalierung;
+}
+
+int32_t KmlExportDialog::GetWertauswahl() const {
+    return Options().Wertauswahl;
+}
+
+double KmlExportDialog::GetZeitschritt() const {
+    return Options().Zeitschritt;
+}
+
+double KmlExportDialog::GetZeitverschiebung() const {
+    return Options().Zeitverschiebung;
 }
 
 std::string KmlExportDialog::FileName() const {
-    return S(FileNameEdit->text());
+    return S(fileNameEdit->text());
 }
 
 void KmlExportDialog::SetFileName(const std::string& fileName) {
-    FileNameEdit->setText(Q(fileName));
+    fileNameEdit->setText(Q(fileName));
 }
 
 void KmlExportDialog::FormShow() {
-    double d = PosDaten ? ProposeTimeShift(StartZeit, NotizZeiten, *PosDaten) : 0;
-    Zeitverschiebungedit->setValue(std::clamp(d * SecsPerDay, -MaxShiftSeconds, MaxShiftSeconds));
-    PaintBox1->update();
+    shiftEdit->setValue(PosDaten ? ProposedShiftSeconds(StartZeit, NotizZeiten, *PosDaten) : 0);
+    trackPreview->update();
 }
 
 void KmlExportDialog::showEvent(QShowEvent* event) {
@@ -191,9 +187,9 @@ void KmlExportDialog::ChooseFile() {
     QFileDialog dlg(this, QString(), Q(ExtractFilePath(FileName())), "*.kml");
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix("kml");
-    dlg.selectFile(FileNameEdit->text());
+    dlg.selectFile(fileNameEdit->text());
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        FileNameEdit->setText(dlg.selectedFiles().first());
+        fileNameEdit->setText(dlg.selectedFiles().first());
 }
 
 void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs) {

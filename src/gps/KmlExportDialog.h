@@ -2,7 +2,7 @@
 // The KML export dialog and the viewer's command "KML erzeugen".
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
-#include "gps/KmlBuilder.h"
+#include "gps/KmlExportForm.h"
 
 #include <QDialog>
 #include <string>
@@ -31,12 +31,14 @@ public:
     const TGpsTrack* PosDaten = nullptr; // not owned
     std::vector<TDateTime> NotizZeiten;
 
+    // The dialog's choices; Options() are the export's.
+    KmlExportForm Form() const;
+    KmlExportOptions Options() const;
     bool getAlleKanaele() const;
     double GetSkalierung() const;
     int32_t GetWertauswahl() const;
     double GetZeitschritt() const;      // days
     double GetZeitverschiebung() const; // days
-    KmlExportOptions Options() const;
 
     std::string FileName() const;
     void SetFileName(const std::string& fileName);
@@ -44,16 +46,16 @@ public:
     // Proposes the time shift; runs when the dialog is shown.
     void FormShow();
 
-    QComboBox* allekanCombo;
-    QComboBox* SkalierungBox;
-    QComboBox* MinMaxCombo;
-    QComboBox* ZeitschrittCombo;
-    QDoubleSpinBox* Zeitverschiebungedit;
-    QLineEdit* FileNameEdit;
-    QToolButton* FileNameButton;
-    QWidget* PaintBox1;
-    QPushButton* BitBtn2; // Ok
-    QPushButton* BitBtn1; // close
+    QComboBox* channelsCombo;
+    QComboBox* scaleCombo;
+    QComboBox* valueCombo;
+    QComboBox* stepCombo;
+    QDoubleSpinBox* shiftEdit; // seconds
+    QLineEdit* fileNameEdit;
+    QToolButton* chooseFileButton;
+    QWidget* trackPreview;
+    QPushButton* okButton;
+    QPushButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -261,6 +261,12 @@ TEST_F(StartCommandLine, NamedFilesOpenWithoutTheDialog) {
 }
 
 TEST_F(StartCommandLine, SetTimePathWritesTheConfigurationUnattended) {
+    // The unattended write comes at once rather than after a second.
+    struct ShortWriteDelay {
+        std::chrono::milliseconds saved = ConfiguratorWindow::UnattendedWriteDelay;
+        ShortWriteDelay() { ConfiguratorWindow::UnattendedWriteDelay = std::chrono::milliseconds(10); }
+        ~ShortWriteDelay() { ConfiguratorWindow::UnattendedWriteDelay = saved; }
+    } shortWriteDelay;
     int n = 0;
     for (const char* form : {"-s", "--settime=", "-t -s"}) {
         const QString target = dir_.filePath(QStringLiteral("CONFIG%1.ZEM").arg(++n));
@@ -281,7 +287,7 @@ TEST_F(StartCommandLine, SetTimePathWritesTheConfigurationUnattended) {
     auto w = Start({"-t", "-s"});
     ASSERT_TRUE(w->Configurator);
     EXPECT_TRUE(w->Configurator->isVisible());
-    EXPECT_FALSE(w->Configurator->Timer1->isActive());
+    EXPECT_FALSE(w->Configurator->unattendedWriteTimer->isActive());
 }
 
 // The picture: each button in its region, in its own colour, lit under the mouse.

@@ -1,4 +1,6 @@
 #include "support/CliRun.h"
+#include "support/LanguageScope.h"
+#include "support/TempDir.h"
 #include "configurator/Presets.h"
 #include "base/FileUtil.h"
 
@@ -6,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace dz;
@@ -15,17 +16,19 @@ namespace {
 
 using Result = test::CliResult;
 
-Result RunTool(const QStringList& args) { return test::RunCliCaptured(args); }
+// The tool sets the program's language (--lang); the test's language is kept.
+Result RunTool(const QStringList& args) {
+    test::LanguageScope keep(LanguageIndex());
+    return test::RunCliCaptured(args);
+}
 
 class ConfigCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("diridez-conf-cli-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ASSERT_TRUE(tmp.valid());
+        dir = tmp.path();
         target = QString::fromStdString((dir / "CONFIG.ZEM").string());
     }
-    void TearDown() override { fs::remove_all(dir); }
     QStringList Config(const QStringList& more) {
         return QStringList{"config",
                            "-o",
@@ -43,6 +46,7 @@ protected:
         WriteSettingRecord(r, SettingDefs[k].DeviceID, v, SettingDefs[k].Mask, SettingDefs[k].Mask, when);
         return r;
     }
+    test::TempDir tmp;
     fs::path dir;
     QString target;
 };

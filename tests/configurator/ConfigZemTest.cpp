@@ -2,6 +2,7 @@
 #include "configurator/Presets.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,13 +15,6 @@ namespace fs = std::filesystem;
 using namespace dz;
 
 namespace {
-
-fs::path FreshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("diridez-conf-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 struct Rec {
     uint16_t param, value, maskA, maskB;
@@ -188,7 +182,8 @@ TEST(ConfigZem, HiddenSettingsInIndexOrderWith010ETwice) {
 }
 
 TEST(ConfigZem, KeepsForeignRecordsOfAnExistingFile) {
-    fs::path d = FreshDir("kept");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     std::string path = (d / "CONFIG.ZEM").string();
     TConfigZEM cfg = FactoryConfig();
     const std::string fresh = cfg.Records("", false);
@@ -221,7 +216,8 @@ TEST(ConfigZem, KeepsForeignRecordsOfAnExistingFile) {
 }
 
 TEST(ConfigZem, LargeFileKeepsEveryForeignBlock) {
-    fs::path d = FreshDir("large");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     std::string path = (d / "CONFIG.ZEM").string();
     std::string existing, kept;
     for (int i = 0; i < 10000; ++i) {
@@ -241,7 +237,8 @@ TEST(ConfigZem, LargeFileKeepsEveryForeignBlock) {
 }
 
 TEST(ConfigZem, RefusedTimesLeaveTheOldFileUntouched) {
-    fs::path d = FreshDir("refused");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     std::string path = (d / "CONFIG.ZEM").string();
     WriteFileAtomic(path, "old content");
     TConfigZEM cfg = FactoryConfig();
@@ -252,7 +249,8 @@ TEST(ConfigZem, RefusedTimesLeaveTheOldFileUntouched) {
 }
 
 TEST(ConfigZem, UnwritableTargetThrowsAndKeepsTheFolderClean) {
-    fs::path d = FreshDir("unwritable");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     fs::create_directories(d / "CONFIG.ZEM"); // a folder where the file should be
     TConfigZEM cfg = FactoryConfig();
     EXPECT_THROW(cfg.WriteTo((d / "CONFIG.ZEM").string(), false), EInOutError);

@@ -2,29 +2,16 @@
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
+#include "support/LanguageScope.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace dz;
 
 namespace {
-
-fs::path FreshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("diridez-presets-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-// Keeps the program's language for one test.
-struct LanguageScope {
-    int saved = LanguageIndex();
-    explicit LanguageScope(int lang) { SetLanguageIndex(lang); }
-    ~LanguageScope() { SetLanguageIndex(saved); }
-};
 
 std::vector<TPreset> Load(const fs::path& dir) {
     std::vector<TPreset> list;
@@ -42,7 +29,7 @@ const char* const kInternLine =
 } // namespace
 
 TEST(Presets, FirstFactoryPresetLineIsTheKnownOne) {
-    LanguageScope german(LangGerman);
+    test::LanguageScope german(LangGerman);
     std::vector<TPreset> f = FactoryPresets();
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(PresetLine(f[0]), "\"NAME=Werkseinstellung nT\",PAGE=gereinst,ID1=0,ID2=0,eMesMagFlussd=nT,"
@@ -163,9 +150,24 @@ TEST(Presets, EqualityAndAdding) {
     EXPECT_EQ(list.size(), 2u);
 }
 
+TEST(Presets, UserPresetsAreToldApartByTheirIds) {
+    const TPreset a = NewUserPreset(KindDevice, "Mine"), b = NewUserPreset(KindDevice, "Mine");
+    for (const TPreset& p : {a, b}) {
+        EXPECT_EQ(p.Page, KindDevice);
+        EXPECT_EQ(p.Name, "Mine");
+        EXPECT_GE(p.ID1, 1);
+        EXPECT_LE(p.ID1, 0x7FFFFFFE);
+        EXPECT_GE(p.ID2, 0);
+        EXPECT_LE(p.ID2, 0x7FFFFFFE);
+        EXPECT_EQ(p.Values, (std::array<int32_t, SettingCount>{}));
+    }
+    EXPECT_FALSE(PresetsEqual(a, b));
+}
+
 TEST(Presets, LoadingFromTheFolder) {
-    LanguageScope english(LangEnglish);
-    fs::path d = FreshDir("load");
+    test::LanguageScope english(LangEnglish);
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     // Neither file: the two factory presets.
     std::vector<TPreset> list = Load(d);
     ASSERT_EQ(list.size(), 2u);
@@ -191,20 +193,22 @@ TEST(Presets, LoadingFromTheFolder) {
 }
 
 TEST(Presets, ALanguageChangeKeepsTheOldFactoryLine) {
-    fs::path d = FreshDir("lang");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     {
-        LanguageScope german(LangGerman);
+        test::LanguageScope german(LangGerman);
         std::vector<TPreset> list = Load(d);
         SavePresets(list, d.string());
     }
-    LanguageScope english(LangEnglish);
+    test::LanguageScope english(LangEnglish);
     std::vector<TPreset> list = Load(d);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[2].Name, "Werkseinstellung nT");
 }
 
 TEST(Presets, SavingWritesIniAndRetiresTheOldFile) {
-    fs::path d = FreshDir("save");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     WriteFileAtomic((d / "VADidi.set").string(),
                     std::string("NAME=Old,PAGE=gereinst,ID1=1,ID2=1\r\n") + kInternLine);
     std::vector<TPreset> list = Load(d);
@@ -227,7 +231,8 @@ TEST(Presets, SavingWritesIniAndRetiresTheOldFile) {
 }
 
 TEST(Presets, AFailedSaveThrowsAndKeepsTheOldFile) {
-    fs::path d = FreshDir("savefail");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     WriteFileAtomic((d / "VADidi.set").string(), "NAME=Old,PAGE=gereinst,ID1=1,ID2=1\r\n");
     fs::create_directories(d / "DIRidez.ini"); // cannot be replaced by a file
     std::vector<TPreset> list = Load(d);
@@ -238,7 +243,8 @@ TEST(Presets, AFailedSaveThrowsAndKeepsTheOldFile) {
 }
 
 TEST(Presets, BadFilesGiveDefinedResults) {
-    fs::path d = FreshDir("bad");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     // A 1 MB line, garbage, non-numeric IDs, unknown keys: all read, nothing shown that is not a
     // preset.
     std::string big(1 << 20, 'x');
@@ -264,7 +270,8 @@ TEST(Presets, BadFilesGiveDefinedResults) {
 }
 
 TEST(Presets, FolderChoice) {
-    fs::path d = FreshDir("folder");
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     EXPECT_EQ(ChoosePresetFolder(d.string(), (d / "user").string()), d.string());
     EXPECT_EQ(ChoosePresetFolder((d / "missing").string(), (d / "user" / "DIRidez").string()),
               (d / "user" / "DIRidez").string());
@@ -273,8 +280,9 @@ TEST(Presets, FolderChoice) {
 }
 
 TEST(Presets, ProgramWideListRemembersItsFolder) {
-    LanguageScope english(LangEnglish);
-    fs::path d = FreshDir("global");
+    test::LanguageScope english(LangEnglish);
+    test::TempDir tmp;
+    const fs::path& d = tmp.path();
     LoadPresets(d.string());
     EXPECT_EQ(PresetFolder(), d.string());
     ASSERT_EQ(Presets.size(), 2u);

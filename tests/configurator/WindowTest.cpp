@@ -1,10 +1,12 @@
-#include "configurator/Presets.h"
-#include "configurator/ConfiguratorWindow.h"
 #include "base/AppFlags.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
+#include "configurator/ConfiguratorWindow.h"
+#include "configurator/Presets.h"
+#include "configurator/TimerTab.h"
+#include "support/ModalAnswer.h"
+#include "support/TempDir.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -19,33 +21,20 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace dz;
+using namespace std::chrono_literals;
 
 namespace {
 
 QString T(int n) {
     return QString::fromStdString(text(n));
-}
-
-// Runs f on the next modal dialog once it is open (dialogs run their own event loop).
-void WhenModal(std::function<void(QWidget*)> f) {
-    auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, f, tries] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w && ++*tries < 200) return;
-        timer->stop();
-        timer->deleteLater();
-        if (w) f(w);
-    });
-    timer->start(10);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {
@@ -57,16 +46,18 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("diridez-vadidi-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ASSERT_TRUE(tmp.valid());
+        dir = tmp.path();
         ShowHiddenSettings = false;
         LoadPresets(dir.string());
+        // The unattended write comes at once rather than after a second.
+        ConfiguratorWindow::UnattendedWriteDelay = 10ms;
     }
     void TearDown() override {
         w.reset();
         ShowHiddenSettings = false;
-        fs::remove_all(dir);
+        ConfiguratorWindow::UnattendedWriteDelay = savedWriteDelay;
+        TimerTab::ClockTick = savedClockTick;
     }
     ConfiguratorWindow& Make(bool hidden = false) {
         ShowHiddenSettings = hidden;
@@ -77,6 +68,9 @@ protected:
     QButtonGroup* Group(int k) { return w->SettingControls[k]->findChild<QButtonGroup*>(); }
     std::string Ini() { return ReadFileBytes((dir / "DIRidez.ini").string()); }
 
+    const std::chrono::milliseconds savedWriteDelay = ConfiguratorWindow::UnattendedWriteDelay;
+    const std::chrono::milliseconds savedClockTick = TimerTab::ClockTick;
+    test::TempDir tmp;
     fs::path dir;
     std::unique_ptr<ConfiguratorWindow> w;
 };
@@ -86,15 +80,15 @@ protected:
 TEST_F(Window, TwoTabsWithoutHiddenSettings) {
     ConfiguratorWindow& f = Make();
     EXPECT_EQ(f.windowTitle(), "VADidi");
-    ASSERT_EQ(f.PageControl->count(), 2);
-    EXPECT_EQ(f.PageControl->tabText(0), T(163));
-    EXPECT_EQ(f.PageControl->tabText(1), T(255));
-    EXPECT_EQ(f.PageControl->currentIndex(), 1);
+    ASSERT_EQ(f.tabs->count(), 2);
+    EXPECT_EQ(f.tabs->tabText(0), T(163));
+    EXPECT_EQ(f.tabs->tabText(1), T(255));
+    EXPECT_EQ(f.tabs->currentIndex(), 1);
 
     // Three page panels with the rows of settings 1; 2, 4, 25; 5, 6, 7, all radio groups.
     const std::vector<std::vector<int>> pages{{1}, {2, 4, 25}, {5, 6, 7}};
     for (size_t p = 0; p < pages.size(); ++p) {
-        auto* panel = f.PageControl->widget(1)->findChild<QWidget*>(QString("PagePanel%1").arg(p + 1));
+        auto* panel = f.tabs->widget(1)->findChild<QWidget*>(QString("PagePanel%1").arg(p + 1));
         ASSERT_TRUE(panel);
         EXPECT_TRUE(panel->findChild<QLabel*>()->text() == T(PageDefs[p + 1].TextNo));
         for (int k : pages[p]) {
@@ -122,17 +116,17 @@ TEST_F(Window, TwoTabsWithoutHiddenSettings) {
     EXPECT_EQ(f.GetSettingValue(9), -1);
 
     // The preset button is for the settings tabs only.
-    EXPECT_TRUE(f.BitBtn3->isEnabled());
-    f.PageControl->setCurrentIndex(0);
-    EXPECT_FALSE(f.BitBtn3->isEnabled());
-    f.PageControl->setCurrentIndex(1);
-    EXPECT_TRUE(f.BitBtn3->isEnabled());
+    EXPECT_TRUE(f.savePresetButton->isEnabled());
+    f.tabs->setCurrentIndex(0);
+    EXPECT_FALSE(f.savePresetButton->isEnabled());
+    f.tabs->setCurrentIndex(1);
+    EXPECT_TRUE(f.savePresetButton->isEnabled());
 }
 
 TEST_F(Window, ThreeTabsWithHiddenSettings) {
     ConfiguratorWindow& f = Make(true);
-    ASSERT_EQ(f.PageControl->count(), 3);
-    EXPECT_EQ(f.PageControl->tabText(2), T(151));
+    ASSERT_EQ(f.tabs->count(), 3);
+    EXPECT_EQ(f.tabs->tabText(2), T(151));
     for (int k = 0; k < SettingCount; ++k) {
         if (SettingKind(k) != KindInternal) continue;
         const QString number = QString::number(SettingDefs[k].DeviceID);
@@ -193,8 +187,8 @@ TEST_F(Window, HandChangesClearThePresetAndChoosingItRestores) {
 TEST_F(Window, CancelledPresetNameStillRewritesTheFileOnClose) {
     ConfiguratorWindow& f = Make();
     f.show();
-    WhenModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
-    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    test::AnswerNextModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+    QTest::mouseClick(f.savePresetButton, Qt::LeftButton);
     EXPECT_TRUE(f.PresetsModified);
     EXPECT_EQ(Presets.size(), 2u);
     EXPECT_FALSE(fs::exists(dir / "DIRidez.ini"));
@@ -207,14 +201,12 @@ TEST_F(Window, SaveAsPresetAddsTheShownValues) {
     ConfiguratorWindow& f = Make();
     f.show();
     f.SetSettingValue(5, 3);
-    f.PageControl->setCurrentIndex(0); // the new preset is of kind 1 wherever it is made
-    f.PageControl->setCurrentIndex(1);
-    WhenModal([](QWidget* d) {
-        auto* input = qobject_cast<QInputDialog*>(d);
-        ASSERT_TRUE(input);
-        EXPECT_EQ(input->windowTitle(), T(310));
-        input->setTextValue("Meins");
-        input->accept();
+    f.tabs->setCurrentIndex(0); // the new preset is of kind 1 wherever it is made
+    f.tabs->setCurrentIndex(1);
+    test::AnswerNextModal<QInputDialog>([](QInputDialog& input) {
+        EXPECT_EQ(input.windowTitle(), T(310));
+        input.setTextValue("Meins");
+        input.accept();
     });
     f.SaveAsPreset();
     ASSERT_EQ(Presets.size(), 3u);
@@ -254,57 +246,68 @@ TEST_F(Window, DeletedPresetIsGoneFromListAndFile) {
 
 TEST_F(Window, TimerTabEnablingAndSwitchOffArithmetic) {
     ConfiguratorWindow& f = Make();
+    TimerTab& t = *f.timerTab;
     f.show();
-    f.PageControl->setCurrentIndex(0);
-    EXPECT_TRUE(f.vomPCButton->isChecked());
-    EXPECT_FALSE(f.Zeit_Datum->isEnabled());
-    EXPECT_TRUE(f.Zeit_Datum->HasDate()); // follows the PC clock
-    f.manuellbutton->setChecked(true);
-    EXPECT_TRUE(f.Zeit_Datum->isEnabled() && f.Zeit_Sek->isEnabled());
-    f.Zeit_Datum->setDate(QDate(2001, 2, 3));
-    f.Zeit_Sek->setValue(7);
-    f.Timer2Timer();
-    EXPECT_EQ(f.Zeit_Datum->date(), QDate(2001, 2, 3)); // frozen while manual
-    EXPECT_EQ(f.Zeit_Sek->value(), 7);
-    EXPECT_GE(f.Timer2->interval(), 900);
-    EXPECT_LE(f.Timer2->interval(), 1100);
+    f.tabs->setCurrentIndex(0);
+    EXPECT_TRUE(t.clockFromPcButton->isChecked());
+    EXPECT_FALSE(t.clock.date->isEnabled());
+    EXPECT_TRUE(t.clock.date->HasDate()); // follows the PC clock
+    t.clockManualButton->setChecked(true);
+    EXPECT_TRUE(t.clock.date->isEnabled() && t.clock.seconds->isEnabled());
+    t.clock.date->setDate(QDate(2001, 2, 3));
+    t.clock.seconds->setValue(7);
+    t.ShowClock();
+    EXPECT_EQ(t.clock.date->date(), QDate(2001, 2, 3)); // frozen while manual
+    EXPECT_EQ(t.clock.seconds->value(), 7);
+    EXPECT_GE(t.clockTimer->interval(), 900);
+    EXPECT_LE(t.clockTimer->interval(), 1100);
 
-    EXPECT_FALSE(f.AusschaltBox->isEnabled());
-    EXPECT_FALSE(f.Einschalt_Datum->HasDate());
-    EXPECT_EQ(f.Einschalt_Min->value(), 59);
-    f.Einschalt_Zeit->setChecked(true);
-    EXPECT_TRUE(f.AusschaltBox->isEnabled());
-    EXPECT_TRUE(f.Einschalt_Datum->isEnabled());
-    EXPECT_FALSE(f.Ausschalt_Datum->isEnabled());
-    f.Einschalt_Datum->setDate(QDate(2030, 5, 6));
-    f.Einschalt_Std->setValue(22);
-    f.Einschalt_Min->setValue(30);
-    const TDateTime on = f.DateTimeOf(f.Einschalt_Datum, f.Einschalt_Std, f.Einschalt_Min, f.Einschalt_Sek);
+    EXPECT_FALSE(t.switchOffBox->isEnabled());
+    EXPECT_FALSE(t.switchOn.date->HasDate());
+    EXPECT_EQ(t.switchOn.minutes->value(), 59);
+    t.switchOnAtTimeButton->setChecked(true);
+    EXPECT_TRUE(t.switchOffBox->isEnabled());
+    EXPECT_TRUE(t.switchOn.date->isEnabled());
+    EXPECT_FALSE(t.switchOff.date->isEnabled());
+    t.switchOn.date->setDate(QDate(2030, 5, 6));
+    t.switchOn.hours->setValue(22);
+    t.switchOn.minutes->setValue(30);
+    const TDateTime on = t.switchOn.Value();
     EXPECT_DOUBLE_EQ(on, EncodeDateTime(2030, 5, 6, 22, 30, 0, 0));
-    auto off = [&] {
-        return f.DateTimeOf(f.Ausschalt_Datum, f.Ausschalt_Std, f.Ausschalt_Min, f.Ausschalt_Sek);
-    };
+    auto off = [&] { return t.switchOff.Value(); };
 
-    f.Ausschalt_36h->setChecked(true);
+    t.switchOffAfter36hButton->setChecked(true);
     EXPECT_NEAR(off(), on + 1.5, 1e-9);
-    f.Ausschalt_nh->setChecked(true);
+    t.switchOffAfterHoursButton->setChecked(true);
     EXPECT_NEAR(off(), on, 1e-9); // 0 hours
-    f.Ausschalt_nh_edit->setValue(5);
+    t.switchOffHoursEdit->setValue(5);
     EXPECT_NEAR(off(), on + 5 / 24.0, 1e-9);
     // A click on the days' number or unit chooses that row.
-    QTest::mouseClick(f.Ausschalt_nd_lb, Qt::LeftButton);
-    EXPECT_TRUE(f.Ausschalt_nd->isChecked());
-    f.Ausschalt_nd_edit->setValue(2);
+    QTest::mouseClick(t.switchOffDaysLabel, Qt::LeftButton);
+    EXPECT_TRUE(t.switchOffAfterDaysButton->isChecked());
+    t.switchOffDaysEdit->setValue(2);
     EXPECT_NEAR(off(), on + 2, 1e-9);
-    f.Einschalt_Std->setValue(10); // the switch-off follows the switch-on
+    t.switchOn.hours->setValue(10); // the switch-off follows the switch-on
     EXPECT_NEAR(off(), EncodeDateTime(2030, 5, 8, 10, 30, 0, 0), 1e-9);
-    f.Ausschalt_zeit->setChecked(true);
-    EXPECT_TRUE(f.Ausschalt_Datum->isEnabled());
-    f.Einschalt_Std->setValue(11); // kept while the time is entered by hand
+    t.switchOffAtTimeButton->setChecked(true);
+    EXPECT_TRUE(t.switchOff.date->isEnabled());
+    t.switchOn.hours->setValue(11); // kept while the time is entered by hand
     EXPECT_NEAR(off(), EncodeDateTime(2030, 5, 8, 10, 30, 0, 0), 1e-9);
-    f.Einschalt_Schalter->setChecked(true);
-    EXPECT_FALSE(f.AusschaltBox->isEnabled());
-    EXPECT_FALSE(f.Einschalt_Datum->isEnabled());
+    t.switchOnBySwitchButton->setChecked(true);
+    EXPECT_FALSE(t.switchOffBox->isEnabled());
+    EXPECT_FALSE(t.switchOn.date->isEnabled());
+}
+
+TEST_F(Window, ClockFollowsThePcOnEveryTick) {
+    TimerTab::ClockTick = 20ms;
+    ConfiguratorWindow& f = Make();
+    TimerTab& t = *f.timerTab;
+    EXPECT_TRUE(t.clockTimer->isActive());
+    EXPECT_GE(t.clockTimer->interval(), 18);
+    EXPECT_LE(t.clockTimer->interval(), 22);
+    t.clock.date->setDate(QDate(2001, 2, 3)); // as if shown long ago
+    EXPECT_TRUE(WaitFor([&] { return t.clock.date->date() != QDate(2001, 2, 3); }, 2000));
+    EXPECT_TRUE(t.clock.date->HasDate());
 }
 
 TEST_F(Window, UnattendedWriteHappensOnceAndCloses) {
@@ -315,7 +318,7 @@ TEST_F(Window, UnattendedWriteHappensOnceAndCloses) {
                     std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\xA0\x0C\x0D\x0E\x0F", 16));
     f.SetUnattendedTarget(QString::fromStdString(target));
     f.show();
-    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_TRUE(f.unattendedWriteTimer->isActive());
     EXPECT_TRUE(WaitFor([&] { return !f.isVisible(); }, 5000));
     std::string bytes = ReadFileBytes(target);
     ASSERT_EQ(bytes.size(), 16u * 9); // the kept block, seven settings, the clock
@@ -324,28 +327,29 @@ TEST_F(Window, UnattendedWriteHappensOnceAndCloses) {
 
     fs::remove(target);
     f.show();
-    EXPECT_FALSE(f.Timer1->isActive());
-    QTest::qWait(1300);
+    EXPECT_FALSE(f.unattendedWriteTimer->isActive());
+    QTest::qWait(100); // ten times the delay
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
     ConfiguratorWindow& f = Make(true);
+    TimerTab& t = *f.timerTab;
     const std::string target = (dir / "CONFIG.ZEM").string();
     f.SetUnattendedTarget(QString::fromStdString(target)); // the -s path serves every click
-    f.manuellbutton->setChecked(true);
-    f.Zeit_Datum->setDate(QDate(2020, 1, 1));
-    f.Zeit_Std->setValue(0);
-    f.Zeit_Min->setValue(0);
-    f.Zeit_Sek->setValue(0);
-    f.Einschalt_Zeit->setChecked(true);
-    f.Einschalt_Datum->setDate(QDate(1980, 1, 2));
-    f.Einschalt_Std->setValue(0);
-    f.Einschalt_Min->setValue(0);
-    f.Ausschalt_24h->setChecked(true);
+    t.clockManualButton->setChecked(true);
+    t.clock.date->setDate(QDate(2020, 1, 1));
+    t.clock.hours->setValue(0);
+    t.clock.minutes->setValue(0);
+    t.clock.seconds->setValue(0);
+    t.switchOnAtTimeButton->setChecked(true);
+    t.switchOn.date->setDate(QDate(1980, 1, 2));
+    t.switchOn.hours->setValue(0);
+    t.switchOn.minutes->setValue(0);
+    t.switchOffAfter24hButton->setChecked(true);
     f.show();
-    QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(f.writeButton, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     std::string bytes = ReadFileBytes(target);
     ASSERT_EQ(bytes.size(), 16u * (27 + 4 + 1));
@@ -369,20 +373,19 @@ TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
 
 TEST_F(Window, SwitchTimeBeyondTheDeviceRangeIsRefusedBeforeWriting) {
     ConfiguratorWindow& f = Make();
+    TimerTab& t = *f.timerTab;
     const std::string target = (dir / "CONFIG.ZEM").string();
     WriteFileAtomic(target, "old");
     f.SetUnattendedTarget(QString::fromStdString(target));
-    f.Einschalt_Zeit->setChecked(true);
-    f.Einschalt_Datum->setDate(QDate(2200, 1, 1));
+    t.switchOnAtTimeButton->setChecked(true);
+    t.switchOn.date->setDate(QDate(2200, 1, 1));
     f.show();
     QString shown;
-    WhenModal([&shown](QWidget* d) {
-        auto* box = qobject_cast<QMessageBox*>(d);
-        ASSERT_TRUE(box);
-        shown = box->text();
-        box->accept();
+    test::AnswerNextModal<QMessageBox>([&shown](QMessageBox& box) {
+        shown = box.text();
+        box.accept();
     });
-    f.BitBtn2Click();
+    f.WriteConfiguration();
     EXPECT_TRUE(shown.contains("2116-02-07 06:28:15")) << shown.toStdString();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(ReadFileBytes(target), "old");
@@ -392,21 +395,19 @@ TEST_F(Window, SaveDialogChoosesTheTargetOrCancels) {
     ConfiguratorWindow& f = Make();
     f.show();
     const std::string target = (dir / "chosen.ZEM").string();
-    WhenModal([&](QWidget* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->defaultSuffix(), "ZEM");
-        dialog->selectFile(QString::fromStdString(target));
-        static_cast<QDialog*>(dialog)->accept();
+    test::AnswerNextModal<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.defaultSuffix(), "ZEM");
+        dialog.selectFile(QString::fromStdString(target));
+        static_cast<QDialog&>(dialog).accept();
     });
-    f.BitBtn2Click();
+    f.WriteConfiguration();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(ReadFileBytes(target).size(), 16u * 8);
 
     fs::remove(target);
     f.show();
-    WhenModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
-    f.BitBtn2Click();
+    test::AnswerNextModal([](QWidget* d) { qobject_cast<QDialog*>(d)->reject(); });
+    f.WriteConfiguration();
     EXPECT_FALSE(f.isVisible()); // closed also after a cancelled dialog
     EXPECT_FALSE(fs::exists(target));
 }
@@ -420,7 +421,7 @@ TEST_F(Window, FailedPresetSaveIsShown) {
     combo->setCurrentIndex(0);
     QTest::mouseClick(f.findChild<QPushButton*>("DeleteButton1"), Qt::LeftButton);
     bool shown = false;
-    WhenModal([&shown](QWidget* d) {
+    test::AnswerNextModal([&shown](QWidget* d) {
         shown = qobject_cast<QMessageBox*>(d) != nullptr;
         qobject_cast<QDialog*>(d)->accept();
     });

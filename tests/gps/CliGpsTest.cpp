@@ -1,6 +1,7 @@
 // The batch tool's gpx command.
 #include "GpsTestUtil.h"
 #include "support/CliRun.h"
+#include "support/LanguageScope.h"
 #include "base/FileUtil.h"
 
 #include <QTemporaryDir>
@@ -12,7 +13,9 @@
 namespace dz {
 namespace {
 
+// The tool sets the program's language (--lang); the test's language is kept.
 int RunTool(const QStringList& args, std::string& out, std::string& err) {
+    test::LanguageScope keep(LanguageIndex());
     test::CliResult r = test::RunCliCaptured(args);
     out = std::move(r.out);
     err = std::move(r.err);

@@ -2,8 +2,9 @@
 #include "GpsTestUtil.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
-#include "gps/TrackPreview.h"
 #include "gps/KmlExportDialog.h"
+#include "gps/KmlNames.h"
+#include "gps/TrackPreview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,9 +29,9 @@ constexpr TDateTime T0 = 45000.25;
 TEST(ExportDialog, DefaultsAndOptionMapping) {
     KmlExportDialog f;
     EXPECT_EQ(f.windowTitle().toStdString(), text(297));
-    EXPECT_EQ(f.allekanCombo->count(), 2);
-    EXPECT_EQ(f.MinMaxCombo->itemText(2).toStdString(), text(216));
-    EXPECT_EQ(f.ZeitschrittCombo->itemText(2), "0,1s");
+    EXPECT_EQ(f.channelsCombo->count(), 2);
+    EXPECT_EQ(f.valueCombo->itemText(2).toStdString(), text(216));
+    EXPECT_EQ(f.stepCombo->itemText(2), "0,1s");
     EXPECT_TRUE(f.getAlleKanaele());
     EXPECT_EQ(f.GetSkalierung(), 1);
     EXPECT_EQ(f.GetWertauswahl(), 1);
@@ -39,17 +40,17 @@ TEST(ExportDialog, DefaultsAndOptionMapping) {
 
     const double scales[] = {0.0001, 0.001, 0.01, 0.1, 1, 10, 100, 1000, 10000};
     for (int i = 0; i < 9; ++i) {
-        f.SkalierungBox->setCurrentIndex(i);
+        f.scaleCombo->setCurrentIndex(i);
         EXPECT_EQ(f.GetSkalierung(), scales[i]);
     }
-    f.SkalierungBox->setCurrentIndex(-1);
+    f.scaleCombo->setCurrentIndex(-1);
     EXPECT_EQ(f.GetSkalierung(), 1);
-    f.ZeitschrittCombo->setCurrentIndex(0);
+    f.stepCombo->setCurrentIndex(0);
     EXPECT_DOUBLE_EQ(f.GetZeitschritt(), 10 / SecsPerDay);
-    f.MinMaxCombo->setCurrentIndex(-1);
+    f.valueCombo->setCurrentIndex(-1);
     EXPECT_EQ(f.GetWertauswahl(), 1);
-    f.allekanCombo->setCurrentIndex(1);
-    f.Zeitverschiebungedit->setValue(-36.5);
+    f.channelsCombo->setCurrentIndex(1);
+    f.shiftEdit->setValue(-36.5);
     KmlExportOptions o = f.Options();
     EXPECT_FALSE(o.AlleKanaele);
     EXPECT_DOUBLE_EQ(o.Zeitverschiebung, -36.5 / SecsPerDay);
@@ -63,10 +64,21 @@ TEST(ExportDialog, ShowProposesTheShiftWithinTheEditsRange) {
     f.PosDaten = &pos;
     f.StartZeit = T0 + (7200 + 20) * OneSecond;
     f.FormShow();
-    EXPECT_DOUBLE_EQ(f.Zeitverschiebungedit->value(), 7200);
+    EXPECT_DOUBLE_EQ(f.shiftEdit->value(), 7200);
     f.StartZeit = T0 + 30;
     f.FormShow();
-    EXPECT_DOUBLE_EQ(f.Zeitverschiebungedit->value(), 1000000);
+    EXPECT_DOUBLE_EQ(f.shiftEdit->value(), 1000000);
+}
+
+// The batch tool puts the shift through the form's rounding: the edit must hold the same.
+TEST(ExportDialog, ShiftEditAgreesWithTheFormsRounding) {
+    KmlExportDialog f;
+    for (double seconds :
+         {0.25, -0.25, 0.35, 0.05, 0.15, 1.45, 7200.05, 123456.75, 999999.95, 999999.96, 3e6, -3e6, 37.34}) {
+        f.shiftEdit->setValue(seconds);
+        EXPECT_EQ(f.shiftEdit->value(), ShiftEditSeconds(seconds)) << std::hexfloat << seconds;
+        EXPECT_EQ(f.Form().ShiftSeconds, ShiftEditSeconds(seconds));
+    }
 }
 
 QImage Preview(const TrackPreviewState& s) {
@@ -189,8 +201,8 @@ TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
             auto* f = dynamic_cast<KmlExportDialog*>(w);
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->FileName(), KmlNameForGpx(gpx));
-            proposed = f->Zeitverschiebungedit->value();
-            f->FileNameEdit->setText(out);
+            proposed = f->shiftEdit->value();
+            f->fileNameEdit->setText(out);
             f->accept();
         },
     });

@@ -1,9 +1,10 @@
-// Building KML: number texts, styles and their order, the bucketing of samples into line points,
-// the split of long lines, comment pins, the proposed time shift, writing and schema validity.
-#include "gps/KmlBuilder.h"
+// The KML document: styles and their order, the bucketing of samples into line points, the split
+// of long lines, comment pins, writing and schema validity.
+#include "gps/KmlDocument.h"
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "gps/KmlExportForm.h"
 
 #include <QDir>
 #include <QProcess>
@@ -73,106 +74,6 @@ std::vector<TDateTime> QuarterTimes(int n, double startU = 0) {
     std::vector<TDateTime> t;
     for (int k = 0; k < n; ++k) t.push_back(T0 + (startU + k / 4.0) * U);
     return t;
-}
-
-std::string SnprintfReference(double x) {
-    if (x == 0) return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", x);
-    std::string s = buf;
-    size_t e = s.find('E');
-    if (e == std::string::npos) return s;
-    std::string exp = s.substr(e + 1);
-    bool neg = exp[0] == '-';
-    exp = exp.substr(1);
-    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
-    return s.substr(0, e) + "E" + (neg ? "-" : "") + exp;
-}
-
-TEST(FormatKMLZahl, ShortestTextWithFifteenDigits) {
-    struct Case {
-        double x;
-        const char* want;
-    } cases[] = {
-        {0, "0"},
-        {-0.0, "0"},
-        {11.5, "11.5"},
-        {0.5 * 0.0001, "5E-5"},
-        {0.0001, "0.0001"},
-        {0.00012345, "0.00012345"},
-        {2, "2"},
-        {-122.417229, "-122.417229"},
-        {47.123456789012345, "47.1234567890123"},
-        {0.1 + 0.2, "0.3"},
-        {1.0000000000000002, "1"},
-        {123456789012345, "123456789012345"},
-        {1e15, "1E15"},
-        {999999999999999.9, "1E15"},
-        {1234567890123456, "1.23456789012346E15"},
-        {1.5e-300, "1.5E-300"},
-        {-2.5e20, "-2.5E20"},
-        {static_cast<double>(0.1f), "0.100000001490116"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FormatKMLZahl(c.x), c.want) << c.x;
-}
-
-TEST(FormatKMLZahl, AgreesWithCorrectRoundingEverywhere) {
-    std::mt19937_64 rng(7);
-    std::uniform_real_distribution<double> mant(1, 10);
-    std::uniform_int_distribution<int> exp(-8, 17);
-    for (int i = 0; i < 300000; ++i) {
-        double x = mant(rng) * std::pow(10.0, exp(rng)) * (i % 2 ? -1 : 1);
-        // Every few values sit right at a 15-digit rounding boundary.
-        if (i % 5 == 0) {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.14e5", x);
-            x = std::strtod(buf, nullptr);
-        }
-        ASSERT_EQ(FormatKMLZahl(x), SnprintfReference(x)) << std::hexfloat << x;
-    }
-}
-
-TEST(KmlNames, PinNamesFileNamesAndXmlText) {
-    struct Pin {
-        std::string stored, want;
-    } pins[] = {
-        {"C\"Room 3\",\"North wall\"", "Room 3 North wall"},
-        {"CRoom 3", "Room 3"},
-        {"C  \t", ""},
-        {"c"
-         "4BC3BC6368650D0A4F7374",
-         "K\xC3\xBC"
-         "che Ost"}, // "Küche" CR LF "Ost"
-        {"c"
-         "20410A0A42200D",
-         "A  B"},
-        {"c"
-         "41G",
-         "A"}, // odd digit ignored
-        {"Plain text ", "Plain text "},
-        {"", ""},
-    };
-    for (const Pin& p : pins) EXPECT_EQ(KommentarPinName(p.stored), p.want) << p.stored;
-
-    EXPECT_EQ(KmlNameForGpx("/tracks/route.gpx"), "/tracks/route.kml");
-    EXPECT_EQ(KmlNameForGpx("/tracks/ROUTE.GPX"), "/tracks/ROUTE.kml");
-    EXPECT_EQ(KmlNameForGpx("/tracks/route"), "/tracks/route.kml");
-    EXPECT_EQ(KmlNameForGpx(""), ".kml");
-
-    EXPECT_EQ(XmlSafeText("K\xC3\xBC"
-                          "che"),
-              "K\xC3\xBC"
-              "che");
-    EXPECT_EQ(XmlSafeText("K\xFC"
-                          "che"),
-              "K\xC3\xBC"
-              "che"); // Latin-1 byte
-    EXPECT_EQ(XmlSafeText("a\x01"
-                          "b\tc\x7F"),
-              "a b\tc\x7F");                                            // control character
-    EXPECT_EQ(XmlSafeText("\xE2\x82"), "\xC3\xA2\xC2\x82");             // cut sequence
-    EXPECT_EQ(XmlSafeText("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80"); // surrogate
-    EXPECT_EQ(XmlSafeText("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");     // emoji stays
 }
 
 TEST(KmlDocument, StylesFirstThenLinesThenPinsInSchemaOrder) {
@@ -404,25 +305,6 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
     auto ch = Channel({});
     pos.AddKanalLinie(*ch, 0x123456, {}, 0, U, 1, 1);
     EXPECT_NE(pos.SaveToString().find("<coordinates />"), std::string::npos);
-}
-
-TEST(ProposeTimeShift, WholeHoursFromTheTrackOrNoteAgainstWaypoint) {
-    TGpsTrack pos("x");
-    pos.AddTrackpunkt(1, 1, T0);
-    pos.AddTrackpunkt(1, 1, T0 + OneSecond);
-    const double h = 1.0 / 24, m = h / 60, s = m / 60;
-    EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h + 20 * s, {}, pos) * SecsPerDay, 7200, 1e-6);
-    EXPECT_NEAR(ProposeTimeShift(T0 - 2 * h - 20 * s, {}, pos) * SecsPerDay, -7200, 1e-6);
-    EXPECT_EQ(ProposeTimeShift(T0 + 40 * m, {}, pos), 0);
-    EXPECT_NEAR(ProposeTimeShift(T0 + 90 * m + s, {}, pos) * SecsPerDay, 7200, 1e-6);
-    // Notes but no timed waypoint: still the hour rule.
-    pos.AddWegpunkt(1, 1, std::nan(""));
-    EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h, {T0 + 5 * s}, pos) * SecsPerDay, 7200, 1e-6);
-    // Note against waypoint, not rounded.
-    pos.AddWegpunkt(1, 1, T0 + 100 * s);
-    EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h, {T0 + 137 * s, T0}, pos) * SecsPerDay, 37, 1e-6);
-    TGpsTrack none("x");
-    EXPECT_EQ(ProposeTimeShift(T0, {}, none), 0);
 }
 
 TEST(KmlFile, WrittenWholeOrNotAtAll) {

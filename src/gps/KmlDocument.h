@@ -1,14 +1,13 @@
 #pragma once
-// The KML export of a recording: the options of the export dialog, the proposed time shift, the
-// pin names of comments, the number texts of KML coordinates, and the export of a whole
-// recording into a TGpsTrack's document.
+// The KML document of an export: a recording's channel lines and comment pins in a TGpsTrack's
+// document (the TGpsTrack members for KML live in KmlDocument.cpp), and its writing with the
+// coordinate lines joined in.
 #include "base/DateTime.h"
 #include "gps/GpsTrack.h"
 #include "recording/Recording.h"
 
 #include <cstdint>
 #include <pugixml.hpp>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +17,7 @@ namespace dz {
 // placemarks of the same style and name.
 constexpr int32_t KmlLinesPerPlacemark = 31999;
 
-// The dialog's choices, already mapped to numbers.
+// The export's choices, already mapped to numbers (KmlExportForm maps the dialog's).
 struct KmlExportOptions {
     bool AlleKanaele = true;          // all channels, else those with ChannelShown set
     double Skalierung = 1;            // metres of height per unit of the value
@@ -26,39 +25,6 @@ struct KmlExportOptions {
     double Zeitschritt = 0.1 / 86400; // days
     double Zeitverschiebung = 0;      // days: the recording's clock minus the GPS clock
 };
-
-// The list items of the dialog and what they stand for.
-extern const char* const SkalierungItems[9];  // "0.0001m" .. "10000m"
-extern const char* const ZeitschrittItems[3]; // "10s", "1s", "0,1s"
-// Items 0..8 give 0.0001 .. 10000; anything else (no selection) gives 1.
-double SkalierungOfIndex(int index);
-// Item 0 gives 10 s, item 1 gives 1 s, every other index 0.1 s; in days.
-double ZeitschrittOfIndex(int index);
-
-// The shortest text of x with at most 15 significant digits, '.' as decimal separator, an
-// exponent ("5E-5", "1.5E20") below 1E-4 and from 1E15 on.
-std::string FormatKMLZahl(double x);
-// The same into out (at least 32 chars); returns the end of the text.
-char* FormatKMLZahlTo(double x, char* out);
-
-// Text fit for an XML document: invalid UTF-8 bytes are read as Latin-1, control characters
-// that XML does not allow become blanks.
-std::string XmlSafeText(std::string_view s);
-
-// The pin name of a stored comment: 'C' comma text and 'c' hexadecimal text become one line.
-std::string KommentarPinName(std::string_view text);
-
-// The proposed KML file for a chosen GPX file: route.gpx gives route.kml.
-std::string KmlNameForGpx(std::string_view gpxFileName);
-
-// The time shift the dialog proposes, in days: the first audio note against the first waypoint
-// when both exist, else the recording's start against the track's start rounded to whole hours
-// (and 0 below one hour).
-TDateTime ProposeTimeShift(TDateTime startZeit, const std::vector<TDateTime>& notizZeiten,
-                           const TGpsTrack& pos);
-
-// The StartTime of every audio note, in order.
-std::vector<TDateTime> NotizZeitenOf(const TRecording& rec);
 
 // Whether there is anything to export: samples in the recording and two timed track points.
 bool CanExportKml(const TRecording& rec, const TGpsTrack& pos);
