@@ -4,7 +4,7 @@
 #include "app/StartWindow.h"
 #include "app/StartWindowLogic.h"
 #include "base/Language.h"
-#include "configurator/ConfiguratorWindow.h"
+#include "configurator/Presets.h"
 #include "gui/GuiSupport.h"
 
 #include <QLibraryInfo>

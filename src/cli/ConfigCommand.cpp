@@ -57,7 +57,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (!args.isEmpty()) throw UsageError("config takes no file arguments (the target is -o)");
     if (!p.isSet("output")) throw UsageError("config needs -o CONFIG.ZEM");
     const bool hidden = p.isSet("hidden");
-    std::string folder = p.isSet("dir") ? Utf8(p.value("dir")) : DefaultPresetFolder();
+    std::string folder = p.isSet("dir") ? Utf8(p.value("dir")) : PresetReadFolder();
     std::vector<TPreset> list;
     LoadPresets(list, folder);
 

@@ -23,16 +23,17 @@ nlohmann::json PresetJson(const TPreset& p) {
 
 int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (!args.isEmpty()) throw UsageError("presets takes no file arguments");
-    std::string folder;
+    std::string folder, readFolder;
     if (p.isSet("dir")) {
         if (!QFileInfo(p.value("dir")).isDir()) throw UsageError("Not a folder: " + Utf8(p.value("dir")));
-        folder = Utf8(p.value("dir"));
+        folder = readFolder = Utf8(p.value("dir"));
     } else {
         folder = DefaultPresetFolder();
+        readFolder = PresetReadFolder();
     }
     std::vector<TPreset> list;
-    LoadPresets(list, folder);
-    std::string source = PresetSourceFile(folder);
+    LoadPresets(list, readFolder);
+    std::string source = PresetSourceFile(readFolder);
     nlohmann::json out{{"folder", folder},
                        {"file", source.empty() ? nlohmann::json(nullptr) : nlohmann::json(source)},
                        {"presets", nlohmann::json::array()}};

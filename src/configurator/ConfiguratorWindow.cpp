@@ -31,10 +31,6 @@
 
 namespace dz {
 
-void LoadProgramPresets() {
-    LoadPresets(DefaultPresetFolder());
-}
-
 ConfiguratorWindow::ConfiguratorWindow(QWidget* parent)
     : QMainWindow(parent), ProgramPath(QCoreApplication::applicationFilePath()) {
     setObjectName(QStringLiteral("configuratorWindow"));

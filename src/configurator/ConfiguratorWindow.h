@@ -20,11 +20,6 @@ namespace dz {
 
 class TimerTab;
 
-// Loads the program-wide preset list from DefaultPresetFolder(); program start-up calls it once
-// before any window. Throws EInOutError (after the factory presets are in the list) when the
-// preset file cannot be read.
-void LoadProgramPresets();
-
 class ConfiguratorWindow : public QMainWindow {
     Q_OBJECT
 public:

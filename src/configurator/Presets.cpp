@@ -1,5 +1,6 @@
 #include "configurator/Presets.h"
 
+#include "base/ConfigFolder.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
@@ -255,6 +256,8 @@ void LoadPresets(const std::string& folder) {
 }
 
 void SavePresets() {
+    // The program's own folder is made when it is first needed.
+    if (gPresetFolder == DefaultPresetFolder()) EnsureConfigFolder();
     SavePresets(Presets, gPresetFolder);
 }
 
@@ -262,25 +265,19 @@ const std::string& PresetFolder() {
     return gPresetFolder;
 }
 
-std::string ChoosePresetFolder(const std::string& programFolder, const std::string& userFolder) {
-    // Saving replaces the file through a new one beside it, so the folder must be writable.
-    if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0) return programFolder;
-    if (userFolder.empty()) return programFolder;
-    std::error_code ec;
-    std::filesystem::create_directories(userFolder, ec);
-    return userFolder;
+std::string DefaultPresetFolder() {
+    return ConfigFolder();
 }
 
-std::string DefaultPresetFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string programFolder = ec ? std::string() : exe.parent_path().string();
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        config = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        config = std::string(home) + "/.config";
-    return ChoosePresetFolder(programFolder, config.empty() ? std::string() : config + "/DIRidez");
+std::string PresetReadFolder() {
+    const std::string own = DefaultPresetFolder();
+    if (PresetSourceFile(own).empty() && !PresetSourceFile("./").empty()) return "./";
+    return own;
+}
+
+void LoadProgramPresets() {
+    gPresetFolder = DefaultPresetFolder();
+    LoadPresets(Presets, PresetReadFolder());
 }
 
 } // namespace dz

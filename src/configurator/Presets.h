@@ -71,15 +71,21 @@ void LoadPresets(std::vector<TPreset>& list, const std::string& folder);
 // there is deleted. A failed write throws EInOutError and leaves both files as they were.
 void SavePresets(const std::vector<TPreset>& list, const std::string& folder);
 
-// The program-wide forms: Presets, and the folder they were loaded from (saves go there too).
+// The program-wide forms: Presets, and the folder saves go to (DefaultPresetFolder() is created
+// when missing).
 void LoadPresets(const std::string& folder);
 void SavePresets();
 const std::string& PresetFolder();
 
-// Where the preset file lives: the program's own folder when the program may write there, else
-// the user's configuration folder (created when missing). Either may be empty.
-std::string ChoosePresetFolder(const std::string& programFolder, const std::string& userFolder);
-// ChoosePresetFolder for this program: its own folder, or ~/.config/DIRidez (XDG_CONFIG_HOME).
+// Where the program keeps its presets: the configuration folder (ConfigFolder()).
 std::string DefaultPresetFolder();
+// The folder the program's presets are read from: DefaultPresetFolder(), or, while that holds
+// no preset file, the working folder when it holds one (older installations kept their presets
+// beside the program), so that the first save takes them over.
+std::string PresetReadFolder();
+// Presets from PresetReadFolder(), saved to DefaultPresetFolder(). Program start-up calls it once
+// before any window; throws EInOutError (after the factory presets are in the list) when the
+// preset file cannot be read.
+void LoadProgramPresets();
 
 } // namespace dz

@@ -2,6 +2,8 @@
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
+#include "support/CurrentFolderScope.h"
+#include "support/EnvScope.h"
 #include "support/LanguageScope.h"
 #include "support/TempDir.h"
 
@@ -269,14 +271,34 @@ TEST(Presets, BadFilesGiveDefinedResults) {
     EXPECT_EQ(Load(d).size(), 20002u);
 }
 
-TEST(Presets, FolderChoice) {
+// The program keeps its presets in the configuration folder. An older installation's file in the
+// working folder is read while the configuration folder has none; the first save moves them over.
+TEST(Presets, ProgramPresetsLiveInTheConfigurationFolder) {
+    test::LanguageScope english(LangEnglish);
     test::TempDir tmp;
-    const fs::path& d = tmp.path();
-    EXPECT_EQ(ChoosePresetFolder(d.string(), (d / "user").string()), d.string());
-    EXPECT_EQ(ChoosePresetFolder((d / "missing").string(), (d / "user" / "DIRidez").string()),
-              (d / "user" / "DIRidez").string());
-    EXPECT_TRUE(fs::is_directory(d / "user" / "DIRidez"));
-    EXPECT_EQ(ChoosePresetFolder("", ""), "");
+    const fs::path config = tmp.path() / "config", old = tmp.path() / "old";
+    fs::create_directories(old);
+    const test::EnvScope xdg("XDG_CONFIG_HOME", config.string());
+    const test::CurrentFolderScope cwd(old.string());
+    EXPECT_EQ(DefaultPresetFolder(), (config / "DIRidez/").string());
+
+    LoadProgramPresets(); // nothing anywhere: the factory presets
+    EXPECT_EQ(Presets.size(), 2u);
+    EXPECT_FALSE(fs::exists(config)); // nothing written just by reading
+
+    WriteFileAtomic((old / "VADidi.set").string(), "\"NAME=Old one\",PAGE=gereinst,ID1=1,ID2=1\r\n");
+    LoadProgramPresets();
+    ASSERT_EQ(Presets.size(), 3u);
+    EXPECT_EQ(Presets[2].Name, "Old one");
+    EXPECT_EQ(PresetFolder(), DefaultPresetFolder());
+    SavePresets(); // creates the folder and takes the presets over
+    EXPECT_TRUE(fs::exists(config / "DIRidez" / "DIRidez.ini"));
+    EXPECT_TRUE(fs::exists(old / "VADidi.set")); // the old installation's file is left alone
+
+    WriteFileAtomic((old / "DIRidez.ini").string(), "\"NAME=Ignored now\",PAGE=gereinst,ID1=1,ID2=1\r\n");
+    LoadProgramPresets();
+    ASSERT_EQ(Presets.size(), 3u);
+    EXPECT_EQ(Presets[2].Name, "Old one");
 }
 
 TEST(Presets, ProgramWideListRemembersItsFolder) {
