@@ -28,6 +28,7 @@
 #include "viewer/ViewerPictures.h"
 #include "viewer/StatusPaint.h"
 #include "viewer/ChannelTreeWidget.h"
+#include "viewer/StatusStrip.h"
 #include "viewer/GraphWidget.h"
 #include "viewer/TimeRangeDialog.h"
 
@@ -60,111 +61,6 @@
 #include <cmath>
 
 namespace dz {
-
-namespace {
-
-TChannel* ChannelOfItem(const QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<TChannel*>(item->data(0, ChannelRole).value<quintptr>()) : nullptr;
-}
-
-bool IsStatItem(const QTreeWidgetItem* item) {
-    return item && item->data(0, StatNodeRole).toBool();
-}
-
-void TextOut(QPainter& p, int x, int y, const QString& s) {
-    p.drawText(x, y + p.fontMetrics().ascent(), s);
-}
-
-} // namespace
-
-// ---- Channel tree ---------------------------------------------------------------------------
-
-ChannelTreeWidget::ChannelTreeWidget(ViewerWindow* form, QWidget* parent) : QTreeWidget(parent), form_(form) {
-    setHeaderHidden(true);
-    setColumnCount(1);
-    setRootIsDecorated(true);
-    setUniformRowHeights(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setIndentation(ChannelRowHeight() / 2);
-    setAnimated(false);
-    setMouseTracking(false);
-    setFrameShape(QFrame::StyledPanel);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    header()->setStretchLastSection(true);
-}
-
-int ChannelTreeWidget::ChannelRowHeight() const {
-    return fontMetrics().height() + 6;
-}
-
-int ChannelTreeWidget::LevelOf(const QTreeWidgetItem* item) const {
-    int level = 0;
-    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
-    return level;
-}
-
-QPoint ChannelTreeWidget::ArrowCentre(const QRect& row, int level) const {
-    const int s = row.height() / 2;
-    return QPoint(row.x() + s * (level + 1), row.y() + s);
-}
-
-void ChannelTreeWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index) const {
-    QTreeWidgetItem* item = itemFromIndex(index);
-    QRect row = option.rect;
-    row.setLeft(0);
-    row.setRight(viewport()->width() - 1);
-    QRect textRect = visualRect(index);
-    if (!item || !ChannelOfItem(item)) {
-        QTreeWidget::drawRow(painter, option, index);
-        return;
-    }
-    painter->save();
-    form_->DrawChannelNode(*painter, row, item, textRect);
-    painter->restore();
-}
-
-void ChannelTreeWidget::mousePressEvent(QMouseEvent* event) {
-    // The arrow drawn in the channel's bar toggles the node like the usual expand sign.
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
-    if (item && !IsStatItem(item) && item->childCount() > 0 && event->button() == Qt::LeftButton) {
-        QRect row = visualItemRect(item);
-        row.setLeft(0);
-        QPoint c = ArrowCentre(row, LevelOf(item));
-        if (std::abs(event->position().x() - c.x()) <= 7) {
-            item->setExpanded(!item->isExpanded());
-            event->accept();
-            return;
-        }
-    }
-    QTreeWidget::mousePressEvent(event);
-}
-
-// ---- Status strip ---------------------------------------------------------------------------
-
-StatusStrip::StatusStrip(ViewerWindow* form, QWidget* parent) : QWidget(parent), form_(form) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-}
-
-QSize StatusStrip::sizeHint() const {
-    return QSize(400, std::max(21, fontMetrics().height() + 6));
-}
-
-void StatusStrip::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    StatusState s;
-    s.Rec = &form_->Rec;
-    s.MouseIndex = form_->MouseIndex;
-    s.Fs = form_->Fs;
-    s.ButtonFace = palette().color(QPalette::Window);
-    PaintStatusBox(p, rect(), s);
-}
-
-void StatusStrip::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit clicked();
-}
 
 // ---- The window -----------------------------------------------------------------------------
 
@@ -199,7 +95,7 @@ void ViewerWindow::FormCreate() {
     GroupBox1 = new QGroupBox(T(48), Panel1);
     auto* groupLayout = new QVBoxLayout(GroupBox1);
     groupLayout->setContentsMargins(4, 4, 4, 4);
-    ChannelTree = new ChannelTreeWidget(this, GroupBox1);
+    ChannelTree = new ChannelTreeWidget(Rec, Fs, GroupBox1);
     groupLayout->addWidget(ChannelTree);
     panelLayout->addWidget(GroupBox1);
 
@@ -231,7 +127,15 @@ void ViewerWindow::FormCreate() {
     StatusPanels[0]->setFixedWidth(200);
     StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StatusBar1->setVisible(false);
-    StatusBox = new StatusStrip(this, central);
+    StatusBox = new StatusStrip(
+        [this] {
+            StatusState s;
+            s.Rec = &Rec;
+            s.MouseIndex = MouseIndex;
+            s.Fs = Fs;
+            return s;
+        },
+        central);
 
     outer->addWidget(Splitter, 1);
     outer->addWidget(StatusBar1);
@@ -842,58 +746,29 @@ void ViewerWindow::GraphPaintboxMouseWheel(QWheelEvent* e) {
 
 void ViewerWindow::BuildChannelTree() {
     const dz::ChannelTree tree = Rec.BuildChannelTree();
-    QSignalBlocker block(ChannelTree);
-    ChannelTree->clear();
-    const int rowH = ChannelTree->ChannelRowHeight();
-    std::vector<std::pair<QTreeWidgetItem*, bool>> expansion;
-    std::function<void(QTreeWidgetItem*, const ChannelTreeNode&)> add = [&](QTreeWidgetItem* parent,
-                                                                            const ChannelTreeNode& node) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ChannelTree);
-        item->setText(0, Q(node.Text));
-        item->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
-        item->setData(0, StatNodeRole, false);
-        // A hint with a negative width is no hint at all to the tree: the width is a token 1.
-        item->setSizeHint(0, QSize(1, rowH));
-        auto* stat = new QTreeWidgetItem(item);
-        stat->setText(0, Q(node.StatText));
-        stat->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
-        stat->setData(0, StatNodeRole, true);
-        stat->setSizeHint(0, QSize(1, rowH * 10));
-        for (const auto& child : node.Children) add(item, child);
-        expansion.emplace_back(item, node.Expanded);
-    };
-    for (const auto& root : tree.Roots) add(nullptr, root);
-    for (auto& [item, expanded] : expansion) item->setExpanded(expanded);
     Rec.ApplyChannelTree(tree);
     // The last expanded node is the selected one.
-    QTreeWidgetItemIterator it(ChannelTree);
-    for (; *it; ++it)
-        if (!IsStatItem(*it) && Rec.IndexOf(ChannelOfItem(*it)) == Rec.SelectedChannel &&
-            Rec.SelectedChannel >= 0) {
-            ChannelTree->setCurrentItem(*it);
-            break;
-        }
+    ChannelTree->ShowTree(tree, Rec.SelectedChannel);
 }
 
 void ViewerWindow::ChannelTreeSelectionChanged() {
     QList<QTreeWidgetItem*> selected = ChannelTree->selectedItems();
     if (selected.isEmpty()) return;
-    Rec.SelectedChannel = Rec.IndexOf(ChannelOfItem(selected.first()));
+    Rec.SelectedChannel = ChannelTree->ChannelIndexOf(selected.first());
 }
 
 void ViewerWindow::ChannelTreeClick() {
     if (!A_Edge->isChecked()) return;
     QTreeWidgetItem* hit = nullptr;
     for (QTreeWidgetItemIterator it(ChannelTree); *it; ++it)
-        if ((*it)->isSelected() && (*it)->text(0).contains(QStringLiteral("STAT"))) {
+        if ((*it)->isSelected() && ChannelTreeWidget::IsStatisticsRow(*it)) {
             hit = *it;
             break;
         }
     if (!hit) return;
     hit->setSelected(false);
     if (hit->parent()) ChannelTree->setCurrentItem(hit->parent());
-    int32_t number = -1;
-    if (!TryStrToInt(S(hit->text(0).mid(4, 10)), number)) number = -1;
+    const int32_t number = ChannelTree->ChannelIndexOf(hit);
     if (number >= 0) {
         Rec.SelectedChannel = number;
         A_Flankenkrit->setEnabled(true);
@@ -903,7 +778,7 @@ void ViewerWindow::ChannelTreeClick() {
 
 void ViewerWindow::ChannelTreeExpanded(QTreeWidgetItem* item) {
     ChannelTree->setCurrentItem(item);
-    const int32_t k = Rec.IndexOf(ChannelOfItem(item));
+    const int32_t k = ChannelTree->ChannelIndexOf(item);
     if (k >= 0 && k < MaxChannels) {
         Rec.ChannelShown[static_cast<size_t>(k)] = true;
         RepaintGraph();
@@ -911,58 +786,11 @@ void ViewerWindow::ChannelTreeExpanded(QTreeWidgetItem* item) {
 }
 
 void ViewerWindow::ChannelTreeCollapsed(QTreeWidgetItem* item) {
-    const int32_t k = Rec.IndexOf(ChannelOfItem(item));
+    const int32_t k = ChannelTree->ChannelIndexOf(item);
     if (k >= 0 && k < MaxChannels) {
         Rec.ChannelShown[static_cast<size_t>(k)] = false;
         RepaintGraph();
     }
-}
-
-void ViewerWindow::DrawChannelNode(QPainter& p, const QRect& row, QTreeWidgetItem* item, const QRect& textRect) {
-    TChannel* c = ChannelOfItem(item);
-    const int32_t index = Rec.IndexOf(c);
-    QFont font = ChannelTree->font();
-    if (IsStatItem(item)) {
-        int32_t k = -1;
-        if (!TryStrToInt(S(item->text(0).mid(4)), k)) k = -1;
-        font.setBold(k == Rec.SelectedChannel);
-        p.setFont(font);
-        DrawStats(p, row.adjusted(0, 0, 0, -1), Rec, k, Fs);
-        return;
-    }
-    if (index < 0) return;
-    p.fillRect(row, ColorOf(c->Color));
-    const int level = ChannelTree->LevelOf(item);
-    const QPoint centre = ChannelTree->ArrowCentre(row, level);
-    const int cx = centre.x(), cy = centre.y();
-    QPoint pts[3];
-    if (item->isExpanded()) {
-        pts[0] = QPoint(cx - 4, cy - 2);
-        pts[1] = QPoint(cx + 4, cy - 2);
-        pts[2] = QPoint(cx, cy + 2);
-    } else {
-        pts[0] = QPoint(cx - 2, cy - 4);
-        pts[1] = QPoint(cx - 2, cy + 4);
-        pts[2] = QPoint(cx + 2, cy);
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, 1));
-    const QPoint shadow[4] = {pts[0] + QPoint(1, 1), pts[1] + QPoint(1, 1), pts[2] + QPoint(1, 1),
-                              pts[0] + QPoint(1, 1)};
-    p.drawPolyline(shadow, 4);
-    p.setPen(QPen(Qt::white, 1));
-    const QPoint outline[4] = {pts[0], pts[1], pts[2], pts[0]};
-    p.drawPolyline(outline, 4);
-    const bool statSelected = item->childCount() > 0 && item->child(0)->isSelected();
-    font.setBold(item->isSelected() || statSelected);
-    p.setFont(font);
-    const QString name = item->text(0);
-    const int tx = std::max(textRect.x(), centre.x() + 8) + 2;
-    const int ty = row.y() + (row.height() - p.fontMetrics().height()) / 2;
-    p.setPen(Qt::black);
-    TextOut(p, tx + 1, ty + 1, name);
-    p.setPen(Qt::white);
-    TextOut(p, tx, ty, name);
 }
 
 void ViewerWindow::PopupMenu2Popup() {

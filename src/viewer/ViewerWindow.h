@@ -223,9 +223,6 @@ public:
     // Every action in the order of the action list.
     QList<QAction*> ActionList1;
 
-    // Paints the channel rows and statistics rows of the tree.
-    void DrawChannelNode(class QPainter& p, const QRect& row, QTreeWidgetItem* item, const QRect& textRect);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -506,6 +506,22 @@ TEST_F(Interaction, StatisticsRowOpensTheEdgeCriteriaOfItsChannel) {
     EXPECT_TRUE(stat->parent()->isSelected());
 }
 
+TEST_F(Interaction, AChannelNamedLikeAStatisticsRowIsStillAChannel) {
+    Open(100, "EBE");
+    form->A_Edge->trigger();
+    form->Rec.Channels[1]->Name = "STAT0";
+    form->BuildChannelTree();
+    QTreeWidgetItem* row = form->ChannelTree->ChannelRow(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0), "STAT0");
+    form->ChannelTree->setCurrentItem(row);
+    EXPECT_EQ(form->Rec.SelectedChannel, 1);
+    // Its row is no statistics row: no edge criteria, and channel 0 is not selected instead.
+    EXPECT_FALSE(OpensModal([&] { form->ChannelTreeClick(); }));
+    EXPECT_EQ(form->Rec.SelectedChannel, 1);
+    EXPECT_TRUE(row->isSelected());
+}
+
 TEST_F(Interaction, EdgeCriteriaApplyLiveAndCancelRestoresEveryChannel) {
     Open(100, "EBE");
     form->A_Edge->trigger();
