@@ -22,6 +22,11 @@ inline QColor ColorOf(TColor c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                   static_cast<int>((c >> 16) & 0xFF));
 }
+// A Qt colour as $00BBGGRR.
+inline TColor TColorOf(const QColor& c) {
+    return static_cast<TColor>(c.red()) | static_cast<TColor>(c.green()) << 8 |
+           static_cast<TColor>(c.blue()) << 16;
+}
 
 // Background colours of the four assessment bands, from below the first limit upwards.
 extern const TColor BandColors[4];
