@@ -22,37 +22,37 @@ void ViewerWindow::BuildChannelTree() {
     const dz::ChannelTree tree = Rec.BuildChannelTree();
     Rec.ApplyChannelTree(tree);
     // The last expanded node is the selected one.
-    ChannelTree->ShowTree(tree, Rec.SelectedChannel);
+    channelTree->ShowTree(tree, Rec.SelectedChannel);
 }
 
 void ViewerWindow::ChannelTreeSelectionChanged() {
-    QList<QTreeWidgetItem*> selected = ChannelTree->selectedItems();
+    QList<QTreeWidgetItem*> selected = channelTree->selectedItems();
     if (selected.isEmpty()) return;
-    Rec.SelectedChannel = ChannelTree->ChannelIndexOf(selected.first());
+    Rec.SelectedChannel = channelTree->ChannelIndexOf(selected.first());
 }
 
-void ViewerWindow::ChannelTreeClick() {
-    if (!A_Edge->isChecked()) return;
+void ViewerWindow::ChannelTreeClicked() {
+    if (!edgeDisplayAction->isChecked()) return;
     QTreeWidgetItem* hit = nullptr;
-    for (QTreeWidgetItemIterator it(ChannelTree); *it; ++it)
+    for (QTreeWidgetItemIterator it(channelTree); *it; ++it)
         if ((*it)->isSelected() && ChannelTreeWidget::IsStatisticsRow(*it)) {
             hit = *it;
             break;
         }
     if (!hit) return;
     hit->setSelected(false);
-    if (hit->parent()) ChannelTree->setCurrentItem(hit->parent());
-    const int32_t number = ChannelTree->ChannelIndexOf(hit);
+    if (hit->parent()) channelTree->setCurrentItem(hit->parent());
+    const int32_t number = channelTree->ChannelIndexOf(hit);
     if (number >= 0) {
         Rec.SelectedChannel = number;
-        A_Flankenkrit->setEnabled(true);
-        A_Flankenkrit->trigger();
+        edgeCriteriaAction->setEnabled(true);
+        edgeCriteriaAction->trigger();
     }
 }
 
 void ViewerWindow::ChannelTreeExpanded(QTreeWidgetItem* item) {
-    ChannelTree->setCurrentItem(item);
-    const int32_t k = ChannelTree->ChannelIndexOf(item);
+    channelTree->setCurrentItem(item);
+    const int32_t k = channelTree->ChannelIndexOf(item);
     if (k >= 0 && k < MaxChannels) {
         Rec.ChannelShown[static_cast<size_t>(k)] = true;
         RepaintGraph();
@@ -60,21 +60,21 @@ void ViewerWindow::ChannelTreeExpanded(QTreeWidgetItem* item) {
 }
 
 void ViewerWindow::ChannelTreeCollapsed(QTreeWidgetItem* item) {
-    const int32_t k = ChannelTree->ChannelIndexOf(item);
+    const int32_t k = channelTree->ChannelIndexOf(item);
     if (k >= 0 && k < MaxChannels) {
         Rec.ChannelShown[static_cast<size_t>(k)] = false;
         RepaintGraph();
     }
 }
 
-void ViewerWindow::PopupMenu2Popup() {
+void ViewerWindow::PrepareChannelMenu() {
     const TChannel* c = Rec.Channel(Rec.SelectedChannel);
     if (!c) return;
     const ChannelMenuOffer offer = ChannelMenuOfferFor(c->UnitCode);
-    A_TeslaGaus->setVisible(offer.TeslaGauss);
-    A_HFumrechnen->setVisible(offer.HfVoltage);
-    A_KEinheit->setVisible(offer.UnitFormula);
-    HFMenuItem->setEnabled(offer.PowerDensity);
+    teslaGaussAction->setVisible(offer.TeslaGauss);
+    hfVoltageAction->setVisible(offer.HfVoltage);
+    convertUnitsAction->setVisible(offer.UnitFormula);
+    powerToFieldStrengthAction->setEnabled(offer.PowerDensity);
 }
 
 void ViewerWindow::ChannelsChanged() {
@@ -86,14 +86,14 @@ void ViewerWindow::ShowRefusal(const std::exception& e) {
     QMessageBox::information(this, QStringLiteral("DEZire"), Q(e.what()));
 }
 
-void ViewerWindow::A_TeslaGausExecute() {
+void ViewerWindow::SwitchTeslaGauss() {
     if (!TeslaGaus(Rec, TeslaGausDirection)) return;
-    A_TeslaGaus->setText(Q(TeslaGausDirection.Caption()));
-    A_TeslaGaus->setProperty("tag", TeslaGausDirection.Tag);
+    teslaGaussAction->setText(Q(TeslaGausDirection.Caption()));
+    teslaGaussAction->setProperty("tag", TeslaGausDirection.Tag);
     ChannelsChanged();
 }
 
-void ViewerWindow::A_HFumrechnenExecute() {
+void ViewerWindow::ConvertHfVoltage() {
     try {
         if (RunHFumrechnen(this, Rec, Fs)) ChannelsChanged();
     } catch (const EOperationRefused& e) {
@@ -101,7 +101,7 @@ void ViewerWindow::A_HFumrechnenExecute() {
     }
 }
 
-void ViewerWindow::HFMenuItemClick() {
+void ViewerWindow::ConvertPowerDensity() {
     try {
         if (PowerDensityToFieldStrength(Rec)) ChannelsChanged();
     } catch (const EOperationRefused& e) {
@@ -109,7 +109,7 @@ void ViewerWindow::HFMenuItemClick() {
     }
 }
 
-void ViewerWindow::A_KEinheitExecute() {
+void ViewerWindow::ConvertUnits() {
     try {
         if (RunEinheitenDialog(this, Rec, Fs)) ChannelsChanged();
     } catch (const EOperationRefused& e) {
@@ -117,7 +117,7 @@ void ViewerWindow::A_KEinheitExecute() {
     }
 }
 
-void ViewerWindow::A_KanaelesummierenExecute() {
+void ViewerWindow::SumChannels() {
     try {
         if (Kanaelesummieren(Rec)) ChannelsChanged();
     } catch (const EOperationRefused& e) {
@@ -125,7 +125,7 @@ void ViewerWindow::A_KanaelesummierenExecute() {
     }
 }
 
-void ViewerWindow::A_KDeleteExecute() {
+void ViewerWindow::DeleteChannel() {
     const TChannel* k = SelectedKanal(Rec);
     if (!k) return;
     const int32_t index = Rec.SelectedChannel;
@@ -137,7 +137,7 @@ void ViewerWindow::A_KDeleteExecute() {
     if (KDelete(Rec, index)) ChannelsChanged();
 }
 
-void ViewerWindow::A_KRenameExecute() {
+void ViewerWindow::RenameChannel() {
     const TChannel* k = SelectedKanal(Rec);
     if (!k) return;
     const int32_t index = Rec.SelectedChannel;
@@ -147,7 +147,7 @@ void ViewerWindow::A_KRenameExecute() {
     if (KRename(Rec, index, S(name))) ChannelsChanged();
 }
 
-void ViewerWindow::A_KFarbeaendernExecute() {
+void ViewerWindow::ChangeChannelColour() {
     TChannel* k = SelectedKanal(Rec);
     if (!k) return;
     const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(303));
@@ -155,7 +155,7 @@ void ViewerWindow::A_KFarbeaendernExecute() {
     k = SelectedKanal(Rec);
     if (!chosen.isValid() || !k) return;
     k->Color = TColorOf(chosen);
-    ChannelTree->viewport()->update();
+    channelTree->viewport()->update();
     RepaintGraph();
 }
 

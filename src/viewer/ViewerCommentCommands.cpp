@@ -14,7 +14,7 @@
 
 namespace dz {
 
-void ViewerWindow::A_SettimeExecute() {
+void ViewerWindow::SetTimeFromComment() {
     ClockCorrection c = CorrectClock(Rec, Fs);
     if (!c.Found)
         QMessageBox::information(this, QStringLiteral("DEZire"), Q(c.Message));
@@ -49,7 +49,7 @@ QString MenuText(const std::string& s) {
 
 // ---- Comments and title -------------------------------------------------------------------------
 
-void ViewerWindow::A_CommentExecute() {
+void ViewerWindow::EditComment() {
     const int32_t idx = MouseIndex;
     // A position of an earlier, longer recording (or none at all) carries no comment.
     if (!IsCommentIndex(Rec, idx)) return;
@@ -60,18 +60,18 @@ void ViewerWindow::A_CommentExecute() {
     RepaintGraph();
 }
 
-void ViewerWindow::PopupMenuPPopup() {
+void ViewerWindow::PrepareGraphMenu() {
     const int32_t k = NearestComment(Rec, MouseIndex);
-    K_loesch->setVisible(k >= 0);
-    K_loesch->setProperty("tag", -1);
+    deleteCommentAction->setVisible(k >= 0);
+    deleteCommentAction->setProperty("tag", -1);
     if (k < 0) return;
     const TDisplayedComment& c = Rec.Comments[static_cast<size_t>(k)];
-    K_loesch->setProperty("tag", c.Index);
-    K_loesch->setText(MenuText(CommentDisplayText(c.Text)) + " " + T(22));
+    deleteCommentAction->setProperty("tag", c.Index);
+    deleteCommentAction->setText(MenuText(CommentDisplayText(c.Text)) + " " + T(22));
 }
 
-void ViewerWindow::K_loeschClick() {
-    const int32_t tag = K_loesch->property("tag").toInt();
+void ViewerWindow::DeleteOfferedComment() {
+    const int32_t tag = deleteCommentAction->property("tag").toInt();
     // -1: no comment was offered (or the offer belonged to a recording loaded since).
     if (tag < 0) return;
     MouseIndex = tag;
@@ -79,12 +79,12 @@ void ViewerWindow::K_loeschClick() {
     RepaintGraph();
 }
 
-void ViewerWindow::A_DeleteVisibleCommentsExecute() {
-    DeleteVisibleComments(Rec);
+void ViewerWindow::DeleteVisibleComments() {
+    dz::DeleteVisibleComments(Rec);
     RepaintGraph();
 }
 
-void ViewerWindow::A_UeberschriftExecute() {
+void ViewerWindow::EditTitle() {
     // A title needs a recording to belong to (and to be saved with).
     if (Rec.ViewStart >= Rec.ViewEnd) return;
     MultiLineInputDialog dialog(this);

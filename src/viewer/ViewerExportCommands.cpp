@@ -16,46 +16,46 @@
 
 namespace dz {
 
-void ViewerWindow::A_CopyImageExecute() {
-    QGuiApplication::clipboard()->setImage(GraphPaintbox->Bitmap);
+void ViewerWindow::CopyGraph() {
+    QGuiApplication::clipboard()->setImage(graphWidget->Bitmap);
 }
 
-void ViewerWindow::A_CopyAllExecute() {
+void ViewerWindow::CopyAll() {
     WaitCursor wait;
     PictureContext ctx = MakePictureContext();
-    QImage img = RenderCopyAll(Rec, ctx, Panel1->width(), RightPanel->width());
+    QImage img = RenderCopyAll(Rec, ctx, treePanel->width(), graphPanel->width());
     if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
 }
 
-void ViewerWindow::A_CopyHistoExecute() {
+void ViewerWindow::CopyHistograms() {
     PictureContext ctx = MakePictureContext();
-    makestats(Rec, true, GraphPaintbox->width());
-    QImage img = RenderCopyHistograms(Rec, ctx, Panel1->width());
+    makestats(Rec, true, graphWidget->width());
+    QImage img = RenderCopyHistograms(Rec, ctx, treePanel->width());
     if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
 }
 
 PictureContext ViewerWindow::MakePictureContext() const {
     PictureContext ctx;
-    ctx.Edges = A_Edge->isChecked();
-    ctx.WhiteBackground = A_schraffierung->isChecked();
+    ctx.Edges = edgeDisplayAction->isChecked();
+    ctx.WhiteBackground = whiteBackgroundAction->isChecked();
     ctx.ManualTop = ManualTop;
     ctx.Fs = Fs;
-    ctx.Font = GraphPaintbox->font();
+    ctx.Font = graphWidget->font();
     return ctx;
 }
 
-void ViewerWindow::A_CopyHistoDateExecute() {
+void ViewerWindow::CopyHistogramData() {
     QGuiApplication::clipboard()->setText(Q(HistogramText(Rec, ShownChannelIndices(Rec), Fs)));
 }
 
 // ---- Other windows ------------------------------------------------------------------------------
 
-void ViewerWindow::A_WertetabelleExecute() {
-    auto* table = qobject_cast<ValueTableWindow*>(ValueTableForm.data());
+void ViewerWindow::ShowValueTable() {
+    auto* table = qobject_cast<ValueTableWindow*>(valueTableWindow.data());
     if (!table) {
         table = new ValueTableWindow(this);
         table->SetFormatSettings(Fs);
-        ValueTableForm = table;
+        valueTableWindow = table;
     }
     table->SetRecording(&Rec);
     table->BuildTable();
@@ -64,7 +64,7 @@ void ViewerWindow::A_WertetabelleExecute() {
     table->activateWindow();
 }
 
-void ViewerWindow::A_KMLerzeugen2Execute() {
+void ViewerWindow::ExportKml() {
     dz::A_KMLerzeugen2Execute(this, Rec, Fs);
 }
 

@@ -66,9 +66,9 @@ void ViewerWindow::LoadFile(const QString& path) {
         }
         LogFolder = Q(ExtractFilePath(name));
         UpdateScrollbar();
-        A_Save->setEnabled(true);
-        A_SaveAs->setEnabled(true);
-        makestats(Rec, true, GraphPaintbox->width());
+        saveAction->setEnabled(true);
+        saveAsAction->setEnabled(true);
+        makestats(Rec, true, graphWidget->width());
         BuildChannelTree();
         RepaintGraph();
         Rec.Modified = false;
@@ -79,7 +79,7 @@ void ViewerWindow::LoadFile(const QString& path) {
 void ViewerWindow::ForgetRecordingPositions() {
     // What pointed into the recording that is being replaced points nowhere now.
     AbandonGesture();
-    K_loesch->setProperty("tag", -1);
+    deleteCommentAction->setProperty("tag", -1);
     LogFolder.clear();
 }
 
@@ -95,7 +95,7 @@ bool ViewerWindow::AskSaveIfModified() {
     }
 }
 
-void ViewerWindow::File_OpenClick() {
+void ViewerWindow::OpenFile() {
     if (!AskSaveIfModified()) return;
     QString chosen;
     int counted = 0;
@@ -135,11 +135,11 @@ bool ViewerWindow::SaveRecording() {
     return true;
 }
 
-void ViewerWindow::A_SaveExecute() {
+void ViewerWindow::Save() {
     SaveRecording();
 }
 
-void ViewerWindow::A_SaveAsExecute() {
+void ViewerWindow::SaveAs() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -152,7 +152,7 @@ void ViewerWindow::A_SaveAsExecute() {
     SaveRecording();
 }
 
-void ViewerWindow::A_QuitExecute() {
+void ViewerWindow::Quit() {
     close();
 }
 
@@ -164,7 +164,7 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void ViewerWindow::A_GSMeinlesenExecute() {
+void ViewerWindow::ReadGsmFile() {
     QString chosen = QFileDialog::getOpenFileName(this);
     if (chosen.isEmpty()) return;
     QString folder = Q(ExtractFilePath(Rec.FileName));

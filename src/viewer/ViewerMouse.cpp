@@ -17,24 +17,24 @@
 
 namespace dz {
 
-void ViewerWindow::GraphPaintboxMouseDown(Qt::MouseButton button, int x, int y) {
+void ViewerWindow::GraphMouseDown(Qt::MouseButton button, int x, int y) {
     // Without a recording (or with a single sample) there is nothing to press on.
     if (button != Qt::LeftButton || Rec.ViewStart >= Rec.ViewEnd) return;
     const bool onComment = CommentLabelAt(Rec, x, y) >= 0;
     const bool onNote = AudioNoteAt(Rec, x, y) != nullptr;
-    const int32_t mode = PressMode(onComment, onNote, A_Edge->isChecked(), y, Rec.ChannelCount());
+    const int32_t mode = PressMode(onComment, onNote, edgeDisplayAction->isChecked(), y, Rec.ChannelCount());
     Gestures.Down(x, y, mode, View());
 }
 
-void ViewerWindow::GraphPaintboxMouseMove(int x, int y, bool fromRealEvent) {
+void ViewerWindow::GraphMouseMove(int x, int y, bool fromRealEvent) {
     if (Rec.ViewStart >= Rec.ViewEnd) return;
-    MouseMoveTimer->start();
-    const int32_t idx = SampleAtXClamped(x, GraphPaintbox->width(), View());
+    hoverReadOutTimer->start();
+    const int32_t idx = SampleAtXClamped(x, graphWidget->width(), View());
     if (MouseMode != mmCommentLabel) MouseIndex = idx;
     if (MouseMode == mmIdle) return;
     GestureView g;
-    g.Width = GraphPaintbox->width();
-    g.Height = GraphPaintbox->height();
+    g.Width = graphWidget->width();
+    g.Height = graphWidget->height();
     g.View = View();
     g.ChannelCount = Rec.ChannelCount();
     g.YTop = YTop;
@@ -44,23 +44,23 @@ void ViewerWindow::GraphPaintboxMouseMove(int x, int y, bool fromRealEvent) {
     switch (a.What) {
     case GestureAction::ScrollTo:
         ScrollToPos(a.Centre);
-        GraphPaintbox->setCursor(Qt::PointingHandCursor);
+        graphWidget->setCursor(Qt::PointingHandCursor);
         break;
     case GestureAction::SetThreshold: {
         TChannel* k = SelectedKanal(Rec);
         k->StatParams.KritArt = kritSchwelle;
         k->StatParams.KritWert = a.Threshold;
-        GraphPaintbox->MarkerLineY = y;
-        GraphPaintbox->update();
+        graphWidget->MarkerLineY = y;
+        graphWidget->update();
         // The line shows the threshold in the plot's scale; the strip moves the line freely
         // but the cursor says which way it goes.
-        GraphPaintbox->setCursor(Qt::SplitVCursor);
+        graphWidget->setCursor(Qt::SplitVCursor);
         Rec.Modified = true;
         RepaintGraph();
         break;
     }
     case GestureAction::Zoom:
-        GraphPaintbox->setCursor(Qt::SizeAllCursor);
+        graphWidget->setCursor(Qt::SizeAllCursor);
         RelZoomHere(a.Centre, a.Factor);
         break;
     case GestureAction::None:
@@ -68,9 +68,9 @@ void ViewerWindow::GraphPaintboxMouseMove(int x, int y, bool fromRealEvent) {
     }
 }
 
-void ViewerWindow::GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y) {
+void ViewerWindow::GraphMouseUp(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton || Rec.ViewStart >= Rec.ViewEnd) return;
-    GraphPaintboxMouseMove(x, y, false);
+    GraphMouseMove(x, y, false);
     // What the release asks for is done once the press is over, so that a dialog or another
     // program never sees a half-finished gesture.
     const int32_t mode = MouseMode;
@@ -83,20 +83,20 @@ void ViewerWindow::GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y) {
     AbandonGesture();
     if (commentAt >= 0) {
         MouseIndex = commentAt;
-        A_Comment->trigger();
+        commentAction->trigger();
     }
     if (noteHit) OpenAudioNote(*noteHit);
     // The label's own dialog already opened; the hook would only open it once more.
-    if (hook && commentAt < 0) A_Comment->trigger();
+    if (hook && commentAt < 0) commentAction->trigger();
 }
 
 void ViewerWindow::AbandonGesture() {
     Gestures.Reset();
-    if (GraphPaintbox->MarkerLineY >= 0) {
-        GraphPaintbox->MarkerLineY = -1;
-        GraphPaintbox->update();
+    if (graphWidget->MarkerLineY >= 0) {
+        graphWidget->MarkerLineY = -1;
+        graphWidget->update();
     }
-    GraphPaintbox->unsetCursor();
+    graphWidget->unsetCursor();
 }
 
 bool ViewerWindow::OpenAudioNote(const TAudioNote& note) {
@@ -109,19 +109,19 @@ bool ViewerWindow::OpenAudioNote(const TAudioNote& note) {
     return true;
 }
 
-void ViewerWindow::MouseMoveTimerTimer() {
-    StatusBox->update();
+void ViewerWindow::ShowHoverReadOut() {
+    statusStrip->update();
     if (MouseIndex >= 0 && MouseIndex < Rec.SampleCount())
-        StatusPanels[0]->setText(Q(HoverTimeText(Rec.Times[static_cast<size_t>(MouseIndex)], Fs)));
-    GraphPaintbox->setToolTip(T(73));
-    MouseMoveTimer->stop();
+        statusPanels[0]->setText(Q(HoverTimeText(Rec.Times[static_cast<size_t>(MouseIndex)], Fs)));
+    graphWidget->setToolTip(T(73));
+    hoverReadOutTimer->stop();
 }
 
-void ViewerWindow::GraphPaintboxMouseWheel(QWheelEvent* e) {
+void ViewerWindow::GraphWheel(QWheelEvent* e) {
     if (Rec.ViewStart >= Rec.ViewEnd) return;
     const int delta = e->angleDelta().y();
     if (delta == 0) return;
-    const int32_t centre = SampleAtX(e->position().x(), GraphPaintbox->width(), View());
+    const int32_t centre = SampleAtX(e->position().x(), graphWidget->width(), View());
     RelZoomHere(centre, WheelZoomFactor(View(), delta));
 }
 

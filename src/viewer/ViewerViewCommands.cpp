@@ -39,7 +39,7 @@ void ViewerWindow::ScrollToPos(int32_t centre) {
     if (dz::ScrollToPos(v, Rec.SampleCount(), centre)) SetView(v);
 }
 
-void ViewerWindow::A_ViewallExecute() {
+void ViewerWindow::ViewAll() {
     ViewRange v = View();
     dz::ViewAll(v, Rec.SampleCount());
     Rec.ViewStart = v.Start;
@@ -48,24 +48,24 @@ void ViewerWindow::A_ViewallExecute() {
     RepaintGraph();
 }
 
-void ViewerWindow::A_SK_AutoExecute() {
+void ViewerWindow::UseAutomaticScale() {
     ManualTop = -1;
     RepaintGraph();
-    A_SK_Auto->setChecked(true);
+    autoScaleAction->setChecked(true);
 }
 
-void ViewerWindow::A_SK_ManuExecute() {
+void ViewerWindow::AskManualScale() {
     // The check mark follows the scale actually chosen; until the value is read it stays.
-    A_SK_Manu->setChecked(ManualTop > 0);
-    A_SK_Auto->setChecked(ManualTop <= 0);
+    manualScaleAction->setChecked(ManualTop > 0);
+    autoScaleAction->setChecked(ManualTop <= 0);
     QString value = ManualTop > 0 ? QString::number(ManualTop) : QString::number(Round(YTop));
     AskInputText(this, T(13), T(14), value);
     ManualTop = StrToInt(S(value));
     RepaintGraph();
-    A_SK_Manu->setChecked(true);
+    manualScaleAction->setChecked(true);
 }
 
-void ViewerWindow::A_vonbisExecute() {
+void ViewerWindow::AskTimeRange() {
     if (Rec.Times.empty()) return; // no recording: no range to show
     TimeRangeDialog dialog(this);
     const int32_t h = Rec.SampleCount() - 1;
@@ -81,12 +81,12 @@ void ViewerWindow::A_vonbisExecute() {
     RepaintGraph();
 }
 
-void ViewerWindow::A_FlankenkritExecute() {
+void ViewerWindow::EditEdgeCriteria() {
     RunFlKritDialog(this, Rec, [this] { RepaintGraph(); });
 }
 
-void ViewerWindow::A_EdgeExecute() {
-    A_Flankenkrit->setEnabled(A_Edge->isChecked());
+void ViewerWindow::EdgeDisplayToggled() {
+    edgeCriteriaAction->setEnabled(edgeDisplayAction->isChecked());
     RepaintGraph();
 }
 

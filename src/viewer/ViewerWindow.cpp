@@ -35,14 +35,14 @@ namespace dz {
 // ---- The window -----------------------------------------------------------------------------
 
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
-    FormCreate();
+    CreateControls();
 }
 
 ViewerWindow::~ViewerWindow() {
-    if (ValueTableForm) delete ValueTableForm.data();
+    if (valueTableWindow) delete valueTableWindow.data();
 }
 
-void ViewerWindow::FormCreate() {
+void ViewerWindow::CreateControls() {
     setWindowTitle(QStringLiteral("DEZire"));
     resize(1432, 797);
     setMinimumSize(720, 460);
@@ -56,48 +56,48 @@ void ViewerWindow::FormCreate() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    Splitter = new QSplitter(Qt::Horizontal, central);
-    Splitter->setChildrenCollapsible(false);
-    Panel1 = new QWidget(Splitter);
-    Panel1->setMinimumWidth(170);
-    auto* panelLayout = new QVBoxLayout(Panel1);
+    splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setChildrenCollapsible(false);
+    treePanel = new QWidget(splitter);
+    treePanel->setMinimumWidth(170);
+    auto* panelLayout = new QVBoxLayout(treePanel);
     panelLayout->setContentsMargins(6, 4, 2, 4);
-    GroupBox1 = new QGroupBox(T(48), Panel1);
-    auto* groupLayout = new QVBoxLayout(GroupBox1);
+    channelGroupBox = new QGroupBox(T(48), treePanel);
+    auto* groupLayout = new QVBoxLayout(channelGroupBox);
     groupLayout->setContentsMargins(4, 4, 4, 4);
-    ChannelTree = new ChannelTreeWidget(Rec, Fs, GroupBox1);
-    groupLayout->addWidget(ChannelTree);
-    panelLayout->addWidget(GroupBox1);
+    channelTree = new ChannelTreeWidget(Rec, Fs, channelGroupBox);
+    groupLayout->addWidget(channelTree);
+    panelLayout->addWidget(channelGroupBox);
 
-    RightPanel = new QWidget(Splitter);
-    auto* rightLayout = new QVBoxLayout(RightPanel);
+    graphPanel = new QWidget(splitter);
+    auto* rightLayout = new QVBoxLayout(graphPanel);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    GraphPaintbox = new GraphWidget(RightPanel);
-    GraphScrollbar = new QScrollBar(Qt::Horizontal, RightPanel);
-    GraphScrollbar->setFocusPolicy(Qt::NoFocus);
-    GraphScrollbar->setPageStep(30);
-    rightLayout->addWidget(GraphPaintbox, 1);
-    rightLayout->addWidget(GraphScrollbar);
-    Splitter->addWidget(Panel1);
-    Splitter->addWidget(RightPanel);
-    Splitter->setStretchFactor(0, 0);
-    Splitter->setStretchFactor(1, 1);
-    Splitter->setSizes({250, 1182});
+    graphWidget = new GraphWidget(graphPanel);
+    graphScrollBar = new QScrollBar(Qt::Horizontal, graphPanel);
+    graphScrollBar->setFocusPolicy(Qt::NoFocus);
+    graphScrollBar->setPageStep(30);
+    rightLayout->addWidget(graphWidget, 1);
+    rightLayout->addWidget(graphScrollBar);
+    splitter->addWidget(treePanel);
+    splitter->addWidget(graphPanel);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({250, 1182});
 
-    StatusBar1 = new QStatusBar(central);
-    StatusBar1->setSizeGripEnabled(false);
+    statusBar = new QStatusBar(central);
+    statusBar->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(i == 0   ? QStringLiteral("text")
+        statusPanels[i] = new QLabel(i == 0   ? QStringLiteral("text")
                                      : i == 1 ? QStringLiteral("von")
                                               : QStringLiteral("bis"),
-                                     StatusBar1);
-        StatusBar1->addWidget(StatusPanels[i]);
+                                     statusBar);
+        statusBar->addWidget(statusPanels[i]);
     }
-    StatusPanels[0]->setFixedWidth(200);
-    StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StatusBar1->setVisible(false);
-    StatusBox = new StatusStrip(
+    statusPanels[0]->setFixedWidth(200);
+    statusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar->setVisible(false);
+    statusStrip = new StatusStrip(
         [this] {
             StatusState s;
             s.Rec = &Rec;
@@ -107,74 +107,73 @@ void ViewerWindow::FormCreate() {
         },
         central);
 
-    outer->addWidget(Splitter, 1);
-    outer->addWidget(StatusBar1);
-    outer->addWidget(StatusBox);
+    outer->addWidget(splitter, 1);
+    outer->addWidget(statusBar);
+    outer->addWidget(statusStrip);
     setCentralWidget(central);
 
-    IdleTimer1 = new QTimer(this);
-    IdleTimer1->setSingleShot(true);
-    IdleTimer1->setInterval(100);
-    connect(IdleTimer1, &QTimer::timeout, this, [this] { IdleTimer1Timer(); });
-    MouseMoveTimer = new QTimer(this);
-    MouseMoveTimer->setSingleShot(true);
-    MouseMoveTimer->setInterval(100);
-    connect(MouseMoveTimer, &QTimer::timeout, this, [this] { MouseMoveTimerTimer(); });
+    idleRepaintTimer = new QTimer(this);
+    idleRepaintTimer->setSingleShot(true);
+    idleRepaintTimer->setInterval(100);
+    connect(idleRepaintTimer, &QTimer::timeout, this, [this] { IdleRepaint(); });
+    hoverReadOutTimer = new QTimer(this);
+    hoverReadOutTimer->setSingleShot(true);
+    hoverReadOutTimer->setInterval(100);
+    connect(hoverReadOutTimer, &QTimer::timeout, this, [this] { ShowHoverReadOut(); });
 
     CreateActions();
     CreateMenus();
 
-    connect(GraphPaintbox, &GraphWidget::resized, this, [this] { RepaintGraph(); });
-    connect(GraphPaintbox, &GraphWidget::mouseMoved, this, [this](QMouseEvent* e) {
+    connect(graphWidget, &GraphWidget::resized, this, [this] { RepaintGraph(); });
+    connect(graphWidget, &GraphWidget::mouseMoved, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
         // A release that went elsewhere (a menu opened meanwhile) ends the press here.
         if (MouseMode != mmIdle && !(e->buttons() & Qt::LeftButton)) AbandonGesture();
-        Guarded([&] { GraphPaintboxMouseMove(pos.x(), pos.y(), true); });
+        Guarded([&] { GraphMouseMove(pos.x(), pos.y(), true); });
     });
-    connect(GraphPaintbox, &GraphWidget::mousePressed, this, [this](QMouseEvent* e) {
+    connect(graphWidget, &GraphWidget::mousePressed, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
-        Guarded([&] { GraphPaintboxMouseDown(e->button(), pos.x(), pos.y()); });
+        Guarded([&] { GraphMouseDown(e->button(), pos.x(), pos.y()); });
     });
-    connect(GraphPaintbox, &GraphWidget::mouseReleased, this, [this](QMouseEvent* e) {
+    connect(graphWidget, &GraphWidget::mouseReleased, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
-        Guarded([&] { GraphPaintboxMouseUp(e->button(), pos.x(), pos.y()); });
+        Guarded([&] { GraphMouseUp(e->button(), pos.x(), pos.y()); });
     });
-    connect(GraphPaintbox, &GraphWidget::wheelTurned, this,
-            [this](QWheelEvent* e) { GraphPaintboxMouseWheel(e); });
-    connect(GraphPaintbox, &GraphWidget::contextMenuAsked, this, [this](QContextMenuEvent* e) {
+    connect(graphWidget, &GraphWidget::wheelTurned, this, [this](QWheelEvent* e) { GraphWheel(e); });
+    connect(graphWidget, &GraphWidget::contextMenuAsked, this, [this](QContextMenuEvent* e) {
         AbandonGesture();
-        PopupMenuPPopup();
-        PopupMenuP->exec(e->globalPos());
+        PrepareGraphMenu();
+        graphContextMenu->exec(e->globalPos());
     });
-    connect(GraphScrollbar, &QScrollBar::actionTriggered, this, [this](int a) { GraphScrollbarAction(a); });
-    connect(GraphScrollbar, &QScrollBar::valueChanged, this, [this](int position) {
-        Guarded([&] { ScrollToPos(ScrollbarCentre(position, GraphScrollbar->pageStep())); });
+    connect(graphScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { ScrollBarAction(a); });
+    connect(graphScrollBar, &QScrollBar::valueChanged, this, [this](int position) {
+        Guarded([&] { ScrollToPos(ScrollbarCentre(position, graphScrollBar->pageStep())); });
     });
-    connect(StatusBox, &StatusStrip::clicked, this, [this] { A_vonbis->trigger(); });
+    connect(statusStrip, &StatusStrip::clicked, this, [this] { timeRangeAction->trigger(); });
 
-    ChannelTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ChannelTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenu2Popup();
-        PopupMenu2->exec(ChannelTree->viewport()->mapToGlobal(pos));
+    channelTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(channelTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PrepareChannelMenu();
+        channelContextMenu->exec(channelTree->viewport()->mapToGlobal(pos));
     });
-    connect(ChannelTree, &QTreeWidget::itemSelectionChanged, this, [this] {
+    connect(channelTree, &QTreeWidget::itemSelectionChanged, this, [this] {
         ChannelTreeSelectionChanged();
-        RepaintGraph(); // ChannelTreeChange
+        RepaintGraph(); // the selected channel gets the bold curve and the bands
     });
-    connect(ChannelTree, &QTreeWidget::itemClicked, this, [this] { Guarded([&] { ChannelTreeClick(); }); });
-    connect(ChannelTree, &QTreeWidget::itemExpanded, this,
+    connect(channelTree, &QTreeWidget::itemClicked, this, [this] { Guarded([&] { ChannelTreeClicked(); }); });
+    connect(channelTree, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* i) { ChannelTreeExpanded(i); });
-    connect(ChannelTree, &QTreeWidget::itemCollapsed, this,
+    connect(channelTree, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* i) { ChannelTreeCollapsed(i); });
-    ChannelTree->installEventFilter(this);
-    ChannelTree->viewport()->installEventFilter(this);
-    StatusBar1->installEventFilter(this);
+    channelTree->installEventFilter(this);
+    channelTree->viewport()->installEventFilter(this);
+    statusBar->installEventFilter(this);
 
     Rec.SelectedChannel = -1;
     ManualTop = -1;
     Rec.ViewStart = 0;
     Rec.ViewEnd = -1;
-    MouseMode = 0;
+    MouseMode = mmIdle;
     Rec.Modified = false;
     Rec.Title.clear();
     RepaintGraph();
@@ -191,59 +190,65 @@ void ViewerWindow::CreateActions() {
         void (ViewerWindow::*handler)();
     };
     const ActionDef defs[] = {
-        {&A_Open, "A_Open", "Datei", "Öffnen...", 2, "...", &ViewerWindow::File_OpenClick},
-        {&A_Zoom_p, "A_Zoom_p", "Ansicht", "Vergrößern", 29, " +", &ViewerWindow::A_Zoom_pExecute},
-        {&A_Zoom_m, "A_Zoom_m", "Ansicht", "Verkleinern", 29, " -", &ViewerWindow::A_Zoom_mExecute},
-        {&A_Left, "A_Left", "Ansicht", "nach links gehen", 300, "", &ViewerWindow::A_LeftExecute},
-        {&A_Right, "A_Right", "Ansicht", "nach rechts gehen", 301, "", &ViewerWindow::A_RightExecute},
-        {&A_Quit, "A_Quit", "Datei", "Beenden...", 30, "", &ViewerWindow::A_QuitExecute},
-        {&A_Comment, "A_Comment", "Bearbeiten", "Kommentar...", 31, "...", &ViewerWindow::A_CommentExecute},
-        {&A_Save, "A_Save", "Datei", "Speichern", 32, "", &ViewerWindow::A_SaveExecute},
-        {&A_SaveAs, "A_SaveAs", "Datei", "Speichern unter...", 33, "...", &ViewerWindow::A_SaveAsExecute},
-        {&A_Print, "A_Print", "Datei", "Drucken", -1, "", &ViewerWindow::A_PrintExecute},
-        {&A_CopyImage, "A_CopyImage", "Bearbeiten", "Graph kopieren", 34, "",
-         &ViewerWindow::A_CopyImageExecute},
-        {&A_Findoddities, "A_Findoddities", "Extras", "Besonderheiten markieren", 35, "", nullptr},
-        {&A_About, "A_About", "Hilfe", "Über...", 36, "...", &ViewerWindow::A_AboutExecute},
-        {&A_Viewall, "A_Viewall", "Ansicht", "Alles", 37, "...", &ViewerWindow::A_ViewallExecute},
-        {&A_CopyHisto, "A_CopyHisto", "Bearbeiten", "Histogramme kopieren", 38, "",
-         &ViewerWindow::A_CopyHistoExecute},
-        {&A_SK_Auto, "A_SK_Auto", "Ansicht", "automatisch", 39, "", &ViewerWindow::A_SK_AutoExecute},
-        {&A_CopyAll, "A_CopyAll", "Bearbeiten", "alles kopieren", 40, "", &ViewerWindow::A_CopyAllExecute},
-        {&A_SK_Manu, "A_SK_Manu", "Ansicht", "manuell...", 41, "...", &ViewerWindow::A_SK_ManuExecute},
-        {&A_FindEdges, "A_FindEdges", "Extras", "Flankenbetrachtungen...", -1, "", nullptr},
-        {&A_Edge, "A_Edge", "Ansicht", "Flankenanzeige", 42, "", &ViewerWindow::A_EdgeExecute},
-        {&A_DeleteVisibleComments, "A_DeleteVisibleComments", "Extras", "Sichtbare Kommentare löschen", 74,
-         "", &ViewerWindow::A_DeleteVisibleCommentsExecute},
-        {&A_KDelete, "A_KDelete", "Kanal", "Kanal löschen...", 44, "...", &ViewerWindow::A_KDeleteExecute},
-        {&A_KRename, "A_KRename", "Kanal", "Kanal umbenennen...", 45, "...", &ViewerWindow::A_KRenameExecute},
-        {&A_KEinheit, "A_KEinheit", "Kanal", "Einheiten umrechnen...", 46, "...",
-         &ViewerWindow::A_KEinheitExecute},
-        {&A_Flankenkrit, "A_Flankenkrit", "Extras", "Flankenkriterien setzen...", 47, "...",
-         &ViewerWindow::A_FlankenkritExecute},
-        {&A_TeslaGaus, "A_TeslaGaus", "Kanal", "nT -> mG", -1, "", &ViewerWindow::A_TeslaGausExecute},
-        {&A_vonbis, "A_vonbis", "Ansicht", "Zeitbereich setzen", 302, "", &ViewerWindow::A_vonbisExecute},
-        {&A_Ueberschrift, "A_Ueberschrift", "Bearbeiten", "Titel ändern", 156, "",
-         &ViewerWindow::A_UeberschriftExecute},
-        {&A_CopyHistoDate, "A_CopyHistoDate", "Bearbeiten", "Histogrammdaten kopieren", 157, "",
-         &ViewerWindow::A_CopyHistoDateExecute},
-        {&A_KMLerzeugen, "A_KMLerzeugen", "Extras", "(KML-Datei erzeugen)", -1, "", nullptr},
-        {&A_KMLerzeugen2, "A_KMLerzeugen2", "Extras", "KML erzeugen", 297, "...",
-         &ViewerWindow::A_KMLerzeugen2Execute},
-        {&A_schraffierung, "A_schraffierung", "Ansicht", "Hintegrund weiß", 270, "",
-         &ViewerWindow::A_schraffierungExecute},
-        {&A_KFarbeaendern, "A_KFarbeaendern", "Kanal", "Farbe temporär ändern", 303, "...",
-         &ViewerWindow::A_KFarbeaendernExecute},
-        {&A_GSMeinlesen, "A_GSMeinlesen", "Extras", "A_GSMeinlesen", -1, "",
-         &ViewerWindow::A_GSMeinlesenExecute},
-        {&A_Kanaelesummieren, "A_Kanaelesummieren", "Kanal", "Kanäle summieren", 304, "",
-         &ViewerWindow::A_KanaelesummierenExecute},
-        {&A_HFumrechnen, "A_HFumrechnen", "Kanal", "A_HFumrechnen", 272, "",
-         &ViewerWindow::A_HFumrechnenExecute},
-        {&A_Play, "A_Play", "", "Play", -1, "", &ViewerWindow::A_PlayExecute},
-        {&A_Wertetabelle, "A_Wertetabelle", "Extras", "Wertetabelle generieren", 278, "...",
-         &ViewerWindow::A_WertetabelleExecute},
-        {&A_PotentialA, "A_PotentialA", "Kanal", "A_PotentialA", -1, "", nullptr},
+        {&openAction, "openAction", "Datei", "Öffnen...", 2, "...", &ViewerWindow::OpenFile},
+        {&zoomInAction, "zoomInAction", "Ansicht", "Vergrößern", 29, " +", &ViewerWindow::ZoomIn},
+        {&zoomOutAction, "zoomOutAction", "Ansicht", "Verkleinern", 29, " -", &ViewerWindow::ZoomOut},
+        {&scrollLeftAction, "scrollLeftAction", "Ansicht", "nach links gehen", 300, "",
+         &ViewerWindow::ScrollLeft},
+        {&scrollRightAction, "scrollRightAction", "Ansicht", "nach rechts gehen", 301, "",
+         &ViewerWindow::ScrollRight},
+        {&quitAction, "quitAction", "Datei", "Beenden...", 30, "", &ViewerWindow::Quit},
+        {&commentAction, "commentAction", "Bearbeiten", "Kommentar...", 31, "...",
+         &ViewerWindow::EditComment},
+        {&saveAction, "saveAction", "Datei", "Speichern", 32, "", &ViewerWindow::Save},
+        {&saveAsAction, "saveAsAction", "Datei", "Speichern unter...", 33, "...", &ViewerWindow::SaveAs},
+        {&printAction, "printAction", "Datei", "Drucken", -1, "", &ViewerWindow::Print},
+        {&copyGraphAction, "copyGraphAction", "Bearbeiten", "Graph kopieren", 34, "",
+         &ViewerWindow::CopyGraph},
+        {&markOdditiesAction, "markOdditiesAction", "Extras", "Besonderheiten markieren", 35, "", nullptr},
+        {&aboutAction, "aboutAction", "Hilfe", "Über...", 36, "...", &ViewerWindow::ShowAboutWindow},
+        {&viewAllAction, "viewAllAction", "Ansicht", "Alles", 37, "...", &ViewerWindow::ViewAll},
+        {&copyHistogramsAction, "copyHistogramsAction", "Bearbeiten", "Histogramme kopieren", 38, "",
+         &ViewerWindow::CopyHistograms},
+        {&autoScaleAction, "autoScaleAction", "Ansicht", "automatisch", 39, "",
+         &ViewerWindow::UseAutomaticScale},
+        {&copyAllAction, "copyAllAction", "Bearbeiten", "alles kopieren", 40, "", &ViewerWindow::CopyAll},
+        {&manualScaleAction, "manualScaleAction", "Ansicht", "manuell...", 41, "...",
+         &ViewerWindow::AskManualScale},
+        {&edgeStudiesAction, "edgeStudiesAction", "Extras", "Flankenbetrachtungen...", -1, "", nullptr},
+        {&edgeDisplayAction, "edgeDisplayAction", "Ansicht", "Flankenanzeige", 42, "",
+         &ViewerWindow::EdgeDisplayToggled},
+        {&deleteVisibleCommentsAction, "deleteVisibleCommentsAction", "Extras",
+         "Sichtbare Kommentare löschen", 74, "", &ViewerWindow::DeleteVisibleComments},
+        {&deleteChannelAction, "deleteChannelAction", "Kanal", "Kanal löschen...", 44, "...",
+         &ViewerWindow::DeleteChannel},
+        {&renameChannelAction, "renameChannelAction", "Kanal", "Kanal umbenennen...", 45, "...",
+         &ViewerWindow::RenameChannel},
+        {&convertUnitsAction, "convertUnitsAction", "Kanal", "Einheiten umrechnen...", 46, "...",
+         &ViewerWindow::ConvertUnits},
+        {&edgeCriteriaAction, "edgeCriteriaAction", "Extras", "Flankenkriterien setzen...", 47, "...",
+         &ViewerWindow::EditEdgeCriteria},
+        {&teslaGaussAction, "teslaGaussAction", "Kanal", "nT -> mG", -1, "", &ViewerWindow::SwitchTeslaGauss},
+        {&timeRangeAction, "timeRangeAction", "Ansicht", "Zeitbereich setzen", 302, "",
+         &ViewerWindow::AskTimeRange},
+        {&titleAction, "titleAction", "Bearbeiten", "Titel ändern", 156, "", &ViewerWindow::EditTitle},
+        {&copyHistogramDataAction, "copyHistogramDataAction", "Bearbeiten", "Histogrammdaten kopieren", 157,
+         "", &ViewerWindow::CopyHistogramData},
+        {&kmlFileAction, "kmlFileAction", "Extras", "(KML-Datei erzeugen)", -1, "", nullptr},
+        {&kmlExportAction, "kmlExportAction", "Extras", "KML erzeugen", 297, "...", &ViewerWindow::ExportKml},
+        {&whiteBackgroundAction, "whiteBackgroundAction", "Ansicht", "Hintegrund weiß", 270, "",
+         &ViewerWindow::WhiteBackgroundToggled},
+        {&channelColourAction, "channelColourAction", "Kanal", "Farbe temporär ändern", 303, "...",
+         &ViewerWindow::ChangeChannelColour},
+        {&readGsmAction, "readGsmAction", "Extras", "A_GSMeinlesen", -1, "", &ViewerWindow::ReadGsmFile},
+        {&sumChannelsAction, "sumChannelsAction", "Kanal", "Kanäle summieren", 304, "",
+         &ViewerWindow::SumChannels},
+        {&hfVoltageAction, "hfVoltageAction", "Kanal", "A_HFumrechnen", 272, "",
+         &ViewerWindow::ConvertHfVoltage},
+        {&playAction, "playAction", "", "Play", -1, "", &ViewerWindow::Play},
+        {&valueTableAction, "valueTableAction", "Extras", "Wertetabelle generieren", 278, "...",
+         &ViewerWindow::ShowValueTable},
+        {&potentialAction, "potentialAction", "Kanal", "A_PotentialA", -1, "", nullptr},
     };
     for (const ActionDef& s : defs) {
         QString caption =
@@ -258,91 +263,95 @@ void ViewerWindow::CreateActions() {
             connect(a, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
         }
         *s.field = a;
-        ActionList1.push_back(a);
+        actionTable.push_back(a);
     }
-    A_Open->setToolTip(QStringLiteral("Öffnen"));
-    A_Open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    A_Zoom_p->setShortcuts(
+    openAction->setToolTip(QStringLiteral("Öffnen"));
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    zoomInAction->setShortcuts(
         {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
-    A_Zoom_m->setShortcuts({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Minus)});
-    A_Zoom_m->setToolTip(QStringLiteral("Zoom -"));
-    A_Comment->setShortcut(QKeySequence(Qt::Key_K));
-    A_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    A_Save->setEnabled(false);
-    A_SaveAs->setEnabled(false);
-    A_Print->setVisible(false);
-    A_Findoddities->setVisible(false);
-    A_Viewall->setShortcut(QKeySequence(Qt::Key_A));
-    A_SK_Auto->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
-    A_SK_Auto->setCheckable(true);
-    A_SK_Manu->setCheckable(true);
+    zoomOutAction->setShortcuts({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Minus)});
+    zoomOutAction->setToolTip(QStringLiteral("Zoom -"));
+    commentAction->setShortcut(QKeySequence(Qt::Key_K));
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAction->setEnabled(false);
+    saveAsAction->setEnabled(false);
+    printAction->setVisible(false);
+    markOdditiesAction->setVisible(false);
+    viewAllAction->setShortcut(QKeySequence(Qt::Key_A));
+    autoScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
+    autoScaleAction->setCheckable(true);
+    manualScaleAction->setCheckable(true);
     auto* group123 = new QActionGroup(this);
-    group123->addAction(A_SK_Auto);
-    group123->addAction(A_SK_Manu);
-    A_SK_Auto->setChecked(true);
-    A_FindEdges->setVisible(false);
-    A_Edge->setCheckable(true);
-    A_DeleteVisibleComments->setProperty("tag", 1);
-    A_KEinheit->setVisible(false);
-    A_Flankenkrit->setEnabled(false);
-    A_TeslaGaus->setProperty("tag", 1);
-    A_KMLerzeugen->setVisible(false);
-    A_schraffierung->setCheckable(true);
-    A_GSMeinlesen->setVisible(false);
-    A_HFumrechnen->setVisible(false);
-    A_Play->setVisible(false);
-    A_PotentialA->setVisible(false);
+    group123->addAction(autoScaleAction);
+    group123->addAction(manualScaleAction);
+    autoScaleAction->setChecked(true);
+    edgeStudiesAction->setVisible(false);
+    edgeDisplayAction->setCheckable(true);
+    deleteVisibleCommentsAction->setProperty("tag", 1);
+    convertUnitsAction->setVisible(false);
+    edgeCriteriaAction->setEnabled(false);
+    teslaGaussAction->setProperty("tag", 1);
+    kmlFileAction->setVisible(false);
+    whiteBackgroundAction->setCheckable(true);
+    readGsmAction->setVisible(false);
+    hfVoltageAction->setVisible(false);
+    playAction->setVisible(false);
+    potentialAction->setVisible(false);
 
-    K_loesch = new QAction(QStringLiteral("Kommentar \"\" löschen"), this);
-    K_loesch->setObjectName(QStringLiteral("K_loesch"));
-    K_loesch->setShortcut(QKeySequence(Qt::Key_L));
-    K_loesch->setProperty("tag", -1);
-    addAction(K_loesch);
-    connect(K_loesch, &QAction::triggered, this, [this] { Guarded([&] { K_loeschClick(); }); });
+    deleteCommentAction = new QAction(QStringLiteral("Kommentar \"\" löschen"), this);
+    deleteCommentAction->setObjectName(QStringLiteral("deleteCommentAction"));
+    deleteCommentAction->setShortcut(QKeySequence(Qt::Key_L));
+    deleteCommentAction->setProperty("tag", -1);
+    addAction(deleteCommentAction);
+    connect(deleteCommentAction, &QAction::triggered, this,
+            [this] { Guarded([&] { DeleteOfferedComment(); }); });
 }
 
 void ViewerWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
-    M_Datei = bar->addMenu(T(0));
-    M_Datei->addActions({A_Open, A_Save, A_SaveAs, A_Print});
-    M_Datei->addSeparator();
-    M_Datei->addAction(A_Quit);
+    fileMenu = bar->addMenu(T(0));
+    fileMenu->addActions({openAction, saveAction, saveAsAction, printAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(quitAction);
 
-    M_Edit = bar->addMenu(T(1));
-    M_Edit->addActions(
-        {A_CopyAll, A_CopyImage, A_CopyHisto, A_CopyHistoDate, A_DeleteVisibleComments, A_Ueberschrift});
-    ZeitSetzenItem = M_Edit->addAction(QStringLiteral("Zeit setzen..."));
-    connect(ZeitSetzenItem, &QAction::triggered, this, [this] { Guarded([&] { A_SettimeExecute(); }); });
+    editMenu = bar->addMenu(T(1));
+    editMenu->addActions({copyAllAction, copyGraphAction, copyHistogramsAction, copyHistogramDataAction,
+                          deleteVisibleCommentsAction, titleAction});
+    setTimeAction = editMenu->addAction(QStringLiteral("Zeit setzen..."));
+    connect(setTimeAction, &QAction::triggered, this, [this] { Guarded([&] { SetTimeFromComment(); }); });
 
-    M_Ansicht = bar->addMenu(T(25));
-    M_Ansicht->addActions({A_Edge, A_vonbis});
-    M_YSkalierung = M_Ansicht->addMenu(T(49));
-    M_YSkalierung->addActions({A_SK_Auto, A_SK_Manu});
-    M_Ansicht->addSeparator();
-    M_Ansicht->addActions({A_Viewall, A_Zoom_m, A_Zoom_p, A_schraffierung});
+    viewMenu = bar->addMenu(T(25));
+    viewMenu->addActions({edgeDisplayAction, timeRangeAction});
+    scaleMenu = viewMenu->addMenu(T(49));
+    scaleMenu->addActions({autoScaleAction, manualScaleAction});
+    viewMenu->addSeparator();
+    viewMenu->addActions({viewAllAction, zoomOutAction, zoomInAction, whiteBackgroundAction});
 
-    M_Kanal = bar->addMenu(T(26));
-    M_Kanal->addActions(
-        {A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, A_KRename, A_KDelete, A_Kanaelesummieren});
-    connect(M_Kanal, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+    channelMenu = bar->addMenu(T(26));
+    channelMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
+                             renameChannelAction, deleteChannelAction, sumChannelsAction});
+    connect(channelMenu, &QMenu::aboutToShow, this, [this] { PrepareChannelMenu(); });
 
-    M_Extras = bar->addMenu(T(27));
-    M_Extras->addActions({A_Edge, A_Flankenkrit, A_Findoddities, A_DeleteVisibleComments, A_KMLerzeugen,
-                          A_KMLerzeugen2, A_GSMeinlesen, A_Wertetabelle});
+    extrasMenu = bar->addMenu(T(27));
+    extrasMenu->addActions({edgeDisplayAction, edgeCriteriaAction, markOdditiesAction,
+                            deleteVisibleCommentsAction, kmlFileAction, kmlExportAction, readGsmAction,
+                            valueTableAction});
 
-    M_Hilfe = bar->addMenu(T(28));
-    M_Hilfe->addAction(A_About);
+    helpMenu = bar->addMenu(T(28));
+    helpMenu->addAction(aboutAction);
 
-    PopupMenuP = new QMenu(this);
-    PopupMenuP->addActions({A_Comment, K_loesch, A_Ueberschrift, A_Play});
+    graphContextMenu = new QMenu(this);
+    graphContextMenu->addActions({commentAction, deleteCommentAction, titleAction, playAction});
 
-    PopupMenu2 = new QMenu(this);
-    MenuItem44 = new QAction(QStringLiteral("A_Potential"), this);
-    PopupMenu2->addActions({A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, MenuItem44, A_KRename,
-                            A_KDelete, A_CopyHisto, A_CopyHistoDate, A_KFarbeaendern});
-    HFMenuItem = PopupMenu2->addAction(QString::fromUtf8("µW/m² => mV/m"));
-    HFMenuItem->setEnabled(false);
-    connect(HFMenuItem, &QAction::triggered, this, [this] { Guarded([&] { HFMenuItemClick(); }); });
+    channelContextMenu = new QMenu(this);
+    potentialPlaceholderAction = new QAction(QStringLiteral("A_Potential"), this);
+    channelContextMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
+                                    potentialPlaceholderAction, renameChannelAction, deleteChannelAction,
+                                    copyHistogramsAction, copyHistogramDataAction, channelColourAction});
+    powerToFieldStrengthAction = channelContextMenu->addAction(QString::fromUtf8("µW/m² => mV/m"));
+    powerToFieldStrengthAction->setEnabled(false);
+    connect(powerToFieldStrengthAction, &QAction::triggered, this,
+            [this] { Guarded([&] { ConvertPowerDensity(); }); });
 }
 
 // ---- Errors -----------------------------------------------------------------------------------
@@ -362,40 +371,40 @@ void ViewerWindow::Guarded(const std::function<void()>& f) {
 // ---- Repaint ----------------------------------------------------------------------------------
 
 void ViewerWindow::RepaintGraph() {
-    if (!IdleTimer1->isActive()) IdleTimer1->start();
+    if (!idleRepaintTimer->isActive()) idleRepaintTimer->start();
 }
 
 bool ViewerWindow::RepaintPending() const {
-    return IdleTimer1->isActive();
+    return idleRepaintTimer->isActive();
 }
 
 void ViewerWindow::FlushRepaint() {
-    if (!IdleTimer1->isActive()) return;
-    IdleTimer1->stop();
-    IdleTimer1Timer();
+    if (!idleRepaintTimer->isActive()) return;
+    idleRepaintTimer->stop();
+    IdleRepaint();
 }
 
-void ViewerWindow::IdleTimer1Timer() {
-    IdleTimer1->stop();
+void ViewerWindow::IdleRepaint() {
+    idleRepaintTimer->stop();
     QElapsedTimer clock;
     clock.start();
-    RepaintGraph_();
+    PaintGraphNow();
     // Slow repaints are not asked for again faster than they take.
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1.0e6;
-    IdleTimer1->setInterval(std::clamp(static_cast<int>(std::lround(ms * 0.5)), 10, 1000));
+    idleRepaintTimer->setInterval(std::clamp(static_cast<int>(std::lround(ms * 0.5)), 10, 1000));
 }
 
-void ViewerWindow::RepaintGraph_() {
+void ViewerWindow::PaintGraphNow() {
     UpdateScrollbar();
-    GraphPaintbox->SizeBitmap();
-    const QRect area(0, 0, GraphPaintbox->width(), GraphPaintbox->height());
-    QPainter p(&GraphPaintbox->Bitmap);
-    p.setFont(GraphPaintbox->font());
+    graphWidget->SizeBitmap();
+    const QRect area(0, 0, graphWidget->width(), graphWidget->height());
+    QPainter p(&graphWidget->Bitmap);
+    p.setFont(graphWidget->font());
     if (Rec.ViewStart >= Rec.ViewEnd) {
         PaintEmptyCross(p, area);
     } else {
         try {
-            makestats(Rec, A_Edge->isChecked(), GraphPaintbox->width());
+            makestats(Rec, edgeDisplayAction->isChecked(), graphWidget->width());
         } catch (const std::exception& e) {
             // The graph is still drawn with the statistics as they stand.
             QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
@@ -404,9 +413,9 @@ void ViewerWindow::RepaintGraph_() {
         }
         GraphState s;
         s.Rec = &Rec;
-        s.Edges = A_Edge->isChecked();
+        s.Edges = edgeDisplayAction->isChecked();
         s.Screen = true;
-        s.WhiteBackground = A_schraffierung->isChecked();
+        s.WhiteBackground = whiteBackgroundAction->isChecked();
         s.ManualTop = ManualTop;
         s.Fs = Fs;
         s.ButtonFace = palette().color(QPalette::Button);
@@ -415,39 +424,39 @@ void ViewerWindow::RepaintGraph_() {
             YTop = r.YTop;
             YBottom = r.YBottom;
         }
-        ChannelTree->viewport()->update();
-        StatusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
-        StatusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
+        channelTree->viewport()->update();
+        statusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
+        statusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
     }
     // A hidden table is rebuilt when it is shown again.
-    if (auto* table = qobject_cast<ValueTableWindow*>(ValueTableForm.data()); table && table->isVisible())
+    if (auto* table = qobject_cast<ValueTableWindow*>(valueTableWindow.data()); table && table->isVisible())
         table->BuildTable();
     p.end();
-    GraphPaintbox->repaint();
-    StatusBox->update();
+    graphWidget->repaint();
+    statusStrip->update();
 }
 
 void ViewerWindow::UpdateScrollbar() {
     ScrollbarModel m =
-        ComputeScrollbar(View(), Rec.SampleCount(), GraphScrollbar->property("largeChange").toInt());
+        ComputeScrollbar(View(), Rec.SampleCount(), graphScrollBar->property("largeChange").toInt());
     if (m.Valid) {
-        QSignalBlocker block(GraphScrollbar);
-        GraphScrollbar->setRange(0, std::max(0, m.Max - m.PageSize));
-        GraphScrollbar->setPageStep(std::max(1, m.PageSize));
-        GraphScrollbar->setValue(m.Position);
-        GraphScrollbar->setProperty("largeChange", m.LargeChange);
+        QSignalBlocker block(graphScrollBar);
+        graphScrollBar->setRange(0, std::max(0, m.Max - m.PageSize));
+        graphScrollBar->setPageStep(std::max(1, m.PageSize));
+        graphScrollBar->setValue(m.Position);
+        graphScrollBar->setProperty("largeChange", m.LargeChange);
     }
-    StatusBox->update();
+    statusStrip->update();
 }
 
-void ViewerWindow::GraphScrollbarAction(int action) {
+void ViewerWindow::ScrollBarAction(int action) {
     // A click beside the slider moves by half a view (at most 500 samples), not by a whole page.
-    int step = GraphScrollbar->property("largeChange").toInt();
+    int step = graphScrollBar->property("largeChange").toInt();
     if (step <= 0) return;
     if (action == QAbstractSlider::SliderPageStepAdd)
-        GraphScrollbar->setSliderPosition(GraphScrollbar->value() + step);
+        graphScrollBar->setSliderPosition(graphScrollBar->value() + step);
     else if (action == QAbstractSlider::SliderPageStepSub)
-        GraphScrollbar->setSliderPosition(GraphScrollbar->value() - step);
+        graphScrollBar->setSliderPosition(graphScrollBar->value() - step);
 }
 
 void ViewerWindow::UpdateCaption() {
@@ -456,19 +465,19 @@ void ViewerWindow::UpdateCaption() {
 
 // ---- Keyboard ---------------------------------------------------------------------------------
 
-bool ViewerWindow::FormKeyDown(int key) {
+bool ViewerWindow::HandleViewKey(int key) {
     switch (key) {
     case Qt::Key_Left:
-        A_Left->trigger();
+        scrollLeftAction->trigger();
         return true;
     case Qt::Key_Right:
-        A_Right->trigger();
+        scrollRightAction->trigger();
         return true;
     case Qt::Key_Up:
-        A_Zoom_p->trigger();
+        zoomInAction->trigger();
         return true;
     case Qt::Key_Down:
-        A_Zoom_m->trigger();
+        zoomOutAction->trigger();
         return true;
     default:
         return false;
@@ -476,7 +485,7 @@ bool ViewerWindow::FormKeyDown(int key) {
 }
 
 void ViewerWindow::keyPressEvent(QKeyEvent* event) {
-    if (FormKeyDown(event->key())) {
+    if (HandleViewKey(event->key())) {
         event->accept();
         return;
     }
@@ -484,29 +493,29 @@ void ViewerWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ChannelTree || watched == ChannelTree->viewport()) {
+    if (watched == channelTree || watched == channelTree->viewport()) {
         // The tree takes no keys: arrows move the graph, letters are the window's shortcuts.
         if (event->type() == QEvent::KeyPress) {
-            FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+            HandleViewKey(static_cast<QKeyEvent*>(event)->key());
             return true;
         }
         if (event->type() == QEvent::KeyRelease) return true;
     }
-    if (watched == StatusBar1 && event->type() == QEvent::MouseButtonPress) {
-        A_vonbis->trigger();
+    if (watched == statusBar && event->type() == QEvent::MouseButtonPress) {
+        timeRangeAction->trigger();
         return true;
     }
-    if (watched == StatusBar1 && event->type() == QEvent::Resize) StatusBar1Resize();
+    if (watched == statusBar && event->type() == QEvent::Resize) LayoutStatusPanels();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void ViewerWindow::StatusBar1Resize() {
-    const int w = (StatusBar1->width() - 200) / 2;
-    StatusPanels[1]->setFixedWidth(std::max(0, w));
-    StatusPanels[2]->setFixedWidth(std::max(0, w));
+void ViewerWindow::LayoutStatusPanels() {
+    const int w = (statusBar->width() - 200) / 2;
+    statusPanels[1]->setFixedWidth(std::max(0, w));
+    statusPanels[2]->setFixedWidth(std::max(0, w));
 }
 
-void ViewerWindow::A_AboutExecute() {
+void ViewerWindow::ShowAboutWindow() {
     if (ShowAbout) ShowAbout(this);
 }
 

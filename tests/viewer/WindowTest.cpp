@@ -1,8 +1,8 @@
 #include "base/Language.h"
 #include "recording/Recording.h"
 #include "viewer/ChannelTreeWidget.h"
-#include "viewer/ViewerWindow.h"
 #include "viewer/GraphWidget.h"
+#include "viewer/ViewerWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,9 +73,10 @@ void ClickButton(QWidget* dialog, const QString& caption) {
 }
 
 QTreeWidgetItem* ChannelItem(ViewerWindow& f, int index) {
-    for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
+    for (QTreeWidgetItemIterator it(f.channelTree); *it; ++it)
         if (!(*it)->data(0, StatNodeRole).toBool() &&
-            f.Rec.IndexOf(reinterpret_cast<TChannel*>((*it)->data(0, ChannelRole).value<quintptr>())) == index)
+            f.Rec.IndexOf(reinterpret_cast<TChannel*>((*it)->data(0, ChannelRole).value<quintptr>())) ==
+                index)
             return *it;
     return nullptr;
 }
@@ -108,19 +109,19 @@ TEST_F(Window, StartsEmptyWithCompleteMenus) {
     EXPECT_EQ(form->windowTitle(), "DEZire");
     EXPECT_EQ(form->Rec.ViewStart, 0);
     EXPECT_EQ(form->Rec.ViewEnd, -1);
-    EXPECT_FALSE(form->A_Save->isEnabled());
-    EXPECT_FALSE(form->A_SaveAs->isEnabled());
-    EXPECT_TRUE(form->A_SK_Auto->isChecked());
-    EXPECT_FALSE(form->A_Play->isVisible());
-    EXPECT_EQ(form->A_Zoom_p->text(), "Zoom +");
-    EXPECT_EQ(form->A_Open->text(), "Open...");
-    EXPECT_EQ(form->A_Open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(form->ActionList1.size(), 39);
-    EXPECT_EQ(form->HFMenuItem->text(), QString::fromUtf8("µW/m² => mV/m"));
-    EXPECT_FALSE(form->HFMenuItem->isEnabled());
+    EXPECT_FALSE(form->saveAction->isEnabled());
+    EXPECT_FALSE(form->saveAsAction->isEnabled());
+    EXPECT_TRUE(form->autoScaleAction->isChecked());
+    EXPECT_FALSE(form->playAction->isVisible());
+    EXPECT_EQ(form->zoomInAction->text(), "Zoom +");
+    EXPECT_EQ(form->openAction->text(), "Open...");
+    EXPECT_EQ(form->openAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form->actionTable.size(), 39);
+    EXPECT_EQ(form->powerToFieldStrengthAction->text(), QString::fromUtf8("µW/m² => mV/m"));
+    EXPECT_FALSE(form->powerToFieldStrengthAction->isEnabled());
     form->FlushRepaint();
     // The empty state: a white area with a black cross.
-    const QImage& img = form->GraphPaintbox->Bitmap;
+    const QImage& img = form->graphWidget->Bitmap;
     const qreal dpr = img.devicePixelRatio();
     EXPECT_EQ(img.pixelColor(QPoint(img.width() / 2, img.height() / 2)), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(QPoint(static_cast<int>(10 * dpr), img.height() / 2)), QColor(Qt::white));
@@ -134,13 +135,13 @@ TEST_F(Window, OpenLogShowsFirstChannel) {
     EXPECT_TRUE(form->Rec.ChannelShown[0]);
     EXPECT_FALSE(form->Rec.ChannelShown[1]);
     EXPECT_EQ(form->Rec.SelectedChannel, 0);
-    EXPECT_TRUE(form->A_Save->isEnabled());
+    EXPECT_TRUE(form->saveAction->isEnabled());
     EXPECT_FALSE(form->Rec.Modified);
     EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
     ASSERT_NE(ChannelItem(*form, 0), nullptr);
     EXPECT_TRUE(ChannelItem(*form, 0)->isExpanded());
     EXPECT_EQ(ChannelItem(*form, 0)->child(0)->text(0), "STAT0");
-    EXPECT_EQ(form->GraphScrollbar->pageStep(), 99);
+    EXPECT_EQ(form->graphScrollBar->pageStep(), 99);
     // The comment at row 5 was drawn and remembered for mouse hits.
     ASSERT_EQ(form->Rec.Comments.size(), 1u);
     EXPECT_NE(form->Rec.Comments[0].Box, TRect{});
@@ -150,33 +151,33 @@ TEST_F(Window, KeysZoomEvenWithTheTreeFocused) {
     Open(1000);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->ChannelTree->setFocus();
-    QTreeWidgetItem* before = form->ChannelTree->currentItem();
-    QTest::keyClick(form->ChannelTree, Qt::Key_Up);
+    form->channelTree->setFocus();
+    QTreeWidgetItem* before = form->channelTree->currentItem();
+    QTest::keyClick(form->channelTree, Qt::Key_Up);
     EXPECT_EQ(form->Rec.ViewStart, 125);
     EXPECT_EQ(form->Rec.ViewEnd, 874);
-    QTest::keyClick(form->ChannelTree, Qt::Key_Right);
+    QTest::keyClick(form->channelTree, Qt::Key_Right);
     EXPECT_EQ(form->Rec.ViewStart, 250); // 30 % to the right, stopped by the end
-    QTest::keyClick(form->ChannelTree, Qt::Key_Down);
+    QTest::keyClick(form->channelTree, Qt::Key_Down);
     EXPECT_GT(form->Rec.ViewEnd - form->Rec.ViewStart, 749);
-    EXPECT_EQ(form->ChannelTree->currentItem(), before); // the selection never moves by keys
-    QTest::keyClick(form->ChannelTree, Qt::Key_A);       // show all
+    EXPECT_EQ(form->channelTree->currentItem(), before); // the selection never moves by keys
+    QTest::keyClick(form->channelTree, Qt::Key_A);       // show all
     EXPECT_EQ(form->Rec.ViewStart, 0);
     EXPECT_EQ(form->Rec.ViewEnd, 999);
-    QTest::keyClick(form->ChannelTree, Qt::Key_PageUp);
+    QTest::keyClick(form->channelTree, Qt::Key_PageUp);
     EXPECT_EQ(form->Rec.ViewStart, 125);
     // Many zoom steps before the idle time give one repaint.
     EXPECT_TRUE(form->RepaintPending());
     form->FlushRepaint();
     EXPECT_FALSE(form->RepaintPending());
-    EXPECT_EQ(form->GraphScrollbar->value(), 125);
+    EXPECT_EQ(form->graphScrollBar->value(), 125);
 }
 
 TEST_F(Window, TinyRecordingIsNotZoomedAway) {
     Open(2);
     EXPECT_EQ(form->Rec.ViewEnd, 1);
-    form->A_Zoom_m->trigger();
-    form->A_Right->trigger();
+    form->zoomOutAction->trigger();
+    form->scrollRightAction->trigger();
     EXPECT_EQ(form->Rec.ViewStart, 0);
     EXPECT_EQ(form->Rec.ViewEnd, 1);
 }
@@ -194,22 +195,22 @@ TEST_F(Window, TreeExpandCollapseAndStatClicks) {
     EXPECT_FALSE(form->Rec.ChannelShown[1]);
     EXPECT_EQ(form->Rec.SelectedChannel, 1); // collapsing does not
     // A click on the arrow in the bar toggles the node.
-    QRect row = form->ChannelTree->visualItemRect(k0);
-    QPoint arrow = form->ChannelTree->ArrowCentre(QRect(0, row.y(), row.width(), row.height()), 0);
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, arrow);
+    QRect row = form->channelTree->visualItemRect(k0);
+    QPoint arrow = form->channelTree->ArrowCentre(QRect(0, row.y(), row.width(), row.height()), 0);
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, arrow);
     EXPECT_FALSE(form->Rec.ChannelShown[0]);
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, arrow);
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, arrow);
     EXPECT_TRUE(form->Rec.ChannelShown[0]);
 
     // Statistics rows: without the edge display a click only selects.
     QTreeWidgetItem* stat0 = k0->child(0);
-    QRect statRect = form->ChannelTree->visualItemRect(stat0);
+    QRect statRect = form->channelTree->visualItemRect(stat0);
     k1->setSelected(true);
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, statRect.center());
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, statRect.center());
     EXPECT_TRUE(stat0->isSelected());
     EXPECT_EQ(form->Rec.SelectedChannel, 0);
     // With it, the parent is selected and the edge criteria dialog opens for that channel.
-    form->A_Edge->trigger();
+    form->edgeDisplayAction->trigger();
     ChannelItem(*form, 1)->setExpanded(true);
     QTreeWidgetItem* stat1 = ChannelItem(*form, 1)->child(0);
     bool dialogSeen = false;
@@ -217,8 +218,8 @@ TEST_F(Window, TreeExpandCollapseAndStatClicks) {
         dialogSeen = true;
         static_cast<QDialog*>(w)->reject();
     });
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {},
-                      form->ChannelTree->visualItemRect(stat1).center());
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {},
+                      form->channelTree->visualItemRect(stat1).center());
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(form->Rec.SelectedChannel, 1);
     EXPECT_TRUE(ChannelItem(*form, 1)->isSelected());
@@ -236,15 +237,15 @@ TEST_F(Window, ChannelPopupFollowsTheUnit) {
                  {3, false, false, true, true}};
     for (const auto& c : cases) {
         form->Rec.SelectedChannel = c.channel;
-        form->PopupMenu2Popup();
-        EXPECT_EQ(form->A_TeslaGaus->isVisible(), c.tesla) << c.channel;
-        EXPECT_EQ(form->A_HFumrechnen->isVisible(), c.hf) << c.channel;
-        EXPECT_EQ(form->A_KEinheit->isVisible(), c.einheit) << c.channel;
-        EXPECT_EQ(form->HFMenuItem->isEnabled(), c.hfItem) << c.channel;
+        form->PrepareChannelMenu();
+        EXPECT_EQ(form->teslaGaussAction->isVisible(), c.tesla) << c.channel;
+        EXPECT_EQ(form->hfVoltageAction->isVisible(), c.hf) << c.channel;
+        EXPECT_EQ(form->convertUnitsAction->isVisible(), c.einheit) << c.channel;
+        EXPECT_EQ(form->powerToFieldStrengthAction->isEnabled(), c.hfItem) << c.channel;
     }
     form->Rec.SelectedChannel = -1; // no channel: nothing changes
-    form->PopupMenu2Popup();
-    EXPECT_TRUE(form->HFMenuItem->isEnabled());
+    form->PrepareChannelMenu();
+    EXPECT_TRUE(form->powerToFieldStrengthAction->isEnabled());
 }
 
 TEST_F(Window, CloseWithUnsavedChangesAndCancel) {
@@ -300,10 +301,10 @@ TEST_F(Window, OpenCommandAsksFirstAndUsesTheCommandLineFile) {
     form->CommandLineFiles = {"--see", second, dir.filePath("missing.txt")};
     form->Rec.Modified = true;
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
-    form->File_OpenClick();
+    form->OpenFile();
     EXPECT_EQ(form->Rec.SampleCount(), 50); // cancelled: nothing loaded
     form->Rec.Modified = false;
-    form->File_OpenClick(); // no dialog: the existing command-line file is loaded
+    form->OpenFile(); // no dialog: the existing command-line file is loaded
     EXPECT_EQ(form->Rec.SampleCount(), 80);
 }
 
@@ -323,13 +324,13 @@ TEST_F(Window, InvalidFileKeepsTheOldChannels) {
 TEST_F(Window, ManualScaleAndStatusPanels) {
     Open(300);
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    form->A_SK_Manu->trigger(); // cancelled: manual with the last automatic top
+    form->manualScaleAction->trigger(); // cancelled: manual with the last automatic top
     EXPECT_EQ(form->ManualTop, 10);
-    EXPECT_TRUE(form->A_SK_Manu->isChecked());
-    form->A_SK_Auto->trigger();
+    EXPECT_TRUE(form->manualScaleAction->isChecked());
+    form->autoScaleAction->trigger();
     EXPECT_EQ(form->ManualTop, -1);
-    EXPECT_TRUE(form->A_SK_Auto->isChecked());
+    EXPECT_TRUE(form->autoScaleAction->isChecked());
     form->FlushRepaint();
-    EXPECT_FALSE(form->StatusPanels[1]->text().isEmpty());
-    EXPECT_FALSE(form->StatusBar1->isVisible());
+    EXPECT_FALSE(form->statusPanels[1]->text().isEmpty());
+    EXPECT_FALSE(form->statusBar->isVisible());
 }
