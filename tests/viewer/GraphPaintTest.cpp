@@ -2,6 +2,8 @@
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "recording/Recording.h"
+#include "viewer/GraphAnnotations.h"
+#include "viewer/GraphAxes.h"
 #include "viewer/StatusPaint.h"
 
 #include <QFontMetrics>
@@ -198,9 +200,9 @@ TEST(DrawAudioNote, NarrowBoxIsWidened) {
     QImage img(200, 100, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    DrawAudioNote(p, note, QRect(100, 20, 5, 20), 1, 2, true, QColor(0xEF, 0xEF, 0xEF));
-    EXPECT_EQ(note.Box.Right, 100 + 20 - 1);
-    EXPECT_LT(note.Box.Left, 100 - 15); // the play button in front of the box
+    const TRect box = DrawAudioNote(p, note, QRect(100, 20, 5, 20), 1, 2, true, QColor(0xEF, 0xEF, 0xEF));
+    EXPECT_EQ(box.Right, 100 + 20 - 1);
+    EXPECT_LT(box.Left, 100 - 15); // the play button in front of the box
 }
 
 TEST(StatusStrip, ChipsAndEmptyStates) {
