@@ -36,7 +36,7 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
         PaintEmptyCross(p, rect);
         return result;
     }
-    TRecording& rec = *s.Rec;
+    const TRecording& rec = *s.Rec;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -64,20 +64,13 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     PaintCurves(p, plot, rec, scale, s.Screen);
     PaintTimeAxis(p, plot, 2, tLast, tFirst, s.Fs);
     PaintLegend(p, plot, rec);
-    const std::vector<TRect> commentBoxes = PaintCommentLabels(p, plot, rec);
-    const std::vector<TRect> noteBoxes = PaintAudioNotes(p, plot, rec, s.Screen, s.ButtonFace);
+    result.CommentBoxes = PaintCommentLabels(p, plot, rec);
+    result.NoteBoxes = PaintAudioNotes(p, plot, rec, s.Screen, s.ButtonFace);
     p.restore();
 
     for (int32_t i = 0; i < rec.ChannelCount(); ++i)
-        if (graph::CurveShown(rec, i)) {
-            rec.Channels[static_cast<size_t>(i)]->StatParams.VonIdx = rec.ViewStart;
-            rec.Channels[static_cast<size_t>(i)]->StatParams.BisIdx = rec.ViewEnd;
-        }
-    if (s.Screen)
-        for (size_t k = 0; k < commentBoxes.size(); ++k) rec.Comments[k].Box = commentBoxes[k];
-    for (size_t k = 0; k < noteBoxes.size(); ++k)
-        if (TAudioNote* note = rec.AudioNotes[k].get(); note && (s.Screen || noteBoxes[k] == TRect{}))
-            note->Box = noteBoxes[k];
+        if (graph::CurveShown(rec, i)) result.CurveChannels.push_back(i);
+    result.StatsRange = ViewRange{rec.ViewStart, rec.ViewEnd};
     result.Drawn = true;
     return result;
 }

@@ -2,12 +2,16 @@
 // The viewer's time graph as a function of the recording and the view: bands, time and value
 // grids, curves, legend, title, comment labels, audio notes and the edge strip. The window
 // draws it into its off-screen image, the clipboard commands and the batch tool into theirs.
+// Drawing changes nothing: what the window keeps from a paint comes back in the result.
 #include "base/FormatSettings.h"
+#include "recording/Geometry.h"
 #include "viewer/GraphPaintSupport.h"
+#include "viewer/ViewRange.h"
 
 #include <QColor>
 #include <QRect>
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -16,12 +20,9 @@ namespace dz {
 class TRecording;
 
 struct GraphState {
-    // The recording drawn. Painting writes back what the mouse handling needs: the label box of
-    // each drawn comment and the box of each audio note (screen paints only), and the view range
-    // into the shown channels' StatParams.
-    TRecording* Rec = nullptr;
+    const TRecording* Rec = nullptr;
     bool Edges = false;           // the edge strip above the plot
-    bool Screen = false;          // a screen paint: thin unselected curves, play buttons, boxes remembered
+    bool Screen = false;          // a screen paint: thin unselected curves, play buttons
     bool WhiteBackground = false; // no assessment bands
     int32_t ManualTop = -1;       // <= 0: automatic scale
     FormatSettings Fs;
@@ -33,6 +34,14 @@ struct GraphResult {
     double YTop = 0;
     double YBottom = 0;
     QRect Plot; // the curve area
+    // For the mouse: one label box per comment of the recording and one box per audio note, as
+    // GraphAnnotations.h describes them. Only a screen paint draws the play buttons that belong
+    // to the note boxes.
+    std::vector<TRect> CommentBoxes;
+    std::vector<TRect> NoteBoxes;
+    // For the statistics: the channels whose curves were drawn, and the sample range drawn.
+    std::vector<int32_t> CurveChannels;
+    ViewRange StatsRange;
 };
 
 // The whole graph into r.

@@ -23,6 +23,8 @@ void ViewerWindow::CopyGraph() {
 void ViewerWindow::CopyAll() {
     WaitCursor wait;
     PictureContext ctx = MakePictureContext();
+    // The picture shows the statistics as the channel tree does.
+    CompleteShownStats(Rec);
     QImage img = RenderCopyAll(Rec, ctx, treePanel->width(), graphPanel->width());
     if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
 }
@@ -30,6 +32,7 @@ void ViewerWindow::CopyAll() {
 void ViewerWindow::CopyHistograms() {
     PictureContext ctx = MakePictureContext();
     makestats(Rec, true, graphWidget->width());
+    CompleteShownStats(Rec);
     QImage img = RenderCopyHistograms(Rec, ctx, treePanel->width());
     if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
 }

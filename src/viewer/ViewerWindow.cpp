@@ -419,11 +419,8 @@ void ViewerWindow::PaintGraphNow() {
         s.ManualTop = ManualTop;
         s.Fs = Fs;
         s.ButtonFace = palette().color(QPalette::Button);
-        GraphResult r = PaintGraph(p, area, s);
-        if (r.Drawn) {
-            YTop = r.YTop;
-            YBottom = r.YBottom;
-        }
+        const GraphResult r = PaintGraph(p, area, s);
+        if (r.Drawn) KeepFromPaint(r);
         channelTree->viewport()->update();
         statusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
         statusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
@@ -434,6 +431,20 @@ void ViewerWindow::PaintGraphNow() {
     p.end();
     graphWidget->repaint();
     statusStrip->update();
+}
+
+void ViewerWindow::KeepFromPaint(const GraphResult& r) {
+    YTop = r.YTop;
+    YBottom = r.YBottom;
+    // The statistics follow the range drawn, the mouse finds labels and notes where they were drawn.
+    for (const int32_t i : r.CurveChannels) {
+        TChannelStatParams& params = Rec.Channels[static_cast<size_t>(i)]->StatParams;
+        params.VonIdx = r.StatsRange.Start;
+        params.BisIdx = r.StatsRange.End;
+    }
+    for (size_t k = 0; k < r.CommentBoxes.size(); ++k) Rec.Comments[k].Box = r.CommentBoxes[k];
+    for (size_t k = 0; k < r.NoteBoxes.size(); ++k)
+        if (TAudioNote* note = Rec.AudioNotes[k].get()) note->Box = r.NoteBoxes[k];
 }
 
 void ViewerWindow::UpdateScrollbar() {

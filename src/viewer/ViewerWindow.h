@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 namespace dz {
 
 class ChannelTreeWidget;
+struct GraphResult;
 class GraphWidget;
 class StatusStrip;
 
@@ -241,6 +242,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void PaintGraphNow();
+    // Keeps what the mouse and the statistics need from a screen paint.
+    void KeepFromPaint(const GraphResult& r);
     void IdleRepaint();
     void ScrollBarAction(int action);
     void GraphWheel(class QWheelEvent* e);
