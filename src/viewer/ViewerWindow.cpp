@@ -34,7 +34,8 @@ namespace dz {
 
 // ---- The window -----------------------------------------------------------------------------
 
-ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
+ViewerWindow::ViewerWindow(QWidget* parent, const ViewerDelays& delays)
+    : QMainWindow(parent), delays_(delays) {
     CreateControls();
 }
 
@@ -114,11 +115,11 @@ void ViewerWindow::CreateControls() {
 
     idleRepaintTimer = new QTimer(this);
     idleRepaintTimer->setSingleShot(true);
-    idleRepaintTimer->setInterval(100);
+    idleRepaintTimer->setInterval(delays_.FirstRepaintMs);
     connect(idleRepaintTimer, &QTimer::timeout, this, [this] { IdleRepaint(); });
     hoverReadOutTimer = new QTimer(this);
     hoverReadOutTimer->setSingleShot(true);
-    hoverReadOutTimer->setInterval(100);
+    hoverReadOutTimer->setInterval(delays_.HoverReadOutMs);
     connect(hoverReadOutTimer, &QTimer::timeout, this, [this] { ShowHoverReadOut(); });
 
     CreateActions();
@@ -389,12 +390,12 @@ void ViewerWindow::IdleRepaint() {
     QElapsedTimer clock;
     clock.start();
     PaintGraphNow();
-    // Slow repaints are not asked for again faster than they take.
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1.0e6;
-    idleRepaintTimer->setInterval(std::clamp(static_cast<int>(std::lround(ms * 0.5)), 10, 1000));
+    idleRepaintTimer->setInterval(
+        NextRepaintDelay(static_cast<double>(clock.nsecsElapsed()) / 1.0e6, delays_));
 }
 
 void ViewerWindow::PaintGraphNow() {
+    ++paintCount_;
     UpdateScrollbar();
     graphWidget->SizeBitmap();
     const QRect area(0, 0, graphWidget->width(), graphWidget->height());

@@ -6,6 +6,7 @@
 #include "recording/Recording.h"
 #include "viewer/Gestures.h"
 #include "viewer/ViewRange.h"
+#include "viewer/ViewerDelays.h"
 #include "viewer/ViewerPictures.h"
 
 #include <QMainWindow>
@@ -34,7 +35,7 @@ class StatusStrip;
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit ViewerWindow(QWidget* parent = nullptr);
+    explicit ViewerWindow(QWidget* parent = nullptr, const ViewerDelays& delays = {});
     ~ViewerWindow() override;
 
     // ---- The recording and the view --------------------------------------------------------
@@ -78,6 +79,8 @@ public:
     // Performs a pending repaint now (tests, pictures that need the current state).
     void FlushRepaint();
     bool RepaintPending() const;
+    // Graph paints since the window opened.
+    int PaintCount() const { return paintCount_; }
     void UpdateScrollbar();
     void UpdateCaption();
     void ShowAboutWindow();
@@ -255,6 +258,8 @@ private:
     void ReportError(const std::exception& e);
     // Runs a handler; errors go to the standard error report.
     void Guarded(const std::function<void()>& f);
+    ViewerDelays delays_;
+    int paintCount_ = 0;
     bool loading_ = false;
 };
 

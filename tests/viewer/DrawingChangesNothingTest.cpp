@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -127,7 +128,7 @@ TEST(DrawingChangesNothing, BatchToolPictures) {
 TEST(DrawingChangesNothing, ClipboardPicturesOfTheViewer) {
     test::LanguageScope english(LangEnglish);
     test::TempDir dir;
-    ViewerWindow form;
+    ViewerWindow form(nullptr, ViewerDelays::None());
     form.CommandLineFiles.clear();
     form.resize(1200, 700);
     form.show();

@@ -10,6 +10,8 @@
 #include "mpm/ValueTableWindow.h"
 #include "recording/CommentText.h"
 #include "recording/RecordingTestSupport.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
 #include "viewer/ChannelTreeWidget.h"
 #include "viewer/GraphWidget.h"
 #include "viewer/ViewerWindow.h"
@@ -31,12 +33,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
 using namespace dz;
+using dz::test::AnswerNextModal;
 
 namespace {
 
@@ -61,26 +65,6 @@ QString WriteLog(const QString& path, int rows, const QByteArray& codes,
     f.open(QIODevice::WriteOnly);
     f.write(text);
     return path;
-}
-
-// Counts the tests, so that an answer left waiting by one never answers a window of the next.
-int testGeneration = 0;
-
-// Runs `answer` on the next modal window once it is open.
-void AnswerNextModal(std::function<void(QWidget*)> answer) {
-    // The pending timer holds the only strong reference, so the chain frees itself when it ends.
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> weak = attempt;
-    *attempt = [answer, weak, generation = testGeneration](int left) {
-        if (generation != testGeneration) return;
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            answer(w);
-            return;
-        }
-        if (auto self = weak.lock(); self && left > 0)
-            QTimer::singleShot(10, [self, left] { (*self)(left - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
 }
 
 // Runs f and reports whether it opened a modal window (which is closed again at once).
@@ -109,12 +93,10 @@ void ClickButton(QWidget* dialog, const QString& caption) {
 
 // Accepts the multi-line editor with `text`.
 void AnswerMemo(const QString& text, QString* shown = nullptr) {
-    AnswerNextModal([text, shown](QWidget* w) {
-        auto* d = qobject_cast<MultiLineInputDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        if (shown) *shown = d->textEdit->toPlainText();
-        d->textEdit->setPlainText(text);
-        d->accept();
+    AnswerNextModal<MultiLineInputDialog>([text, shown](MultiLineInputDialog& d) {
+        if (shown) *shown = d.textEdit->toPlainText();
+        d.textEdit->setPlainText(text);
+        d.accept();
     });
 }
 
@@ -125,8 +107,7 @@ QPoint Centre(const TRect& r) {
 class Interaction : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetLanguageIndex(LangEnglish);
-        form = std::make_unique<ViewerWindow>();
+        form = std::make_unique<ViewerWindow>(nullptr, ViewerDelays::None());
         form->CommandLineFiles.clear();
         form->Fs = FormatSettings::German();
         form->resize(1200, 700);
@@ -135,7 +116,6 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {
-        ++testGeneration;
         form->Rec.Modified = false;
         form.reset();
     }
@@ -166,6 +146,7 @@ protected:
         }
         form->GraphMouseUp(Qt::LeftButton, p.x(), p.y());
     }
+    test::LanguageScope english{LangEnglish};
     QTemporaryDir dir;
     std::unique_ptr<ViewerWindow> form;
 };
@@ -351,11 +332,40 @@ TEST_F(Interaction, CirclesZoomAroundTheirCentre) {
     EXPECT_EQ(form->MouseMode, mmIdle);
 }
 
+TEST_F(Interaction, TheWheelZoomsAroundTheMouse) {
+    Open(5000);
+    SetView(1000, 3000);
+    GraphWidget* box = form->graphWidget;
+    const QPointF at(Width() / 4.0, 200);
+    const int32_t underMouse = SampleAtX(at.x(), Width(), form->View());
+    auto turn = [&](QPoint delta) {
+        QWheelEvent e(at, box->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &e);
+    };
+    turn(QPoint(0, 120)); // forward: in
+    const ViewRange in = form->View();
+    ViewRange expected{1000, 3000};
+    dz::RelZoomHere(expected, 5000, underMouse, WheelZoomFactor(ViewRange{1000, 3000}, 120));
+    EXPECT_EQ(in, expected);
+    EXPECT_LT(in.End - in.Start, 2000);
+    // The sample under the mouse stays under it.
+    EXPECT_NEAR(SampleAtX(at.x(), Width(), in), underMouse, 1);
+    turn(QPoint(0, -120)); // backward: out
+    EXPECT_GT(form->View().End - form->View().Start, in.End - in.Start);
+    EXPECT_NEAR(SampleAtX(at.x(), Width(), form->View()), underMouse, 2);
+    // A sideways turn zooms nothing.
+    const ViewRange before = form->View();
+    turn(QPoint(120, 0));
+    EXPECT_EQ(form->View(), before);
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
 TEST_F(Interaction, HoverReadOutOnlyForSamplesOfTheRecording) {
     Open(100);
     form->GraphMouseMove(Width() / 2, 200);
     EXPECT_TRUE(form->hoverReadOutTimer->isActive());
-    form->ShowHoverReadOut();
+    QCoreApplication::processEvents(); // the mouse rests
     EXPECT_FALSE(form->hoverReadOutTimer->isActive());
     const QString readOut = form->statusPanels[0]->text();
     EXPECT_TRUE(readOut.startsWith("01.03.2012 12:00:")) << readOut.toStdString();

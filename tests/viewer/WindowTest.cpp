@@ -1,7 +1,11 @@
 #include "base/Language.h"
 #include "recording/Recording.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
 #include "viewer/ChannelTreeWidget.h"
 #include "viewer/GraphWidget.h"
+#include "viewer/StatusStrip.h"
+#include "viewer/TimeRangeDialog.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
@@ -9,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz;
+using dz::test::AnswerNextModal;
 
 namespace {
 
@@ -47,22 +53,6 @@ QString WriteLog(const QTemporaryDir& dir, const QString& name, int rows, int ch
     return path;
 }
 
-// Answers the next modal dialog (the save question, a message box, a dialog) once it is open.
-void AnswerNextModal(std::function<void(QWidget*)> answer) {
-    // The pending timer holds the only strong reference, so the chain frees itself when it ends.
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> weak = attempt;
-    *attempt = [answer, weak](int left) {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            answer(w);
-            return;
-        }
-        if (auto self = weak.lock(); self && left > 0)
-            QTimer::singleShot(10, [self, left] { (*self)(left - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
-}
-
 void ClickButton(QWidget* dialog, const QString& caption) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
         if (b->text() == caption) {
@@ -73,19 +63,13 @@ void ClickButton(QWidget* dialog, const QString& caption) {
 }
 
 QTreeWidgetItem* ChannelItem(ViewerWindow& f, int index) {
-    for (QTreeWidgetItemIterator it(f.channelTree); *it; ++it)
-        if (!(*it)->data(0, StatNodeRole).toBool() &&
-            f.Rec.IndexOf(reinterpret_cast<TChannel*>((*it)->data(0, ChannelRole).value<quintptr>())) ==
-                index)
-            return *it;
-    return nullptr;
+    return f.channelTree->ChannelRow(index);
 }
 
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetLanguageIndex(LangEnglish);
-        form = std::make_unique<ViewerWindow>();
+        form = std::make_unique<ViewerWindow>(nullptr, ViewerDelays::None());
         form->CommandLineFiles.clear();
         form->resize(1000, 600);
     }
@@ -98,6 +82,7 @@ protected:
         form->LoadFile(path);
         form->FlushRepaint();
     }
+    test::LanguageScope english{LangEnglish};
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<ViewerWindow> form;
@@ -171,6 +156,53 @@ TEST_F(Window, KeysZoomEvenWithTheTreeFocused) {
     form->FlushRepaint();
     EXPECT_FALSE(form->RepaintPending());
     EXPECT_EQ(form->graphScrollBar->value(), 125);
+}
+
+TEST_F(Window, ManyRepaintRequestsBeforeTheEventLoopRunsGiveOnePaint) {
+    Open(1000);
+    QCoreApplication::processEvents();
+    const int painted = form->PaintCount();
+    for (int i = 0; i < 20; ++i) {
+        form->RepaintGraph();
+        form->zoomInAction->trigger();
+        form->scrollRightAction->trigger();
+    }
+    EXPECT_EQ(form->PaintCount(), painted);
+    EXPECT_TRUE(form->RepaintPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PaintCount(), painted + 1);
+    EXPECT_FALSE(form->RepaintPending());
+    // The one paint shows the view as the last request left it.
+    EXPECT_EQ(form->graphScrollBar->value(), form->Rec.ViewStart);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PaintCount(), painted + 1);
+}
+
+TEST_F(Window, AClickOnTheStatusStripAsksForTheTimeRange) {
+    Open(1000); // 12:00:00 to 12:16:39
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QString shownFrom, shownTo;
+    AnswerNextModal<TimeRangeDialog>([&](TimeRangeDialog& d) {
+        shownFrom = d.fromEdit->text();
+        shownTo = d.toEdit->text();
+        d.fromEdit->setText("2012-03-01 12:05:00");
+        d.toEdit->setText("2012-03-01 12:10:00");
+        d.okButton->click();
+    });
+    QTest::mouseClick(form->statusStrip, Qt::LeftButton);
+    EXPECT_EQ(shownFrom, "2012-03-01 12:00:00");
+    EXPECT_EQ(shownTo, "2012-03-01 12:16:39");
+    EXPECT_EQ(form->View(), (ViewRange{300, 600}));
+    EXPECT_TRUE(form->RepaintPending());
+    // Cancelled, the view stays.
+    AnswerNextModal<TimeRangeDialog>([](TimeRangeDialog& d) {
+        EXPECT_EQ(d.fromEdit->text(), "2012-03-01 12:05:00");
+        d.fromEdit->setText("2012-03-01 12:01:00");
+        d.cancelButton->click();
+    });
+    QTest::mouseClick(form->statusStrip, Qt::LeftButton);
+    EXPECT_EQ(form->View(), (ViewRange{300, 600}));
 }
 
 TEST_F(Window, TinyRecordingIsNotZoomedAway) {
@@ -333,4 +365,16 @@ TEST_F(Window, ManualScaleAndStatusPanels) {
     form->FlushRepaint();
     EXPECT_FALSE(form->statusPanels[1]->text().isEmpty());
     EXPECT_FALSE(form->statusBar->isVisible());
+}
+
+TEST(ViewerDelays, RepaintsWaitHalfTheirOwnTimeWithinBounds) {
+    const ViewerDelays program;
+    EXPECT_EQ(program.FirstRepaintMs, 100);
+    EXPECT_EQ(program.HoverReadOutMs, 100);
+    struct Case {
+        double lastPaintMs;
+        int delay;
+    } cases[] = {{0, 10}, {19.9, 10}, {30, 15}, {31, 16}, {1999, 1000}, {1e12, 1000}};
+    for (const Case& c : cases) EXPECT_EQ(NextRepaintDelay(c.lastPaintMs, program), c.delay) << c.lastPaintMs;
+    EXPECT_EQ(NextRepaintDelay(500, ViewerDelays::None()), 0);
 }
