@@ -47,8 +47,6 @@ QString MenuText(const std::string& s) {
 
 } // namespace
 
-// ---- Comments and title -------------------------------------------------------------------------
-
 void ViewerWindow::EditComment() {
     const int32_t idx = MouseIndex;
     // A position of an earlier, longer recording (or none at all) carries no comment.

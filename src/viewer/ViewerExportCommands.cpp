@@ -51,8 +51,6 @@ void ViewerWindow::CopyHistogramData() {
     QGuiApplication::clipboard()->setText(Q(HistogramText(Rec, ShownChannelIndices(Rec), Fs)));
 }
 
-// ---- Other windows ------------------------------------------------------------------------------
-
 void ViewerWindow::ShowValueTable() {
     auto* table = qobject_cast<ValueTableWindow*>(valueTableWindow.data());
     if (!table) {

@@ -1,4 +1,5 @@
-// The file commands of the viewer window: open, load, save, save as, quit.
+// The file commands of the viewer window: open, load, save, save as, quit, and the GSM file
+// command that only names the file chosen.
 #include "viewer/ViewerWindow.h"
 
 #include "analysis/Stats.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures the viewer copies for reports: the graph with the statistics column, and the
 // statistics blocks of the shown channels. They draw the recording as it stands and change
-// nothing in it: statistics are brought up to date by the caller (makestats).
+// nothing in it: the caller brings the statistics up to date (makestats, CompleteShownStats).
 #include "base/FormatSettings.h"
 
 #include <QFont>
