@@ -527,6 +527,8 @@ void ViewerWindow::LayoutStatusPanels() {
     statusPanels[2]->setFixedWidth(std::max(0, w));
 }
 
+// ---- Help -------------------------------------------------------------------------------------
+
 void ViewerWindow::ShowAboutWindow() {
     if (ShowAbout) ShowAbout(this);
 }
