@@ -158,6 +158,17 @@ void makestats(TRecording& rec, bool all, int width) {
     }
 }
 
+void CompleteShownStats(TRecording& rec) {
+    for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i) {
+        TChannel& k = *rec.Channels[static_cast<size_t>(i)];
+        if (!rec.ChannelShown[static_cast<size_t>(i)] || k.StatsOK || rec.SampleCount() < 2) continue;
+        try {
+            k.UpdateStats();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 double GetFarbschwelle(char code, int level) {
     if (level < 0 || level > 2) return 0;
     static constexpr double nT[] = {20, 100, 500};

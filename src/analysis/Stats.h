@@ -15,6 +15,9 @@ constexpr int32_t MaxHistoBins = 399;
 // channels are updated. width is the graph's width in pixels, capped at the number of sample steps.
 // Does nothing for an empty or single-sample view. Errors of a channel's computation are passed on.
 void makestats(TRecording& rec, bool all, int width);
+// Brings the statistics of the shown channels up to date where they are incomplete (StatsOK
+// false), as the statistics block does before it is drawn. Errors are left to makestats to report.
+void CompleteShownStats(TRecording& rec);
 
 // Colour thresholds per unit code, levels 0..2; 0 for any other code or level.
 double GetFarbschwelle(char code, int level);

@@ -1,22 +1,41 @@
 #pragma once
-// The owner-drawn controls of the viewer window: the channel tree and the status strip.
+// The channel tree of the viewer window: per channel a row with a bar in the channel's colour, an
+// arrow and the name, and below it a row with the channel's statistics block. Every row carries
+// its channel as item data. Keys are left to the window.
+#include "base/FormatSettings.h"
+
 #include <QTreeWidget>
-#include <QWidget>
+#include <cstdint>
 
 namespace dz {
 
-class ViewerWindow;
+class TChannel;
+class TRecording;
+struct ChannelTree;
 
 // Item data roles of the channel tree.
 constexpr int ChannelRole = Qt::UserRole;      // TChannel* as quintptr
 constexpr int StatNodeRole = Qt::UserRole + 1; // true for a statistics row
 
-// The tree draws every row itself: a bar in the channel's colour with an arrow and the name, or
-// the channel's statistics block. Keys are left to the window.
 class ChannelTreeWidget : public QTreeWidget {
     Q_OBJECT
 public:
-    ChannelTreeWidget(ViewerWindow* form, QWidget* parent);
+    // The tree shows the channels of `rec` with the number formats `fs`; both outlive it. The
+    // statistics rows bring a channel's statistics up to date when they are incomplete.
+    ChannelTreeWidget(TRecording& rec, const FormatSettings& fs, QWidget* parent);
+
+    // Replaces the rows with the nodes of `tree`, expanded as it says, and makes the first channel
+    // row of channel `selected` the current one. Sends no signals.
+    void ShowTree(const ChannelTree& tree, int32_t selected);
+
+    // The channel a row stands for (a statistics row: its channel); nullptr for none.
+    static TChannel* ChannelOf(const QTreeWidgetItem* item);
+    static bool IsStatisticsRow(const QTreeWidgetItem* item);
+    // The index of a row's channel in the recording; -1 for none (or a channel removed since).
+    int32_t ChannelIndexOf(const QTreeWidgetItem* item) const;
+    // The first channel row of channel `index`; nullptr when there is none.
+    QTreeWidgetItem* ChannelRow(int32_t index) const;
+
     int ChannelRowHeight() const;
     // The arrow of a channel row (its centre), in viewport coordinates.
     QPoint ArrowCentre(const QRect& row, int level) const;
@@ -29,25 +48,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    ViewerWindow* form_;
-};
+    void DrawChannelRow(QPainter& p, const QRect& row, const QTreeWidgetItem* item,
+                        const QRect& textRect) const;
+    void DrawStatisticsRow(QPainter& p, const QRect& row, const QTreeWidgetItem* item) const;
 
-// The one-line strip at the bottom; a click opens the time-range dialog.
-class StatusStrip : public QWidget {
-    Q_OBJECT
-public:
-    StatusStrip(ViewerWindow* form, QWidget* parent);
-    QSize sizeHint() const override;
-
-signals:
-    void clicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    ViewerWindow* form_;
+    TRecording& rec_;
+    const FormatSettings& fs_;
 };
 
 } // namespace dz

@@ -1,6 +1,7 @@
 #include "viewer/Gestures.h"
 
 #include "base/Conversions.h"
+#include "recording/Recording.h"
 
 #include <algorithm>
 #include <climits>
@@ -138,6 +139,28 @@ void GestureTracker::Reset() {
     GestureSumX = 0;
     GestureSumY = 0;
     MouseMode = mmIdle;
+}
+
+namespace {
+
+bool BoxHit(const TRect& box, int x, int y) {
+    return box != TRect{} && box.Contains(x, y);
+}
+
+} // namespace
+
+int32_t CommentLabelAt(const TRecording& rec, int x, int y) {
+    int32_t hit = -1;
+    for (size_t i = 0; i < rec.Comments.size(); ++i)
+        if (BoxHit(rec.Comments[i].Box, x, y)) hit = static_cast<int32_t>(i);
+    return hit;
+}
+
+const TAudioNote* AudioNoteAt(const TRecording& rec, int x, int y) {
+    const TAudioNote* hit = nullptr;
+    for (const auto& note : rec.AudioNotes)
+        if (note && BoxHit(note->Box, x, y)) hit = note.get();
+    return hit;
 }
 
 } // namespace dz

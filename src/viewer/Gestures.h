@@ -11,6 +11,9 @@
 
 namespace dz {
 
+class TAudioNote;
+class TRecording;
+
 // MouseMode values.
 enum TMouseMode : int32_t {
     mmIdle = 0,
@@ -46,6 +49,11 @@ double CircleZoomFactor(double turn);
 // The mode a left press starts: comment label, audio note, edge strip (edge display on and y in
 // the strip of 7 pixels per channel), else dragging the view.
 int32_t PressMode(bool onCommentLabel, bool onAudioNote, bool edgeDisplay, int y, int32_t channelCount);
+// What lies under (x, y) by the boxes of the last screen paint (boxes of what was not drawn are
+// (-1, -1, -1, -1) and never hit); where boxes overlap, the last in the list wins. The comment's
+// position in rec.Comments, -1 for none; the audio note, nullptr for none.
+int32_t CommentLabelAt(const TRecording& rec, int x, int y);
+const TAudioNote* AudioNoteAt(const TRecording& rec, int x, int y);
 
 struct GesturePoint {
     int32_t X = 0;

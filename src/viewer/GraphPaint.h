@@ -2,37 +2,27 @@
 // The viewer's time graph as a function of the recording and the view: bands, time and value
 // grids, curves, legend, title, comment labels, audio notes and the edge strip. The window
 // draws it into its off-screen image, the clipboard commands and the batch tool into theirs.
-#include "base/DateTime.h"
+// Drawing changes nothing: what the window keeps from a paint comes back in the result.
 #include "base/FormatSettings.h"
-#include "recording/Channel.h"
+#include "recording/Geometry.h"
+#include "viewer/GraphPaintSupport.h"
+#include "viewer/ViewRange.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QRect>
+#include <cstdint>
+#include <vector>
 
 class QPainter;
 
 namespace dz {
 
 class TRecording;
-class TAudioNote;
-
-// $00BBGGRR as a Qt colour.
-inline QColor ColorOf(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
-// Background colours of the four assessment bands, from below the first limit upwards.
-extern const TColor BandColors[4];
 
 struct GraphState {
-    // The recording drawn. Painting writes back what the mouse handling needs: the label box of
-    // each drawn comment and the box of each audio note (screen paints only), and the view range
-    // into the shown channels' StatParams.
-    TRecording* Rec = nullptr;
+    const TRecording* Rec = nullptr;
     bool Edges = false;           // the edge strip above the plot
-    bool Screen = false;          // a screen paint: thin unselected curves, boxes remembered
+    bool Screen = false;          // a screen paint: thin unselected curves, play buttons
     bool WhiteBackground = false; // no assessment bands
     int32_t ManualTop = -1;       // <= 0: automatic scale
     FormatSettings Fs;
@@ -44,33 +34,19 @@ struct GraphResult {
     double YTop = 0;
     double YBottom = 0;
     QRect Plot; // the curve area
+    // For the mouse: one label box per comment of the recording and one box per audio note, as
+    // GraphAnnotations.h describes them. Only a screen paint draws the play buttons that belong
+    // to the note boxes.
+    std::vector<TRect> CommentBoxes;
+    std::vector<TRect> NoteBoxes;
+    // For the statistics: the channels whose curves were drawn, and the sample range drawn.
+    std::vector<int32_t> CurveChannels;
+    ViewRange StatsRange;
 };
 
 // The whole graph into r.
 GraphResult PaintGraph(QPainter& p, const QRect& r, const GraphState& s);
 // White area with a cross corner to corner (nothing to show).
 void PaintEmptyCross(QPainter& p, const QRect& r);
-
-// Assessment bands of unit code `unit` behind the plot, white when the unit has none.
-void PaintBands(QPainter& p, char unit, const QRect& plot, double top, double bottom);
-// Mode 1: the time grid lines; mode 2: the time labels.
-void PaintTimeAxis(QPainter& p, const QRect& plot, int mode, TDateTime tLast, TDateTime tFirst,
-                   const FormatSettings& fs);
-
-struct CurveStyle {
-    QColor Color;
-    int PenWidth = 1;
-    QBrush PeakBrush; // fills the peak band and the sample dots
-};
-// One channel's samples s0..s1 spread over the plot: one vertical min-max line per pixel column
-// and one joining line per column change; gaps (invalid samples) break the curve; dots with a
-// shadow when a sample step is wider than 16 pixels; with `peak` a band 20 pixels deep below.
-void DrawCurve(QPainter& p, const QRect& plot, const TChannel& channel, int32_t s0, int32_t s1, bool peak,
-               double top, double bottom, const CurveStyle& style);
-
-// An audio note into r, showing its part from shownStart to shownEnd. With `remember` the note
-// keeps its box (including the play button) for mouse hits and gets the play button.
-void DrawAudioNote(QPainter& p, TAudioNote& note, QRect r, TDateTime shownStart, TDateTime shownEnd,
-                   bool remember, const QColor& buttonFace);
 
 } // namespace dz

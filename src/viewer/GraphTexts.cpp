@@ -1,6 +1,7 @@
 #include "viewer/GraphTexts.h"
 
 #include "base/Conversions.h"
+#include "base/TextHelpers.h"
 
 namespace dz {
 
@@ -14,6 +15,11 @@ std::string ValueLabelText(double value, double top, double bottom, const Format
     std::string s = FormatFixed(value, decimals, fs.DecimalSeparator);
     if (s.size() < 5) s.insert(0, 5 - s.size(), ' ');
     return s;
+}
+
+std::string HoverTimeText(TDateTime t, const FormatSettings& fs) {
+    const int64_t tenths = Round(t * 24 * 36000) % 10;
+    return DefaultDateTimeText(t, fs) + "," + std::to_string(tenths);
 }
 
 } // namespace dz

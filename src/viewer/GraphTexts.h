@@ -1,5 +1,7 @@
 #pragma once
-// Texts the graph writes besides the comment labels: title lines, value-scale labels.
+// Texts the graph writes besides the comment labels: title lines, value-scale labels, and the
+// hover read-out of the time under the mouse.
+#include "base/DateTime.h"
 #include "base/FormatSettings.h"
 
 #include <string>
@@ -13,5 +15,7 @@ std::vector<std::string> TitleLines(std::string_view title);
 // A value-scale label: five characters wide, one decimal when the scale spans less than 20
 // units, else none.
 std::string ValueLabelText(double value, double top, double bottom, const FormatSettings& fs);
+// The time of the sample under the mouse with its tenth of a second: "01.03.2012 12:00:05,3".
+std::string HoverTimeText(TDateTime t, const FormatSettings& fs);
 
 } // namespace dz

@@ -20,7 +20,7 @@ std::vector<int32_t> ShownChannels(const TRecording& rec) {
     return shown;
 }
 
-GraphState StateFor(TRecording& rec, const PictureContext& ctx) {
+GraphState StateFor(const TRecording& rec, const PictureContext& ctx) {
     GraphState s;
     s.Rec = &rec;
     s.Edges = ctx.Edges;
@@ -31,9 +31,21 @@ GraphState StateFor(TRecording& rec, const PictureContext& ctx) {
     return s;
 }
 
+// The statistics block of channel i as its statistics stand; the cross for a channel that does
+// not exist or a recording of fewer than two samples.
+void PaintChannelStats(QPainter& p, const QRect& rect, const TRecording& rec, int32_t i,
+                       const FormatSettings& fs) {
+    const TChannel* k = rec.Channel(i);
+    if (!k || rec.SampleCount() < 2) {
+        paintStatsCross(p, rect);
+        return;
+    }
+    paintStats(p, rect, *k, i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)], fs);
+}
+
 } // namespace
 
-QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int height, bool screenLook) {
+QImage RenderGraph(const TRecording& rec, const PictureContext& ctx, int width, int height, bool screenLook) {
     QImage img(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -44,7 +56,7 @@ QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int he
     return img;
 }
 
-QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth) {
+QImage RenderCopyAll(const TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth) {
     const std::vector<int32_t> shown = ShownChannels(rec);
     if (shown.empty()) return {};
     constexpr int kW = 1500, kH = 1000;
@@ -65,7 +77,7 @@ QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, 
         p.setPen(Qt::black);
         p.drawText(8, rowH * k + p.fontMetrics().ascent(),
                    Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
-        DrawStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
+        PaintChannelStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
     }
     // Comment labels near the graph's left edge would otherwise spill over the statistics column.
     p.setClipRect(QRect(split, 0, 1500 - split, 1000));
@@ -73,7 +85,7 @@ QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, 
     return img;
 }
 
-QImage RenderCopyHistograms(TRecording& rec, const PictureContext& ctx, int treeWidth) {
+QImage RenderCopyHistograms(const TRecording& rec, const PictureContext& ctx, int treeWidth) {
     const std::vector<int32_t> shown = ShownChannels(rec);
     if (shown.empty() || treeWidth <= 0) return {};
     const int n = static_cast<int>(shown.size());
@@ -87,7 +99,7 @@ QImage RenderCopyHistograms(TRecording& rec, const PictureContext& ctx, int tree
         p.setPen(Qt::black);
         p.drawText(0, 192 * k + p.fontMetrics().ascent(),
                    Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
-        DrawStats(p, QRect(0, 192 * k + th, treeWidth, 192 - th), rec, i, ctx.Fs);
+        PaintChannelStats(p, QRect(0, 192 * k + th, treeWidth, 192 - th), rec, i, ctx.Fs);
     }
     return img;
 }

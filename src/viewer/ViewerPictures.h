@@ -1,6 +1,7 @@
 #pragma once
 // The pictures the viewer copies for reports: the graph with the statistics column, and the
-// statistics blocks of the shown channels.
+// statistics blocks of the shown channels. They draw the recording as it stands and change
+// nothing in it: the caller brings the statistics up to date (makestats, CompleteShownStats).
 #include "base/FormatSettings.h"
 
 #include <QFont>
@@ -20,11 +21,11 @@ struct PictureContext {
 };
 
 // Graph of `rec` alone; `screenLook` draws unselected curves thin as on the screen.
-QImage RenderGraph(TRecording& rec, const PictureContext& ctx, int width, int height, bool screenLook);
+QImage RenderGraph(const TRecording& rec, const PictureContext& ctx, int width, int height, bool screenLook);
 // 1500 x 1000: the statistics blocks of the shown channels in a column as wide as the channel
 // tree's share of the window, the graph beside it. Null when no channel is shown.
-QImage RenderCopyAll(TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth);
+QImage RenderCopyAll(const TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth);
 // One band of 192 pixels per shown channel, `treeWidth` wide. Null when no channel is shown.
-QImage RenderCopyHistograms(TRecording& rec, const PictureContext& ctx, int treeWidth);
+QImage RenderCopyHistograms(const TRecording& rec, const PictureContext& ctx, int treeWidth);
 
 } // namespace dz

@@ -1,182 +1,49 @@
 #include "viewer/ViewerWindow.h"
 
-#include "analysis/HFUnitDialog.h"
-#include "analysis/HistogramText.h"
 #include "analysis/Stats.h"
-#include "analysis/StatsPaint.h"
-#include "analysis/UnitFormulaDialog.h"
-#include "analysis/EdgeCriteriaDialog.h"
-#include "base/Errors.h"
-#include "base/FileUtil.h"
-#include "gui/GuiSupport.h"
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 #include "base/TextHelpers.h"
-#include "gui/MultiLineInputDialog.h"
-#include "gps/KmlExportDialog.h"
+#include "gui/GuiSupport.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointWindow.h"
 #include "mpm/ValueTableWindow.h"
-#include "recording/ClockCorrection.h"
-#include "recording/CommentText.h"
-#include "recording/LogReader.h"
-#include "recording/LogWriter.h"
-#include "viewer/CommentEdit.h"
-#include "viewer/ViewerDialogs.h"
-#include "viewer/GraphPaint.h"
-#include "viewer/NoteOpening.h"
-#include "viewer/ViewerPictures.h"
-#include "viewer/StatusPaint.h"
 #include "viewer/ChannelTreeWidget.h"
+#include "viewer/GraphPaint.h"
 #include "viewer/GraphWidget.h"
-#include "viewer/TimeRangeDialog.h"
+#include "viewer/StatusStrip.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
-#include <QCloseEvent>
-#include <QColorDialog>
-#include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <cmath>
 
 namespace dz {
 
-namespace {
-
-TChannel* ChannelOfItem(const QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<TChannel*>(item->data(0, ChannelRole).value<quintptr>()) : nullptr;
-}
-
-bool IsStatItem(const QTreeWidgetItem* item) {
-    return item && item->data(0, StatNodeRole).toBool();
-}
-
-void TextOut(QPainter& p, int x, int y, const QString& s) {
-    p.drawText(x, y + p.fontMetrics().ascent(), s);
-}
-
-} // namespace
-
-// ---- Channel tree ---------------------------------------------------------------------------
-
-ChannelTreeWidget::ChannelTreeWidget(ViewerWindow* form, QWidget* parent) : QTreeWidget(parent), form_(form) {
-    setHeaderHidden(true);
-    setColumnCount(1);
-    setRootIsDecorated(true);
-    setUniformRowHeights(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setIndentation(ChannelRowHeight() / 2);
-    setAnimated(false);
-    setMouseTracking(false);
-    setFrameShape(QFrame::StyledPanel);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    header()->setStretchLastSection(true);
-}
-
-int ChannelTreeWidget::ChannelRowHeight() const {
-    return fontMetrics().height() + 6;
-}
-
-int ChannelTreeWidget::LevelOf(const QTreeWidgetItem* item) const {
-    int level = 0;
-    for (const QTreeWidgetItem* p = item ? item->parent() : nullptr; p; p = p->parent()) ++level;
-    return level;
-}
-
-QPoint ChannelTreeWidget::ArrowCentre(const QRect& row, int level) const {
-    const int s = row.height() / 2;
-    return QPoint(row.x() + s * (level + 1), row.y() + s);
-}
-
-void ChannelTreeWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                           const QModelIndex& index) const {
-    QTreeWidgetItem* item = itemFromIndex(index);
-    QRect row = option.rect;
-    row.setLeft(0);
-    row.setRight(viewport()->width() - 1);
-    QRect textRect = visualRect(index);
-    if (!item || !ChannelOfItem(item)) {
-        QTreeWidget::drawRow(painter, option, index);
-        return;
-    }
-    painter->save();
-    form_->DrawChannelNode(*painter, row, item, textRect);
-    painter->restore();
-}
-
-void ChannelTreeWidget::mousePressEvent(QMouseEvent* event) {
-    // The arrow drawn in the channel's bar toggles the node like the usual expand sign.
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
-    if (item && !IsStatItem(item) && item->childCount() > 0 && event->button() == Qt::LeftButton) {
-        QRect row = visualItemRect(item);
-        row.setLeft(0);
-        QPoint c = ArrowCentre(row, LevelOf(item));
-        if (std::abs(event->position().x() - c.x()) <= 7) {
-            item->setExpanded(!item->isExpanded());
-            event->accept();
-            return;
-        }
-    }
-    QTreeWidget::mousePressEvent(event);
-}
-
-// ---- Status strip ---------------------------------------------------------------------------
-
-StatusStrip::StatusStrip(ViewerWindow* form, QWidget* parent) : QWidget(parent), form_(form) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-}
-
-QSize StatusStrip::sizeHint() const {
-    return QSize(400, std::max(21, fontMetrics().height() + 6));
-}
-
-void StatusStrip::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    StatusState s;
-    s.Rec = &form_->Rec;
-    s.MouseIndex = form_->MouseIndex;
-    s.Fs = form_->Fs;
-    s.ButtonFace = palette().color(QPalette::Window);
-    PaintStatusBox(p, rect(), s);
-}
-
-void StatusStrip::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit clicked();
-}
-
 // ---- The window -----------------------------------------------------------------------------
 
-ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
-    FormCreate();
+ViewerWindow::ViewerWindow(QWidget* parent, const ViewerDelays& delays)
+    : QMainWindow(parent), delays_(delays) {
+    CreateControls();
 }
 
 ViewerWindow::~ViewerWindow() {
-    if (ValueTableForm) delete ValueTableForm.data();
+    if (valueTableWindow) delete valueTableWindow.data();
 }
 
-void ViewerWindow::FormCreate() {
+void ViewerWindow::CreateControls() {
     setWindowTitle(QStringLiteral("DEZire"));
     resize(1432, 797);
     setMinimumSize(720, 460);
@@ -190,117 +57,124 @@ void ViewerWindow::FormCreate() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    Splitter = new QSplitter(Qt::Horizontal, central);
-    Splitter->setChildrenCollapsible(false);
-    Panel1 = new QWidget(Splitter);
-    Panel1->setMinimumWidth(170);
-    auto* panelLayout = new QVBoxLayout(Panel1);
+    splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setChildrenCollapsible(false);
+    treePanel = new QWidget(splitter);
+    treePanel->setMinimumWidth(170);
+    auto* panelLayout = new QVBoxLayout(treePanel);
     panelLayout->setContentsMargins(6, 4, 2, 4);
-    GroupBox1 = new QGroupBox(T(48), Panel1);
-    auto* groupLayout = new QVBoxLayout(GroupBox1);
+    channelGroupBox = new QGroupBox(T(48), treePanel);
+    auto* groupLayout = new QVBoxLayout(channelGroupBox);
     groupLayout->setContentsMargins(4, 4, 4, 4);
-    ChannelTree = new ChannelTreeWidget(this, GroupBox1);
-    groupLayout->addWidget(ChannelTree);
-    panelLayout->addWidget(GroupBox1);
+    channelTree = new ChannelTreeWidget(Rec, Fs, channelGroupBox);
+    groupLayout->addWidget(channelTree);
+    panelLayout->addWidget(channelGroupBox);
 
-    RightPanel = new QWidget(Splitter);
-    auto* rightLayout = new QVBoxLayout(RightPanel);
+    graphPanel = new QWidget(splitter);
+    auto* rightLayout = new QVBoxLayout(graphPanel);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    GraphPaintbox = new GraphWidget(RightPanel);
-    GraphScrollbar = new QScrollBar(Qt::Horizontal, RightPanel);
-    GraphScrollbar->setFocusPolicy(Qt::NoFocus);
-    GraphScrollbar->setPageStep(30);
-    rightLayout->addWidget(GraphPaintbox, 1);
-    rightLayout->addWidget(GraphScrollbar);
-    Splitter->addWidget(Panel1);
-    Splitter->addWidget(RightPanel);
-    Splitter->setStretchFactor(0, 0);
-    Splitter->setStretchFactor(1, 1);
-    Splitter->setSizes({250, 1182});
+    graphWidget = new GraphWidget(graphPanel);
+    graphScrollBar = new QScrollBar(Qt::Horizontal, graphPanel);
+    graphScrollBar->setFocusPolicy(Qt::NoFocus);
+    graphScrollBar->setPageStep(30);
+    rightLayout->addWidget(graphWidget, 1);
+    rightLayout->addWidget(graphScrollBar);
+    splitter->addWidget(treePanel);
+    splitter->addWidget(graphPanel);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({250, 1182});
 
-    StatusBar1 = new QStatusBar(central);
-    StatusBar1->setSizeGripEnabled(false);
+    statusBar = new QStatusBar(central);
+    statusBar->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(i == 0   ? QStringLiteral("text")
+        statusPanels[i] = new QLabel(i == 0   ? QStringLiteral("text")
                                      : i == 1 ? QStringLiteral("von")
                                               : QStringLiteral("bis"),
-                                     StatusBar1);
-        StatusBar1->addWidget(StatusPanels[i]);
+                                     statusBar);
+        statusBar->addWidget(statusPanels[i]);
     }
-    StatusPanels[0]->setFixedWidth(200);
-    StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StatusBar1->setVisible(false);
-    StatusBox = new StatusStrip(this, central);
+    statusPanels[0]->setFixedWidth(200);
+    statusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar->setVisible(false);
+    statusStrip = new StatusStrip(
+        [this] {
+            StatusState s;
+            s.Rec = &Rec;
+            s.MouseIndex = MouseIndex;
+            s.Fs = Fs;
+            return s;
+        },
+        central);
 
-    outer->addWidget(Splitter, 1);
-    outer->addWidget(StatusBar1);
-    outer->addWidget(StatusBox);
+    outer->addWidget(splitter, 1);
+    outer->addWidget(statusBar);
+    outer->addWidget(statusStrip);
     setCentralWidget(central);
 
-    IdleTimer1 = new QTimer(this);
-    IdleTimer1->setSingleShot(true);
-    IdleTimer1->setInterval(100);
-    connect(IdleTimer1, &QTimer::timeout, this, [this] { IdleTimer1Timer(); });
-    MouseMoveTimer = new QTimer(this);
-    MouseMoveTimer->setSingleShot(true);
-    MouseMoveTimer->setInterval(100);
-    connect(MouseMoveTimer, &QTimer::timeout, this, [this] { MouseMoveTimerTimer(); });
+    idleRepaintTimer = new QTimer(this);
+    idleRepaintTimer->setSingleShot(true);
+    idleRepaintTimer->setInterval(delays_.FirstRepaintMs);
+    connect(idleRepaintTimer, &QTimer::timeout, this, [this] { IdleRepaint(); });
+    hoverReadOutTimer = new QTimer(this);
+    hoverReadOutTimer->setSingleShot(true);
+    hoverReadOutTimer->setInterval(delays_.HoverReadOutMs);
+    connect(hoverReadOutTimer, &QTimer::timeout, this, [this] { ShowHoverReadOut(); });
 
     CreateActions();
     CreateMenus();
 
-    connect(GraphPaintbox, &GraphWidget::resized, this, [this] { RepaintGraph(); });
-    connect(GraphPaintbox, &GraphWidget::mouseMoved, this, [this](QMouseEvent* e) {
+    connect(graphWidget, &GraphWidget::resized, this, [this] { RepaintGraph(); });
+    connect(graphWidget, &GraphWidget::mouseMoved, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
         // A release that went elsewhere (a menu opened meanwhile) ends the press here.
         if (MouseMode != mmIdle && !(e->buttons() & Qt::LeftButton)) AbandonGesture();
-        Guarded([&] { GraphPaintboxMouseMove(pos.x(), pos.y(), true); });
+        Guarded([&] { GraphMouseMove(pos.x(), pos.y(), true); });
     });
-    connect(GraphPaintbox, &GraphWidget::mousePressed, this, [this](QMouseEvent* e) {
+    connect(graphWidget, &GraphWidget::mousePressed, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
-        Guarded([&] { GraphPaintboxMouseDown(e->button(), pos.x(), pos.y()); });
+        Guarded([&] { GraphMouseDown(e->button(), pos.x(), pos.y()); });
     });
-    connect(GraphPaintbox, &GraphWidget::mouseReleased, this, [this](QMouseEvent* e) {
+    connect(graphWidget, &GraphWidget::mouseReleased, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
-        Guarded([&] { GraphPaintboxMouseUp(e->button(), pos.x(), pos.y()); });
+        Guarded([&] { GraphMouseUp(e->button(), pos.x(), pos.y()); });
     });
-    connect(GraphPaintbox, &GraphWidget::wheelTurned, this,
-            [this](QWheelEvent* e) { GraphPaintboxMouseWheel(e); });
-    connect(GraphPaintbox, &GraphWidget::contextMenuAsked, this, [this](QContextMenuEvent* e) {
+    connect(graphWidget, &GraphWidget::wheelTurned, this, [this](QWheelEvent* e) { GraphWheel(e); });
+    connect(graphWidget, &GraphWidget::contextMenuAsked, this, [this](QContextMenuEvent* e) {
         AbandonGesture();
-        PopupMenuPPopup();
-        PopupMenuP->exec(e->globalPos());
+        PrepareGraphMenu();
+        graphContextMenu->exec(e->globalPos());
     });
-    connect(GraphScrollbar, &QScrollBar::actionTriggered, this, [this](int a) { GraphScrollbarAction(a); });
-    connect(GraphScrollbar, &QScrollBar::valueChanged, this, [this](int position) {
-        Guarded([&] { ScrollToPos(ScrollbarCentre(position, GraphScrollbar->pageStep())); });
+    connect(graphScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { ScrollBarAction(a); });
+    connect(graphScrollBar, &QScrollBar::valueChanged, this, [this](int position) {
+        Guarded([&] { ScrollToPos(ScrollbarCentre(position, graphScrollBar->pageStep())); });
     });
-    connect(StatusBox, &StatusStrip::clicked, this, [this] { A_vonbis->trigger(); });
+    connect(statusStrip, &StatusStrip::clicked, this, [this] { timeRangeAction->trigger(); });
 
-    ChannelTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ChannelTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenu2Popup();
-        PopupMenu2->exec(ChannelTree->viewport()->mapToGlobal(pos));
+    channelTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(channelTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PrepareChannelMenu();
+        channelContextMenu->exec(channelTree->viewport()->mapToGlobal(pos));
     });
-    connect(ChannelTree, &QTreeWidget::itemSelectionChanged, this, [this] {
+    connect(channelTree, &QTreeWidget::itemSelectionChanged, this, [this] {
         ChannelTreeSelectionChanged();
-        RepaintGraph(); // ChannelTreeChange
+        RepaintGraph(); // the selected channel gets the bold curve and the bands
     });
-    connect(ChannelTree, &QTreeWidget::itemClicked, this, [this] { Guarded([&] { ChannelTreeClick(); }); });
-    connect(ChannelTree, &QTreeWidget::itemExpanded, this,
+    connect(channelTree, &QTreeWidget::itemClicked, this, [this] { Guarded([&] { ChannelTreeClicked(); }); });
+    connect(channelTree, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* i) { ChannelTreeExpanded(i); });
-    connect(ChannelTree, &QTreeWidget::itemCollapsed, this,
+    connect(channelTree, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* i) { ChannelTreeCollapsed(i); });
-    ChannelTree->installEventFilter(this);
-    ChannelTree->viewport()->installEventFilter(this);
-    StatusBar1->installEventFilter(this);
+    channelTree->installEventFilter(this);
+    channelTree->viewport()->installEventFilter(this);
+    statusBar->installEventFilter(this);
 
     Rec.SelectedChannel = -1;
     ManualTop = -1;
     Rec.ViewStart = 0;
     Rec.ViewEnd = -1;
-    MouseMode = 0;
+    MouseMode = mmIdle;
     Rec.Modified = false;
     Rec.Title.clear();
     RepaintGraph();
@@ -317,58 +191,65 @@ void ViewerWindow::CreateActions() {
         void (ViewerWindow::*handler)();
     };
     const ActionDef defs[] = {
-        {&A_Open, "A_Open", "Datei", "Öffnen...", 2, "...", &ViewerWindow::File_OpenClick},
-        {&A_Zoom_p, "A_Zoom_p", "Ansicht", "Vergrößern", 29, " +", &ViewerWindow::A_Zoom_pExecute},
-        {&A_Zoom_m, "A_Zoom_m", "Ansicht", "Verkleinern", 29, " -", &ViewerWindow::A_Zoom_mExecute},
-        {&A_Left, "A_Left", "Ansicht", "nach links gehen", 300, "", &ViewerWindow::A_LeftExecute},
-        {&A_Right, "A_Right", "Ansicht", "nach rechts gehen", 301, "", &ViewerWindow::A_RightExecute},
-        {&A_Quit, "A_Quit", "Datei", "Beenden...", 30, "", &ViewerWindow::A_QuitExecute},
-        {&A_Comment, "A_Comment", "Bearbeiten", "Kommentar...", 31, "...", &ViewerWindow::A_CommentExecute},
-        {&A_Save, "A_Save", "Datei", "Speichern", 32, "", &ViewerWindow::A_SaveExecute},
-        {&A_SaveAs, "A_SaveAs", "Datei", "Speichern unter...", 33, "...", &ViewerWindow::A_SaveAsExecute},
-        {&A_Print, "A_Print", "Datei", "Drucken", -1, "", &ViewerWindow::A_PrintExecute},
-        {&A_CopyImage, "A_CopyImage", "Bearbeiten", "Graph kopieren", 34, "", &ViewerWindow::A_CopyImageExecute},
-        {&A_Findoddities, "A_Findoddities", "Extras", "Besonderheiten markieren", 35, "", nullptr},
-        {&A_About, "A_About", "Hilfe", "Über...", 36, "...", &ViewerWindow::A_AboutExecute},
-        {&A_Viewall, "A_Viewall", "Ansicht", "Alles", 37, "...", &ViewerWindow::A_ViewallExecute},
-        {&A_CopyHisto, "A_CopyHisto", "Bearbeiten", "Histogramme kopieren", 38, "",
-         &ViewerWindow::A_CopyHistoExecute},
-        {&A_SK_Auto, "A_SK_Auto", "Ansicht", "automatisch", 39, "", &ViewerWindow::A_SK_AutoExecute},
-        {&A_CopyAll, "A_CopyAll", "Bearbeiten", "alles kopieren", 40, "", &ViewerWindow::A_CopyAllExecute},
-        {&A_SK_Manu, "A_SK_Manu", "Ansicht", "manuell...", 41, "...", &ViewerWindow::A_SK_ManuExecute},
-        {&A_FindEdges, "A_FindEdges", "Extras", "Flankenbetrachtungen...", -1, "", nullptr},
-        {&A_Edge, "A_Edge", "Ansicht", "Flankenanzeige", 42, "", &ViewerWindow::A_EdgeExecute},
-        {&A_DeleteVisibleComments, "A_DeleteVisibleComments", "Extras", "Sichtbare Kommentare löschen", 74,
-         "", &ViewerWindow::A_DeleteVisibleCommentsExecute},
-        {&A_KDelete, "A_KDelete", "Kanal", "Kanal löschen...", 44, "...", &ViewerWindow::A_KDeleteExecute},
-        {&A_KRename, "A_KRename", "Kanal", "Kanal umbenennen...", 45, "...", &ViewerWindow::A_KRenameExecute},
-        {&A_KEinheit, "A_KEinheit", "Kanal", "Einheiten umrechnen...", 46, "...",
-         &ViewerWindow::A_KEinheitExecute},
-        {&A_Flankenkrit, "A_Flankenkrit", "Extras", "Flankenkriterien setzen...", 47, "...",
-         &ViewerWindow::A_FlankenkritExecute},
-        {&A_TeslaGaus, "A_TeslaGaus", "Kanal", "nT -> mG", -1, "", &ViewerWindow::A_TeslaGausExecute},
-        {&A_vonbis, "A_vonbis", "Ansicht", "Zeitbereich setzen", 302, "", &ViewerWindow::A_vonbisExecute},
-        {&A_Ueberschrift, "A_Ueberschrift", "Bearbeiten", "Titel ändern", 156, "",
-         &ViewerWindow::A_UeberschriftExecute},
-        {&A_CopyHistoDate, "A_CopyHistoDate", "Bearbeiten", "Histogrammdaten kopieren", 157, "",
-         &ViewerWindow::A_CopyHistoDateExecute},
-        {&A_KMLerzeugen, "A_KMLerzeugen", "Extras", "(KML-Datei erzeugen)", -1, "", nullptr},
-        {&A_KMLerzeugen2, "A_KMLerzeugen2", "Extras", "KML erzeugen", 297, "...",
-         &ViewerWindow::A_KMLerzeugen2Execute},
-        {&A_schraffierung, "A_schraffierung", "Ansicht", "Hintegrund weiß", 270, "",
-         &ViewerWindow::A_schraffierungExecute},
-        {&A_KFarbeaendern, "A_KFarbeaendern", "Kanal", "Farbe temporär ändern", 303, "...",
-         &ViewerWindow::A_KFarbeaendernExecute},
-        {&A_GSMeinlesen, "A_GSMeinlesen", "Extras", "A_GSMeinlesen", -1, "",
-         &ViewerWindow::A_GSMeinlesenExecute},
-        {&A_Kanaelesummieren, "A_Kanaelesummieren", "Kanal", "Kanäle summieren", 304, "",
-         &ViewerWindow::A_KanaelesummierenExecute},
-        {&A_HFumrechnen, "A_HFumrechnen", "Kanal", "A_HFumrechnen", 272, "",
-         &ViewerWindow::A_HFumrechnenExecute},
-        {&A_Play, "A_Play", "", "Play", -1, "", &ViewerWindow::A_PlayExecute},
-        {&A_Wertetabelle, "A_Wertetabelle", "Extras", "Wertetabelle generieren", 278, "...",
-         &ViewerWindow::A_WertetabelleExecute},
-        {&A_PotentialA, "A_PotentialA", "Kanal", "A_PotentialA", -1, "", nullptr},
+        {&openAction, "openAction", "Datei", "Öffnen...", 2, "...", &ViewerWindow::OpenFile},
+        {&zoomInAction, "zoomInAction", "Ansicht", "Vergrößern", 29, " +", &ViewerWindow::ZoomIn},
+        {&zoomOutAction, "zoomOutAction", "Ansicht", "Verkleinern", 29, " -", &ViewerWindow::ZoomOut},
+        {&scrollLeftAction, "scrollLeftAction", "Ansicht", "nach links gehen", 300, "",
+         &ViewerWindow::ScrollLeft},
+        {&scrollRightAction, "scrollRightAction", "Ansicht", "nach rechts gehen", 301, "",
+         &ViewerWindow::ScrollRight},
+        {&quitAction, "quitAction", "Datei", "Beenden...", 30, "", &ViewerWindow::Quit},
+        {&commentAction, "commentAction", "Bearbeiten", "Kommentar...", 31, "...",
+         &ViewerWindow::EditComment},
+        {&saveAction, "saveAction", "Datei", "Speichern", 32, "", &ViewerWindow::Save},
+        {&saveAsAction, "saveAsAction", "Datei", "Speichern unter...", 33, "...", &ViewerWindow::SaveAs},
+        {&printAction, "printAction", "Datei", "Drucken", -1, "", &ViewerWindow::Print},
+        {&copyGraphAction, "copyGraphAction", "Bearbeiten", "Graph kopieren", 34, "",
+         &ViewerWindow::CopyGraph},
+        {&markOdditiesAction, "markOdditiesAction", "Extras", "Besonderheiten markieren", 35, "", nullptr},
+        {&aboutAction, "aboutAction", "Hilfe", "Über...", 36, "...", &ViewerWindow::ShowAboutWindow},
+        {&viewAllAction, "viewAllAction", "Ansicht", "Alles", 37, "...", &ViewerWindow::ViewAll},
+        {&copyHistogramsAction, "copyHistogramsAction", "Bearbeiten", "Histogramme kopieren", 38, "",
+         &ViewerWindow::CopyHistograms},
+        {&autoScaleAction, "autoScaleAction", "Ansicht", "automatisch", 39, "",
+         &ViewerWindow::UseAutomaticScale},
+        {&copyAllAction, "copyAllAction", "Bearbeiten", "alles kopieren", 40, "", &ViewerWindow::CopyAll},
+        {&manualScaleAction, "manualScaleAction", "Ansicht", "manuell...", 41, "...",
+         &ViewerWindow::AskManualScale},
+        {&edgeStudiesAction, "edgeStudiesAction", "Extras", "Flankenbetrachtungen...", -1, "", nullptr},
+        {&edgeDisplayAction, "edgeDisplayAction", "Ansicht", "Flankenanzeige", 42, "",
+         &ViewerWindow::EdgeDisplayToggled},
+        {&deleteVisibleCommentsAction, "deleteVisibleCommentsAction", "Extras",
+         "Sichtbare Kommentare löschen", 74, "", &ViewerWindow::DeleteVisibleComments},
+        {&deleteChannelAction, "deleteChannelAction", "Kanal", "Kanal löschen...", 44, "...",
+         &ViewerWindow::DeleteChannel},
+        {&renameChannelAction, "renameChannelAction", "Kanal", "Kanal umbenennen...", 45, "...",
+         &ViewerWindow::RenameChannel},
+        {&convertUnitsAction, "convertUnitsAction", "Kanal", "Einheiten umrechnen...", 46, "...",
+         &ViewerWindow::ConvertUnits},
+        {&edgeCriteriaAction, "edgeCriteriaAction", "Extras", "Flankenkriterien setzen...", 47, "...",
+         &ViewerWindow::EditEdgeCriteria},
+        {&teslaGaussAction, "teslaGaussAction", "Kanal", "nT -> mG", -1, "", &ViewerWindow::SwitchTeslaGauss},
+        {&timeRangeAction, "timeRangeAction", "Ansicht", "Zeitbereich setzen", 302, "",
+         &ViewerWindow::AskTimeRange},
+        {&titleAction, "titleAction", "Bearbeiten", "Titel ändern", 156, "", &ViewerWindow::EditTitle},
+        {&copyHistogramDataAction, "copyHistogramDataAction", "Bearbeiten", "Histogrammdaten kopieren", 157,
+         "", &ViewerWindow::CopyHistogramData},
+        {&kmlFileAction, "kmlFileAction", "Extras", "(KML-Datei erzeugen)", -1, "", nullptr},
+        {&kmlExportAction, "kmlExportAction", "Extras", "KML erzeugen", 297, "...", &ViewerWindow::ExportKml},
+        {&whiteBackgroundAction, "whiteBackgroundAction", "Ansicht", "Hintegrund weiß", 270, "",
+         &ViewerWindow::WhiteBackgroundToggled},
+        {&channelColourAction, "channelColourAction", "Kanal", "Farbe temporär ändern", 303, "...",
+         &ViewerWindow::ChangeChannelColour},
+        {&readGsmAction, "readGsmAction", "Extras", "A_GSMeinlesen", -1, "", &ViewerWindow::ReadGsmFile},
+        {&sumChannelsAction, "sumChannelsAction", "Kanal", "Kanäle summieren", 304, "",
+         &ViewerWindow::SumChannels},
+        {&hfVoltageAction, "hfVoltageAction", "Kanal", "A_HFumrechnen", 272, "",
+         &ViewerWindow::ConvertHfVoltage},
+        {&playAction, "playAction", "", "Play", -1, "", &ViewerWindow::Play},
+        {&valueTableAction, "valueTableAction", "Extras", "Wertetabelle generieren", 278, "...",
+         &ViewerWindow::ShowValueTable},
+        {&potentialAction, "potentialAction", "Kanal", "A_PotentialA", -1, "", nullptr},
     };
     for (const ActionDef& s : defs) {
         QString caption =
@@ -383,91 +264,95 @@ void ViewerWindow::CreateActions() {
             connect(a, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
         }
         *s.field = a;
-        ActionList1.push_back(a);
+        actionTable.push_back(a);
     }
-    A_Open->setToolTip(QStringLiteral("Öffnen"));
-    A_Open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    A_Zoom_p->setShortcuts(
+    openAction->setToolTip(QStringLiteral("Öffnen"));
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    zoomInAction->setShortcuts(
         {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
-    A_Zoom_m->setShortcuts({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Minus)});
-    A_Zoom_m->setToolTip(QStringLiteral("Zoom -"));
-    A_Comment->setShortcut(QKeySequence(Qt::Key_K));
-    A_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    A_Save->setEnabled(false);
-    A_SaveAs->setEnabled(false);
-    A_Print->setVisible(false);
-    A_Findoddities->setVisible(false);
-    A_Viewall->setShortcut(QKeySequence(Qt::Key_A));
-    A_SK_Auto->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
-    A_SK_Auto->setCheckable(true);
-    A_SK_Manu->setCheckable(true);
+    zoomOutAction->setShortcuts({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Minus)});
+    zoomOutAction->setToolTip(QStringLiteral("Zoom -"));
+    commentAction->setShortcut(QKeySequence(Qt::Key_K));
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAction->setEnabled(false);
+    saveAsAction->setEnabled(false);
+    printAction->setVisible(false);
+    markOdditiesAction->setVisible(false);
+    viewAllAction->setShortcut(QKeySequence(Qt::Key_A));
+    autoScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
+    autoScaleAction->setCheckable(true);
+    manualScaleAction->setCheckable(true);
     auto* group123 = new QActionGroup(this);
-    group123->addAction(A_SK_Auto);
-    group123->addAction(A_SK_Manu);
-    A_SK_Auto->setChecked(true);
-    A_FindEdges->setVisible(false);
-    A_Edge->setCheckable(true);
-    A_DeleteVisibleComments->setProperty("tag", 1);
-    A_KEinheit->setVisible(false);
-    A_Flankenkrit->setEnabled(false);
-    A_TeslaGaus->setProperty("tag", 1);
-    A_KMLerzeugen->setVisible(false);
-    A_schraffierung->setCheckable(true);
-    A_GSMeinlesen->setVisible(false);
-    A_HFumrechnen->setVisible(false);
-    A_Play->setVisible(false);
-    A_PotentialA->setVisible(false);
+    group123->addAction(autoScaleAction);
+    group123->addAction(manualScaleAction);
+    autoScaleAction->setChecked(true);
+    edgeStudiesAction->setVisible(false);
+    edgeDisplayAction->setCheckable(true);
+    deleteVisibleCommentsAction->setProperty("tag", 1);
+    convertUnitsAction->setVisible(false);
+    edgeCriteriaAction->setEnabled(false);
+    teslaGaussAction->setProperty("tag", 1);
+    kmlFileAction->setVisible(false);
+    whiteBackgroundAction->setCheckable(true);
+    readGsmAction->setVisible(false);
+    hfVoltageAction->setVisible(false);
+    playAction->setVisible(false);
+    potentialAction->setVisible(false);
 
-    K_loesch = new QAction(QStringLiteral("Kommentar \"\" löschen"), this);
-    K_loesch->setObjectName(QStringLiteral("K_loesch"));
-    K_loesch->setShortcut(QKeySequence(Qt::Key_L));
-    K_loesch->setProperty("tag", -1);
-    addAction(K_loesch);
-    connect(K_loesch, &QAction::triggered, this, [this] { Guarded([&] { K_loeschClick(); }); });
+    deleteCommentAction = new QAction(QStringLiteral("Kommentar \"\" löschen"), this);
+    deleteCommentAction->setObjectName(QStringLiteral("deleteCommentAction"));
+    deleteCommentAction->setShortcut(QKeySequence(Qt::Key_L));
+    deleteCommentAction->setProperty("tag", -1);
+    addAction(deleteCommentAction);
+    connect(deleteCommentAction, &QAction::triggered, this,
+            [this] { Guarded([&] { DeleteOfferedComment(); }); });
 }
 
 void ViewerWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
-    M_Datei = bar->addMenu(T(0));
-    M_Datei->addActions({A_Open, A_Save, A_SaveAs, A_Print});
-    M_Datei->addSeparator();
-    M_Datei->addAction(A_Quit);
+    fileMenu = bar->addMenu(T(0));
+    fileMenu->addActions({openAction, saveAction, saveAsAction, printAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(quitAction);
 
-    M_Edit = bar->addMenu(T(1));
-    M_Edit->addActions(
-        {A_CopyAll, A_CopyImage, A_CopyHisto, A_CopyHistoDate, A_DeleteVisibleComments, A_Ueberschrift});
-    ZeitSetzenItem = M_Edit->addAction(QStringLiteral("Zeit setzen..."));
-    connect(ZeitSetzenItem, &QAction::triggered, this, [this] { Guarded([&] { A_SettimeExecute(); }); });
+    editMenu = bar->addMenu(T(1));
+    editMenu->addActions({copyAllAction, copyGraphAction, copyHistogramsAction, copyHistogramDataAction,
+                          deleteVisibleCommentsAction, titleAction});
+    setTimeAction = editMenu->addAction(QStringLiteral("Zeit setzen..."));
+    connect(setTimeAction, &QAction::triggered, this, [this] { Guarded([&] { SetTimeFromComment(); }); });
 
-    M_Ansicht = bar->addMenu(T(25));
-    M_Ansicht->addActions({A_Edge, A_vonbis});
-    M_YSkalierung = M_Ansicht->addMenu(T(49));
-    M_YSkalierung->addActions({A_SK_Auto, A_SK_Manu});
-    M_Ansicht->addSeparator();
-    M_Ansicht->addActions({A_Viewall, A_Zoom_m, A_Zoom_p, A_schraffierung});
+    viewMenu = bar->addMenu(T(25));
+    viewMenu->addActions({edgeDisplayAction, timeRangeAction});
+    scaleMenu = viewMenu->addMenu(T(49));
+    scaleMenu->addActions({autoScaleAction, manualScaleAction});
+    viewMenu->addSeparator();
+    viewMenu->addActions({viewAllAction, zoomOutAction, zoomInAction, whiteBackgroundAction});
 
-    M_Kanal = bar->addMenu(T(26));
-    M_Kanal->addActions(
-        {A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, A_KRename, A_KDelete, A_Kanaelesummieren});
-    connect(M_Kanal, &QMenu::aboutToShow, this, [this] { PopupMenu2Popup(); });
+    channelMenu = bar->addMenu(T(26));
+    channelMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
+                             renameChannelAction, deleteChannelAction, sumChannelsAction});
+    connect(channelMenu, &QMenu::aboutToShow, this, [this] { PrepareChannelMenu(); });
 
-    M_Extras = bar->addMenu(T(27));
-    M_Extras->addActions({A_Edge, A_Flankenkrit, A_Findoddities, A_DeleteVisibleComments, A_KMLerzeugen,
-                          A_KMLerzeugen2, A_GSMeinlesen, A_Wertetabelle});
+    extrasMenu = bar->addMenu(T(27));
+    extrasMenu->addActions({edgeDisplayAction, edgeCriteriaAction, markOdditiesAction,
+                            deleteVisibleCommentsAction, kmlFileAction, kmlExportAction, readGsmAction,
+                            valueTableAction});
 
-    M_Hilfe = bar->addMenu(T(28));
-    M_Hilfe->addAction(A_About);
+    helpMenu = bar->addMenu(T(28));
+    helpMenu->addAction(aboutAction);
 
-    PopupMenuP = new QMenu(this);
-    PopupMenuP->addActions({A_Comment, K_loesch, A_Ueberschrift, A_Play});
+    graphContextMenu = new QMenu(this);
+    graphContextMenu->addActions({commentAction, deleteCommentAction, titleAction, playAction});
 
-    PopupMenu2 = new QMenu(this);
-    MenuItem44 = new QAction(QStringLiteral("A_Potential"), this);
-    PopupMenu2->addActions({A_HFumrechnen, A_Flankenkrit, A_KEinheit, A_TeslaGaus, MenuItem44, A_KRename,
-                            A_KDelete, A_CopyHisto, A_CopyHistoDate, A_KFarbeaendern});
-    HFMenuItem = PopupMenu2->addAction(QString::fromUtf8("µW/m² => mV/m"));
-    HFMenuItem->setEnabled(false);
-    connect(HFMenuItem, &QAction::triggered, this, [this] { Guarded([&] { HFMenuItemClick(); }); });
+    channelContextMenu = new QMenu(this);
+    potentialPlaceholderAction = new QAction(QStringLiteral("A_Potential"), this);
+    channelContextMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
+                                    potentialPlaceholderAction, renameChannelAction, deleteChannelAction,
+                                    copyHistogramsAction, copyHistogramDataAction, channelColourAction});
+    powerToFieldStrengthAction = channelContextMenu->addAction(QString::fromUtf8("µW/m² => mV/m"));
+    powerToFieldStrengthAction->setEnabled(false);
+    connect(powerToFieldStrengthAction, &QAction::triggered, this,
+            [this] { Guarded([&] { ConvertPowerDensity(); }); });
 }
 
 // ---- Errors -----------------------------------------------------------------------------------
@@ -487,40 +372,40 @@ void ViewerWindow::Guarded(const std::function<void()>& f) {
 // ---- Repaint ----------------------------------------------------------------------------------
 
 void ViewerWindow::RepaintGraph() {
-    if (!IdleTimer1->isActive()) IdleTimer1->start();
+    if (!idleRepaintTimer->isActive()) idleRepaintTimer->start();
 }
 
 bool ViewerWindow::RepaintPending() const {
-    return IdleTimer1->isActive();
+    return idleRepaintTimer->isActive();
 }
 
 void ViewerWindow::FlushRepaint() {
-    if (!IdleTimer1->isActive()) return;
-    IdleTimer1->stop();
-    IdleTimer1Timer();
+    if (!idleRepaintTimer->isActive()) return;
+    idleRepaintTimer->stop();
+    IdleRepaint();
 }
 
-void ViewerWindow::IdleTimer1Timer() {
-    IdleTimer1->stop();
+void ViewerWindow::IdleRepaint() {
+    idleRepaintTimer->stop();
     QElapsedTimer clock;
     clock.start();
-    RepaintGraph_();
-    // Slow repaints are not asked for again faster than they take.
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1.0e6;
-    IdleTimer1->setInterval(std::clamp(static_cast<int>(std::lround(ms * 0.5)), 10, 1000));
+    PaintGraphNow();
+    idleRepaintTimer->setInterval(
+        NextRepaintDelay(static_cast<double>(clock.nsecsElapsed()) / 1.0e6, delays_));
 }
 
-void ViewerWindow::RepaintGraph_() {
+void ViewerWindow::PaintGraphNow() {
+    ++paintCount_;
     UpdateScrollbar();
-    GraphPaintbox->SizeBitmap();
-    const QRect area(0, 0, GraphPaintbox->width(), GraphPaintbox->height());
-    QPainter p(&GraphPaintbox->Bitmap);
-    p.setFont(GraphPaintbox->font());
+    graphWidget->SizeBitmap();
+    const QRect area(0, 0, graphWidget->width(), graphWidget->height());
+    QPainter p(&graphWidget->Bitmap);
+    p.setFont(graphWidget->font());
     if (Rec.ViewStart >= Rec.ViewEnd) {
         PaintEmptyCross(p, area);
     } else {
         try {
-            makestats(Rec, A_Edge->isChecked(), GraphPaintbox->width());
+            makestats(Rec, edgeDisplayAction->isChecked(), graphWidget->width());
         } catch (const std::exception& e) {
             // The graph is still drawn with the statistics as they stand.
             QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
@@ -529,151 +414,82 @@ void ViewerWindow::RepaintGraph_() {
         }
         GraphState s;
         s.Rec = &Rec;
-        s.Edges = A_Edge->isChecked();
+        s.Edges = edgeDisplayAction->isChecked();
         s.Screen = true;
-        s.WhiteBackground = A_schraffierung->isChecked();
+        s.WhiteBackground = whiteBackgroundAction->isChecked();
         s.ManualTop = ManualTop;
         s.Fs = Fs;
         s.ButtonFace = palette().color(QPalette::Button);
-        GraphResult r = PaintGraph(p, area, s);
-        if (r.Drawn) {
-            YTop = r.YTop;
-            YBottom = r.YBottom;
-        }
-        ChannelTree->viewport()->update();
-        StatusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
-        StatusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
+        const GraphResult r = PaintGraph(p, area, s);
+        if (r.Drawn) KeepFromPaint(r);
+        channelTree->viewport()->update();
+        statusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
+        statusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
     }
     // A hidden table is rebuilt when it is shown again.
-    if (auto* table = qobject_cast<ValueTableWindow*>(ValueTableForm.data()); table && table->isVisible())
+    if (auto* table = qobject_cast<ValueTableWindow*>(valueTableWindow.data()); table && table->isVisible())
         table->BuildTable();
     p.end();
-    GraphPaintbox->repaint();
-    StatusBox->update();
+    graphWidget->repaint();
+    statusStrip->update();
+}
+
+void ViewerWindow::KeepFromPaint(const GraphResult& r) {
+    YTop = r.YTop;
+    YBottom = r.YBottom;
+    // The statistics follow the range drawn, the mouse finds labels and notes where they were drawn.
+    for (const int32_t i : r.CurveChannels) {
+        TChannelStatParams& params = Rec.Channels[static_cast<size_t>(i)]->StatParams;
+        params.VonIdx = r.StatsRange.Start;
+        params.BisIdx = r.StatsRange.End;
+    }
+    for (size_t k = 0; k < r.CommentBoxes.size(); ++k) Rec.Comments[k].Box = r.CommentBoxes[k];
+    for (size_t k = 0; k < r.NoteBoxes.size(); ++k)
+        if (TAudioNote* note = Rec.AudioNotes[k].get()) note->Box = r.NoteBoxes[k];
 }
 
 void ViewerWindow::UpdateScrollbar() {
     ScrollbarModel m =
-        ComputeScrollbar(View(), Rec.SampleCount(), GraphScrollbar->property("largeChange").toInt());
+        ComputeScrollbar(View(), Rec.SampleCount(), graphScrollBar->property("largeChange").toInt());
     if (m.Valid) {
-        QSignalBlocker block(GraphScrollbar);
-        GraphScrollbar->setRange(0, std::max(0, m.Max - m.PageSize));
-        GraphScrollbar->setPageStep(std::max(1, m.PageSize));
-        GraphScrollbar->setValue(m.Position);
-        GraphScrollbar->setProperty("largeChange", m.LargeChange);
+        QSignalBlocker block(graphScrollBar);
+        graphScrollBar->setRange(0, std::max(0, m.Max - m.PageSize));
+        graphScrollBar->setPageStep(std::max(1, m.PageSize));
+        graphScrollBar->setValue(m.Position);
+        graphScrollBar->setProperty("largeChange", m.LargeChange);
     }
-    StatusBox->update();
+    statusStrip->update();
 }
 
-void ViewerWindow::GraphScrollbarAction(int action) {
+void ViewerWindow::ScrollBarAction(int action) {
     // A click beside the slider moves by half a view (at most 500 samples), not by a whole page.
-    int step = GraphScrollbar->property("largeChange").toInt();
+    int step = graphScrollBar->property("largeChange").toInt();
     if (step <= 0) return;
     if (action == QAbstractSlider::SliderPageStepAdd)
-        GraphScrollbar->setSliderPosition(GraphScrollbar->value() + step);
+        graphScrollBar->setSliderPosition(graphScrollBar->value() + step);
     else if (action == QAbstractSlider::SliderPageStepSub)
-        GraphScrollbar->setSliderPosition(GraphScrollbar->value() - step);
+        graphScrollBar->setSliderPosition(graphScrollBar->value() - step);
 }
 
 void ViewerWindow::UpdateCaption() {
     setWindowTitle(Q(Rec.CaptionText()));
 }
 
-// ---- View commands ----------------------------------------------------------------------------
-
-void ViewerWindow::SetView(const ViewRange& v) {
-    if (v == View()) return;
-    Rec.ViewStart = v.Start;
-    Rec.ViewEnd = v.End;
-    RepaintGraph();
-}
-
-void ViewerWindow::RelZoomHere(int32_t centre, double factor) {
-    ViewRange v = View();
-    if (dz::RelZoomHere(v, Rec.SampleCount(), centre, factor)) SetView(v);
-}
-
-void ViewerWindow::RelZoom(double factor) {
-    ViewRange v = View();
-    if (dz::RelZoom(v, Rec.SampleCount(), factor)) SetView(v);
-}
-
-void ViewerWindow::Scroll(double fraction) {
-    ViewRange v = View();
-    if (dz::Scroll(v, Rec.SampleCount(), fraction)) SetView(v);
-}
-
-void ViewerWindow::ScrollToPos(int32_t centre) {
-    ViewRange v = View();
-    if (dz::ScrollToPos(v, Rec.SampleCount(), centre)) SetView(v);
-}
-
-void ViewerWindow::A_ViewallExecute() {
-    ViewRange v = View();
-    dz::ViewAll(v, Rec.SampleCount());
-    Rec.ViewStart = v.Start;
-    Rec.ViewEnd = v.End;
-    UpdateScrollbar();
-    RepaintGraph();
-}
-
-void ViewerWindow::A_SK_AutoExecute() {
-    ManualTop = -1;
-    RepaintGraph();
-    A_SK_Auto->setChecked(true);
-}
-
-void ViewerWindow::A_SK_ManuExecute() {
-    // The check mark follows the scale actually chosen; until the value is read it stays.
-    A_SK_Manu->setChecked(ManualTop > 0);
-    A_SK_Auto->setChecked(ManualTop <= 0);
-    QString value = ManualTop > 0 ? QString::number(ManualTop) : QString::number(Round(YTop));
-    AskInputText(this, T(13), T(14), value);
-    ManualTop = StrToInt(S(value));
-    RepaintGraph();
-    A_SK_Manu->setChecked(true);
-}
-
-void ViewerWindow::A_vonbisExecute() {
-    if (Rec.Times.empty()) return; // no recording: no range to show
-    TimeRangeDialog dialog(this);
-    const int32_t h = Rec.SampleCount() - 1;
-    dialog.SetVon(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewStart, 0, h))]);
-    dialog.SetBis(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewEnd, 0, h))]);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const TDateTime von = dialog.Von();
-    const TDateTime bis = dialog.Bis();
-    ViewRange v = View();
-    ApplyTimeRange(v, Rec.Times, von, bis);
-    Rec.ViewStart = v.Start;
-    Rec.ViewEnd = v.End;
-    RepaintGraph();
-}
-
-void ViewerWindow::A_FlankenkritExecute() {
-    RunFlKritDialog(this, Rec, [this] { RepaintGraph(); });
-}
-
-void ViewerWindow::A_EdgeExecute() {
-    A_Flankenkrit->setEnabled(A_Edge->isChecked());
-    RepaintGraph();
-}
-
 // ---- Keyboard ---------------------------------------------------------------------------------
 
-bool ViewerWindow::FormKeyDown(int key) {
+bool ViewerWindow::HandleViewKey(int key) {
     switch (key) {
     case Qt::Key_Left:
-        A_Left->trigger();
+        scrollLeftAction->trigger();
         return true;
     case Qt::Key_Right:
-        A_Right->trigger();
+        scrollRightAction->trigger();
         return true;
     case Qt::Key_Up:
-        A_Zoom_p->trigger();
+        zoomInAction->trigger();
         return true;
     case Qt::Key_Down:
-        A_Zoom_m->trigger();
+        zoomOutAction->trigger();
         return true;
     default:
         return false;
@@ -681,7 +497,7 @@ bool ViewerWindow::FormKeyDown(int key) {
 }
 
 void ViewerWindow::keyPressEvent(QKeyEvent* event) {
-    if (FormKeyDown(event->key())) {
+    if (HandleViewKey(event->key())) {
         event->accept();
         return;
     }
@@ -689,670 +505,32 @@ void ViewerWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ChannelTree || watched == ChannelTree->viewport()) {
+    if (watched == channelTree || watched == channelTree->viewport()) {
         // The tree takes no keys: arrows move the graph, letters are the window's shortcuts.
         if (event->type() == QEvent::KeyPress) {
-            FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+            HandleViewKey(static_cast<QKeyEvent*>(event)->key());
             return true;
         }
         if (event->type() == QEvent::KeyRelease) return true;
     }
-    if (watched == StatusBar1 && event->type() == QEvent::MouseButtonPress) {
-        A_vonbis->trigger();
+    if (watched == statusBar && event->type() == QEvent::MouseButtonPress) {
+        timeRangeAction->trigger();
         return true;
     }
-    if (watched == StatusBar1 && event->type() == QEvent::Resize) StatusBar1Resize();
+    if (watched == statusBar && event->type() == QEvent::Resize) LayoutStatusPanels();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void ViewerWindow::StatusBar1Resize() {
-    const int w = (StatusBar1->width() - 200) / 2;
-    StatusPanels[1]->setFixedWidth(std::max(0, w));
-    StatusPanels[2]->setFixedWidth(std::max(0, w));
+void ViewerWindow::LayoutStatusPanels() {
+    const int w = (statusBar->width() - 200) / 2;
+    statusPanels[1]->setFixedWidth(std::max(0, w));
+    statusPanels[2]->setFixedWidth(std::max(0, w));
 }
 
-// ---- Mouse over the graph ----------------------------------------------------------------------
+// ---- Help -------------------------------------------------------------------------------------
 
-namespace {
-
-// Boxes of comments and notes that were not drawn in the last paint are (-1, -1, -1, -1).
-bool BoxHit(const TRect& box, int x, int y) {
-    return box != TRect{} && box.Contains(x, y);
-}
-
-} // namespace
-
-void ViewerWindow::GraphPaintboxMouseDown(Qt::MouseButton button, int x, int y) {
-    // Without a recording (or with a single sample) there is nothing to press on.
-    if (button != Qt::LeftButton || Rec.ViewStart >= Rec.ViewEnd) return;
-    bool onComment = false;
-    for (const TDisplayedComment& c : Rec.Comments) onComment = onComment || BoxHit(c.Box, x, y);
-    bool onNote = false;
-    for (const auto& note : Rec.AudioNotes) onNote = onNote || (note && BoxHit(note->Box, x, y));
-    const int32_t mode = PressMode(onComment, onNote, A_Edge->isChecked(), y, Rec.ChannelCount());
-    Gestures.Down(x, y, mode, View());
-}
-
-void ViewerWindow::GraphPaintboxMouseMove(int x, int y, bool fromRealEvent) {
-    if (Rec.ViewStart >= Rec.ViewEnd) return;
-    MouseMoveTimer->start();
-    const int32_t idx = SampleAtXClamped(x, GraphPaintbox->width(), View());
-    if (MouseMode != mmCommentLabel) MouseIndex = idx;
-    if (MouseMode == mmIdle) return;
-    GestureView g;
-    g.Width = GraphPaintbox->width();
-    g.Height = GraphPaintbox->height();
-    g.View = View();
-    g.ChannelCount = Rec.ChannelCount();
-    g.YTop = YTop;
-    g.YBottom = YBottom;
-    g.HaveSelectedChannel = SelectedKanal(Rec) != nullptr;
-    const GestureAction a = Gestures.Move(x, y, fromRealEvent, g);
-    switch (a.What) {
-    case GestureAction::ScrollTo:
-        ScrollToPos(a.Centre);
-        GraphPaintbox->setCursor(Qt::PointingHandCursor);
-        break;
-    case GestureAction::SetThreshold: {
-        TChannel* k = SelectedKanal(Rec);
-        k->StatParams.KritArt = kritSchwelle;
-        k->StatParams.KritWert = a.Threshold;
-        GraphPaintbox->MarkerLineY = y;
-        GraphPaintbox->update();
-        // The line shows the threshold in the plot's scale; the strip moves the line freely
-        // but the cursor says which way it goes.
-        GraphPaintbox->setCursor(Qt::SplitVCursor);
-        Rec.Modified = true;
-        RepaintGraph();
-        break;
-    }
-    case GestureAction::Zoom:
-        GraphPaintbox->setCursor(Qt::SizeAllCursor);
-        RelZoomHere(a.Centre, a.Factor);
-        break;
-    case GestureAction::None:
-        break;
-    }
-}
-
-void ViewerWindow::GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y) {
-    if (button != Qt::LeftButton || Rec.ViewStart >= Rec.ViewEnd) return;
-    GraphPaintboxMouseMove(x, y, false);
-    // What the release asks for is done once the press is over, so that a dialog or another
-    // program never sees a half-finished gesture.
-    const int32_t mode = MouseMode;
-    int32_t commentAt = -1;
-    if (mode == mmCommentLabel)
-        for (const TDisplayedComment& c : Rec.Comments)
-            if (BoxHit(c.Box, x, y)) commentAt = c.Index;
-    const TAudioNote* noteHit = nullptr;
-    if (mode == mmAudioNote)
-        for (const auto& note : Rec.AudioNotes)
-            if (note && BoxHit(note->Box, x, y)) noteHit = note.get();
-    const bool hook = IsHookCode(Gestures.GestureCode);
-    AbandonGesture();
-    if (commentAt >= 0) {
-        MouseIndex = commentAt;
-        A_Comment->trigger();
-    }
-    if (noteHit) OpenAudioNote(*noteHit);
-    // The label's own dialog already opened; the hook would only open it once more.
-    if (hook && commentAt < 0) A_Comment->trigger();
-}
-
-void ViewerWindow::AbandonGesture() {
-    Gestures.Reset();
-    if (GraphPaintbox->MarkerLineY >= 0) {
-        GraphPaintbox->MarkerLineY = -1;
-        GraphPaintbox->update();
-    }
-    GraphPaintbox->unsetCursor();
-}
-
-bool ViewerWindow::OpenAudioNote(const TAudioNote& note) {
-    const std::string file = AudioNoteToOpen(note.FileName, S(LogFolder));
-    if (file.empty()) return false;
-    if (OpenWithShell)
-        OpenWithShell(Q(file));
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
-    return true;
-}
-
-void ViewerWindow::MouseMoveTimerTimer() {
-    StatusBox->update();
-    if (MouseIndex >= 0 && MouseIndex < Rec.SampleCount()) {
-        const TDateTime t = Rec.Times[static_cast<size_t>(MouseIndex)];
-        const int64_t tenths = Round(t * 24 * 36000) % 10;
-        StatusPanels[0]->setText(Q(DefaultDateTimeText(t, Fs)) + "," + QString::number(tenths));
-    }
-    GraphPaintbox->setToolTip(T(73));
-    MouseMoveTimer->stop();
-}
-
-void ViewerWindow::GraphPaintboxMouseWheel(QWheelEvent* e) {
-    if (Rec.ViewStart >= Rec.ViewEnd) return;
-    const int delta = e->angleDelta().y();
-    if (delta == 0) return;
-    const int32_t centre = SampleAtX(e->position().x(), GraphPaintbox->width(), View());
-    RelZoomHere(centre, WheelZoomFactor(View(), delta));
-}
-
-// ---- Channel tree -----------------------------------------------------------------------------
-
-void ViewerWindow::BuildChannelTree() {
-    const dz::ChannelTree tree = Rec.BuildChannelTree();
-    QSignalBlocker block(ChannelTree);
-    ChannelTree->clear();
-    const int rowH = ChannelTree->ChannelRowHeight();
-    std::vector<std::pair<QTreeWidgetItem*, bool>> expansion;
-    std::function<void(QTreeWidgetItem*, const ChannelTreeNode&)> add = [&](QTreeWidgetItem* parent,
-                                                                            const ChannelTreeNode& node) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ChannelTree);
-        item->setText(0, Q(node.Text));
-        item->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
-        item->setData(0, StatNodeRole, false);
-        // A hint with a negative width is no hint at all to the tree: the width is a token 1.
-        item->setSizeHint(0, QSize(1, rowH));
-        auto* stat = new QTreeWidgetItem(item);
-        stat->setText(0, Q(node.StatText));
-        stat->setData(0, ChannelRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Channel)));
-        stat->setData(0, StatNodeRole, true);
-        stat->setSizeHint(0, QSize(1, rowH * 10));
-        for (const auto& child : node.Children) add(item, child);
-        expansion.emplace_back(item, node.Expanded);
-    };
-    for (const auto& root : tree.Roots) add(nullptr, root);
-    for (auto& [item, expanded] : expansion) item->setExpanded(expanded);
-    Rec.ApplyChannelTree(tree);
-    // The last expanded node is the selected one.
-    QTreeWidgetItemIterator it(ChannelTree);
-    for (; *it; ++it)
-        if (!IsStatItem(*it) && Rec.IndexOf(ChannelOfItem(*it)) == Rec.SelectedChannel &&
-            Rec.SelectedChannel >= 0) {
-            ChannelTree->setCurrentItem(*it);
-            break;
-        }
-}
-
-void ViewerWindow::ChannelTreeSelectionChanged() {
-    QList<QTreeWidgetItem*> selected = ChannelTree->selectedItems();
-    if (selected.isEmpty()) return;
-    Rec.SelectedChannel = Rec.IndexOf(ChannelOfItem(selected.first()));
-}
-
-void ViewerWindow::ChannelTreeClick() {
-    if (!A_Edge->isChecked()) return;
-    QTreeWidgetItem* hit = nullptr;
-    for (QTreeWidgetItemIterator it(ChannelTree); *it; ++it)
-        if ((*it)->isSelected() && (*it)->text(0).contains(QStringLiteral("STAT"))) {
-            hit = *it;
-            break;
-        }
-    if (!hit) return;
-    hit->setSelected(false);
-    if (hit->parent()) ChannelTree->setCurrentItem(hit->parent());
-    int32_t number = -1;
-    if (!TryStrToInt(S(hit->text(0).mid(4, 10)), number)) number = -1;
-    if (number >= 0) {
-        Rec.SelectedChannel = number;
-        A_Flankenkrit->setEnabled(true);
-        A_Flankenkrit->trigger();
-    }
-}
-
-void ViewerWindow::ChannelTreeExpanded(QTreeWidgetItem* item) {
-    ChannelTree->setCurrentItem(item);
-    const int32_t k = Rec.IndexOf(ChannelOfItem(item));
-    if (k >= 0 && k < MaxChannels) {
-        Rec.ChannelShown[static_cast<size_t>(k)] = true;
-        RepaintGraph();
-    }
-}
-
-void ViewerWindow::ChannelTreeCollapsed(QTreeWidgetItem* item) {
-    const int32_t k = Rec.IndexOf(ChannelOfItem(item));
-    if (k >= 0 && k < MaxChannels) {
-        Rec.ChannelShown[static_cast<size_t>(k)] = false;
-        RepaintGraph();
-    }
-}
-
-void ViewerWindow::DrawChannelNode(QPainter& p, const QRect& row, QTreeWidgetItem* item, const QRect& textRect) {
-    TChannel* c = ChannelOfItem(item);
-    const int32_t index = Rec.IndexOf(c);
-    QFont font = ChannelTree->font();
-    if (IsStatItem(item)) {
-        int32_t k = -1;
-        if (!TryStrToInt(S(item->text(0).mid(4)), k)) k = -1;
-        font.setBold(k == Rec.SelectedChannel);
-        p.setFont(font);
-        DrawStats(p, row.adjusted(0, 0, 0, -1), Rec, k, Fs);
-        return;
-    }
-    if (index < 0) return;
-    p.fillRect(row, ColorOf(c->Color));
-    const int level = ChannelTree->LevelOf(item);
-    const QPoint centre = ChannelTree->ArrowCentre(row, level);
-    const int cx = centre.x(), cy = centre.y();
-    QPoint pts[3];
-    if (item->isExpanded()) {
-        pts[0] = QPoint(cx - 4, cy - 2);
-        pts[1] = QPoint(cx + 4, cy - 2);
-        pts[2] = QPoint(cx, cy + 2);
-    } else {
-        pts[0] = QPoint(cx - 2, cy - 4);
-        pts[1] = QPoint(cx - 2, cy + 4);
-        pts[2] = QPoint(cx + 2, cy);
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, 1));
-    const QPoint shadow[4] = {pts[0] + QPoint(1, 1), pts[1] + QPoint(1, 1), pts[2] + QPoint(1, 1),
-                              pts[0] + QPoint(1, 1)};
-    p.drawPolyline(shadow, 4);
-    p.setPen(QPen(Qt::white, 1));
-    const QPoint outline[4] = {pts[0], pts[1], pts[2], pts[0]};
-    p.drawPolyline(outline, 4);
-    const bool statSelected = item->childCount() > 0 && item->child(0)->isSelected();
-    font.setBold(item->isSelected() || statSelected);
-    p.setFont(font);
-    const QString name = item->text(0);
-    const int tx = std::max(textRect.x(), centre.x() + 8) + 2;
-    const int ty = row.y() + (row.height() - p.fontMetrics().height()) / 2;
-    p.setPen(Qt::black);
-    TextOut(p, tx + 1, ty + 1, name);
-    p.setPen(Qt::white);
-    TextOut(p, tx, ty, name);
-}
-
-void ViewerWindow::PopupMenu2Popup() {
-    if (Rec.SelectedChannel < 0) return;
-    TChannel* c = Rec.Channel(Rec.SelectedChannel);
-    if (!c) return;
-    const char u = c->UnitCode;
-    A_TeslaGaus->setVisible(u == 'B' || u == 'b');
-    A_HFumrechnen->setVisible(u == 'U' || u == 'u');
-    A_KEinheit->setVisible(u != 'U' && u != 'u');
-    HFMenuItem->setEnabled(u == 'P');
-}
-
-// ---- Files ------------------------------------------------------------------------------------
-
-void ViewerWindow::LoadFile(const QString& path) {
-    if (loading_) return;
-    loading_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{loading_};
-    Guarded([&] {
-        const std::string name = S(path);
-        LastOpenFolder = path;
-        if (!IsMultiPointFileName(name)) ForgetRecordingPositions();
-        if (IsMultiPointFileName(name)) {
-            // Multi-point files belong to their own window.
-            if (OpenMPMFile) OpenMPMFile(path);
-            return;
-        }
-        LoadOutcome outcome = LoadOutcome::Loaded;
-        try {
-            WaitCursor wait;
-            ViewerProgress progress(this, T(20), T(20) + " " + path);
-            LoadOptions options;
-            options.Progress = [&](double f) { progress.Update(f); };
-            outcome = LoadLog(Rec, name, options);
-        } catch (const std::exception&) {
-            // Whatever the reader left (an empty recording after a bad row) is shown as it is.
-            BuildChannelTree();
-            RepaintGraph();
-            UpdateCaption();
-            throw;
-        }
-        switch (outcome) {
-        case LoadOutcome::MultiPointFile:
-            if (OpenMPMFile) OpenMPMFile(path);
-            return;
-        case LoadOutcome::ZlgFile:
-            Rec.FileName = name;
-            return;
-        case LoadOutcome::InvalidFile:
-            RepaintGraph();
-            QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
-            return;
-        case LoadOutcome::Loaded:
-            break;
-        }
-        LogFolder = Q(ExtractFilePath(name));
-        UpdateScrollbar();
-        A_Save->setEnabled(true);
-        A_SaveAs->setEnabled(true);
-        makestats(Rec, true, GraphPaintbox->width());
-        BuildChannelTree();
-        RepaintGraph();
-        Rec.Modified = false;
-        UpdateCaption();
-    });
-}
-
-void ViewerWindow::ForgetRecordingPositions() {
-    // What pointed into the recording that is being replaced points nowhere now.
-    AbandonGesture();
-    K_loesch->setProperty("tag", -1);
-    LogFolder.clear();
-}
-
-bool ViewerWindow::AskSaveIfModified() {
-    if (!Rec.Modified) return true;
-    switch (AskSaveQuestion(this)) {
-    case 7:
-        return true;
-    case 6:
-        return SaveRecording();
-    default:
-        return false;
-    }
-}
-
-void ViewerWindow::File_OpenClick() {
-    if (!AskSaveIfModified()) return;
-    QString chosen;
-    int counted = 0;
-    for (const QString& arg : CommandLineFiles)
-        if (!arg.isEmpty() && FileExists(S(arg))) {
-            chosen = arg;
-            ++counted;
-        }
-    if (counted == 0) {
-        chosen = QFileDialog::getOpenFileName(
-            this, T(75), LastOpenFolder,
-            QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG);;* (*)"));
-        if (chosen.isEmpty()) return;
-    }
-    LastOpenFolder = chosen;
-    if (FileExists(S(chosen))) LoadFile(chosen);
-}
-
-bool ViewerWindow::SaveRecording() {
-    if (Rec.ViewStart >= Rec.ViewEnd) return false;
-    if (UpperCase(ExtractFileExt(Rec.FileName)) == ".ZLG") {
-        // Nothing can be written in the ZLG kind; say so instead of pretending to have saved.
-        QMessageBox::information(this, QStringLiteral("DEZire"), T(312).replace(QStringLiteral("%0"), T(33)));
-        return false;
-    }
-    SaveOutcome outcome = SaveOutcome::NothingToSave;
-    try {
-        WaitCursor wait;
-        ViewerProgress progress(this, T(24), T(24));
-        outcome = SaveLog(Rec, Rec.FileName, [&](double f) { progress.Update(f); });
-    } catch (const std::exception& e) {
-        ReportError(e);
-        return false;
-    }
-    if (outcome != SaveOutcome::Saved) return false;
-    Rec.Modified = false;
-    return true;
-}
-
-void ViewerWindow::A_SaveExecute() {
-    SaveRecording();
-}
-
-void ViewerWindow::A_SaveAsExecute() {
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters({QStringLiteral("*.txt (*.txt)"), QStringLiteral("ZLG (*.zlg)")});
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!Rec.FileName.empty()) dialog.selectFile(Q(Rec.FileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    Rec.FileName = S(dialog.selectedFiles().first());
-    UpdateCaption();
-    SaveRecording();
-}
-
-void ViewerWindow::A_QuitExecute() {
-    close();
-}
-
-void ViewerWindow::closeEvent(QCloseEvent* event) {
-    // The window stays open when the user cancels or a chosen save did not complete.
-    if (AskSaveIfModified())
-        event->accept();
-    else
-        event->ignore();
-}
-
-// ---- Other commands ---------------------------------------------------------------------------
-
-void ViewerWindow::A_AboutExecute() {
+void ViewerWindow::ShowAboutWindow() {
     if (ShowAbout) ShowAbout(this);
-}
-
-void ViewerWindow::A_GSMeinlesenExecute() {
-    QString chosen = QFileDialog::getOpenFileName(this);
-    if (chosen.isEmpty()) return;
-    QString folder = Q(ExtractFilePath(Rec.FileName));
-    if (folder.endsWith('/')) folder.chop(1);
-    QMessageBox::information(this, QStringLiteral("DEZire"), folder + "\\" + QFileInfo(chosen).fileName());
-}
-
-void ViewerWindow::A_CopyImageExecute() {
-    QGuiApplication::clipboard()->setImage(GraphPaintbox->Bitmap);
-}
-
-void ViewerWindow::A_CopyAllExecute() {
-    WaitCursor wait;
-    PictureContext ctx = MakePictureContext();
-    QImage img = RenderCopyAll(Rec, ctx, Panel1->width(), RightPanel->width());
-    if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
-}
-
-void ViewerWindow::A_CopyHistoExecute() {
-    PictureContext ctx = MakePictureContext();
-    makestats(Rec, true, GraphPaintbox->width());
-    QImage img = RenderCopyHistograms(Rec, ctx, Panel1->width());
-    if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
-}
-
-PictureContext ViewerWindow::MakePictureContext() const {
-    PictureContext ctx;
-    ctx.Edges = A_Edge->isChecked();
-    ctx.WhiteBackground = A_schraffierung->isChecked();
-    ctx.ManualTop = ManualTop;
-    ctx.Fs = Fs;
-    ctx.Font = GraphPaintbox->font();
-    return ctx;
-}
-
-void ViewerWindow::A_SettimeExecute() {
-    ClockCorrection c = CorrectClock(Rec, Fs);
-    if (!c.Found)
-        QMessageBox::information(this, QStringLiteral("DEZire"), Q(c.Message));
-    else
-        RepaintGraph();
-    setWindowTitle(Q(c.Caption));
-}
-
-namespace {
-
-std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
-    return TextLines(S(memo->toPlainText()));
-}
-
-QString JoinedLines(const std::vector<std::string>& lines) {
-    QStringList list;
-    for (const std::string& l : lines) list.push_back(Q(l));
-    return list.join('\n');
-}
-
-// A comment's text as one menu line: breaks as blanks, '&' not taken as a mnemonic.
-QString MenuText(const std::string& s) {
-    QString t = Q(s);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    t.replace(QChar('\r'), QChar(' '));
-    t.replace(QChar('\n'), QChar(' '));
-    t.replace(QChar('&'), QStringLiteral("&&"));
-    return t;
-}
-
-} // namespace
-
-// ---- Comments and title -------------------------------------------------------------------------
-
-void ViewerWindow::A_CommentExecute() {
-    const int32_t idx = MouseIndex;
-    // A position of an earlier, longer recording (or none at all) carries no comment.
-    if (!IsCommentIndex(Rec, idx)) return;
-    MultiLineInputDialog dialog(this);
-    dialog.textEdit->setPlainText(JoinedLines(CommentEditorLines(Rec, idx)));
-    dialog.setWindowTitle(T(15));
-    if (dialog.exec() == QDialog::Accepted) StoreComment(Rec, idx, MemoLines(dialog.textEdit));
-    RepaintGraph();
-}
-
-void ViewerWindow::PopupMenuPPopup() {
-    const int32_t k = NearestComment(Rec, MouseIndex);
-    K_loesch->setVisible(k >= 0);
-    K_loesch->setProperty("tag", -1);
-    if (k < 0) return;
-    const TDisplayedComment& c = Rec.Comments[static_cast<size_t>(k)];
-    K_loesch->setProperty("tag", c.Index);
-    K_loesch->setText(MenuText(CommentDisplayText(c.Text)) + " " + T(22));
-}
-
-void ViewerWindow::K_loeschClick() {
-    const int32_t tag = K_loesch->property("tag").toInt();
-    // -1: no comment was offered (or the offer belonged to a recording loaded since).
-    if (tag < 0) return;
-    MouseIndex = tag;
-    DeleteCommentsAt(Rec, tag);
-    RepaintGraph();
-}
-
-void ViewerWindow::A_DeleteVisibleCommentsExecute() {
-    DeleteVisibleComments(Rec);
-    RepaintGraph();
-}
-
-void ViewerWindow::A_UeberschriftExecute() {
-    // A title needs a recording to belong to (and to be saved with).
-    if (Rec.ViewStart >= Rec.ViewEnd) return;
-    MultiLineInputDialog dialog(this);
-    dialog.textEdit->setPlainText(JoinedLines(TitleEditorLines(Rec)));
-    dialog.setWindowTitle(T(15));
-    if (dialog.exec() == QDialog::Accepted) StoreTitle(Rec, MemoLines(dialog.textEdit));
-    RepaintGraph();
-}
-
-// ---- Channel commands ---------------------------------------------------------------------------
-
-void ViewerWindow::ChannelsChanged() {
-    BuildChannelTree();
-    RepaintGraph();
-}
-
-void ViewerWindow::ShowRefusal(const std::exception& e) {
-    QMessageBox::information(this, QStringLiteral("DEZire"), Q(e.what()));
-}
-
-void ViewerWindow::A_TeslaGausExecute() {
-    if (!TeslaGaus(Rec, TeslaGausDirection)) return;
-    A_TeslaGaus->setText(Q(TeslaGausDirection.Caption()));
-    A_TeslaGaus->setProperty("tag", TeslaGausDirection.Tag);
-    ChannelsChanged();
-}
-
-void ViewerWindow::A_HFumrechnenExecute() {
-    try {
-        if (RunHFumrechnen(this, Rec, Fs)) ChannelsChanged();
-    } catch (const EOperationRefused& e) {
-        ShowRefusal(e);
-    }
-}
-
-void ViewerWindow::HFMenuItemClick() {
-    try {
-        if (PowerDensityToFieldStrength(Rec)) ChannelsChanged();
-    } catch (const EOperationRefused& e) {
-        ShowRefusal(e);
-    }
-}
-
-void ViewerWindow::A_KEinheitExecute() {
-    try {
-        if (RunEinheitenDialog(this, Rec, Fs)) ChannelsChanged();
-    } catch (const EOperationRefused& e) {
-        ShowRefusal(e);
-    }
-}
-
-void ViewerWindow::A_KanaelesummierenExecute() {
-    try {
-        if (Kanaelesummieren(Rec)) ChannelsChanged();
-    } catch (const EOperationRefused& e) {
-        ShowRefusal(e);
-    }
-}
-
-void ViewerWindow::A_KDeleteExecute() {
-    const TChannel* k = SelectedKanal(Rec);
-    if (!k) return;
-    const int32_t index = Rec.SelectedChannel;
-    QString question = T(18);
-    question.replace(QStringLiteral("%0"), Q(k->DisplayName()));
-    if (QMessageBox::question(this, T(17), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-        QMessageBox::Yes)
-        return;
-    if (KDelete(Rec, index)) ChannelsChanged();
-}
-
-void ViewerWindow::A_KRenameExecute() {
-    const TChannel* k = SelectedKanal(Rec);
-    if (!k) return;
-    const int32_t index = Rec.SelectedChannel;
-    QString name = Q(k->DisplayName());
-    // Cancel leaves the channel as it is.
-    if (!AskInputText(this, T(19), T(19), name)) return;
-    if (KRename(Rec, index, S(name))) ChannelsChanged();
-}
-
-void ViewerWindow::A_KFarbeaendernExecute() {
-    TChannel* k = SelectedKanal(Rec);
-    if (!k) return;
-    const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(303));
-    // The selected channel may have changed while the dialog was open; it is looked up again.
-    k = SelectedKanal(Rec);
-    if (!chosen.isValid() || !k) return;
-    k->Color = static_cast<TColor>(chosen.red()) | static_cast<TColor>(chosen.green()) << 8 |
-               static_cast<TColor>(chosen.blue()) << 16;
-    ChannelTree->viewport()->update();
-    RepaintGraph();
-}
-
-// ---- Clipboard ----------------------------------------------------------------------------------
-
-void ViewerWindow::A_CopyHistoDateExecute() {
-    QGuiApplication::clipboard()->setText(Q(HistogramText(Rec, ShownChannelIndices(Rec), Fs)));
-}
-
-// ---- Other windows ------------------------------------------------------------------------------
-
-void ViewerWindow::A_WertetabelleExecute() {
-    auto* table = qobject_cast<ValueTableWindow*>(ValueTableForm.data());
-    if (!table) {
-        table = new ValueTableWindow(this);
-        table->SetFormatSettings(Fs);
-        ValueTableForm = table;
-    }
-    table->SetRecording(&Rec);
-    table->BuildTable();
-    table->show();
-    table->raise();
-    table->activateWindow();
-}
-
-void ViewerWindow::A_KMLerzeugen2Execute() {
-    dz::A_KMLerzeugen2Execute(this, Rec, Fs);
 }
 
 } // namespace dz

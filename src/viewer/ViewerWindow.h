@@ -5,8 +5,9 @@
 #include "base/FormatSettings.h"
 #include "recording/Recording.h"
 #include "viewer/Gestures.h"
-#include "viewer/ViewerPictures.h"
 #include "viewer/ViewRange.h"
+#include "viewer/ViewerDelays.h"
+#include "viewer/ViewerPictures.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,13 +28,14 @@ class QTreeWidgetItem;
 namespace dz {
 
 class ChannelTreeWidget;
+struct GraphResult;
 class GraphWidget;
 class StatusStrip;
 
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit ViewerWindow(QWidget* parent = nullptr);
+    explicit ViewerWindow(QWidget* parent = nullptr, const ViewerDelays& delays = {});
     ~ViewerWindow() override;
 
     // ---- The recording and the view --------------------------------------------------------
@@ -49,8 +51,8 @@ public:
     TeslaGausState TeslaGausDirection;
     // The folder the open log was read from; its audio notes live there.
     QString LogFolder;
-    // The value table window; refreshed after every repaint through its slot Refresh().
-    QPointer<QWidget> ValueTableForm;
+    // The value table window; a repaint rebuilds it while it is visible.
+    QPointer<QWidget> valueTableWindow;
     FormatSettings Fs;
 
     // ---- Commands the start window uses ----------------------------------------------------
@@ -59,7 +61,8 @@ public:
     // The unsaved-changes question when the recording is modified: false when the user cancels
     // or the chosen save did not complete.
     bool AskSaveIfModified();
-    void File_OpenClick();
+    // The open command: loads the command line's file when one exists, else asks for a file.
+    void OpenFile();
     // Command-line parameters that the open command loads instead of showing its dialog.
     QStringList CommandLineFiles;
     // Opens a multi-point file in its own window (set by whoever provides that window).
@@ -70,161 +73,167 @@ public:
     std::function<void(const QString&)> OpenWithShell;
     QString LastOpenFolder;
 
-    // ---- Repaint ---------------------------------------------------------------------------
+    // ---- Repaint (ViewerWindow.cpp) -----------------------------------------------------------
     // Asks for a repaint when the program is next idle; many requests give one repaint.
     void RepaintGraph();
     // Performs a pending repaint now (tests, pictures that need the current state).
     void FlushRepaint();
     bool RepaintPending() const;
+    // Graph paints since the window opened.
+    int PaintCount() const { return paintCount_; }
     void UpdateScrollbar();
     void UpdateCaption();
-    void BuildChannelTree();
+    void ShowAboutWindow();
+    // Arrow keys anywhere in the window move and zoom the graph; true when `key` was one of them.
+    bool HandleViewKey(int key);
 
-    // ---- View commands ---------------------------------------------------------------------
+    // ---- View commands (ViewerViewCommands.cpp) ----------------------------------------------
     ViewRange View() const { return {Rec.ViewStart, Rec.ViewEnd}; }
     void SetView(const ViewRange& v);
     void RelZoom(double factor);
     void RelZoomHere(int32_t centre, double factor);
     void Scroll(double fraction);
     void ScrollToPos(int32_t centre);
+    void ZoomIn() { RelZoom(ZoomInFactor); }
+    void ZoomOut() { RelZoom(ZoomOutFactor); }
+    void ScrollLeft() { Scroll(-ScrollStep); }
+    void ScrollRight() { Scroll(ScrollStep); }
+    void ViewAll();
+    void UseAutomaticScale();
+    void AskManualScale();
+    void AskTimeRange();
+    void EdgeDisplayToggled();
+    void EditEdgeCriteria();
+    void WhiteBackgroundToggled() { RepaintGraph(); }
 
-    // ---- Action handlers -------------------------------------------------------------------
-    void A_Zoom_pExecute() { RelZoom(ZoomInFactor); }
-    void A_Zoom_mExecute() { RelZoom(ZoomOutFactor); }
-    void A_LeftExecute() { Scroll(-ScrollStep); }
-    void A_RightExecute() { Scroll(ScrollStep); }
-    void A_ViewallExecute();
-    void A_QuitExecute();
-    void A_SaveExecute();
+    // ---- File commands (ViewerFileCommands.cpp) ----------------------------------------------
+    void Save();
     // Save with the outcome: true when the file was written.
     bool SaveRecording();
-    void A_SaveAsExecute();
-    void A_SK_AutoExecute();
-    void A_SK_ManuExecute();
-    void A_vonbisExecute();
-    void A_EdgeExecute();
-    void A_schraffierungExecute() { RepaintGraph(); }
-    void A_AboutExecute();
-    void A_GSMeinlesenExecute();
-    void A_CopyImageExecute();
-    void A_CopyAllExecute();
-    void A_CopyHistoExecute();
-    void A_SettimeExecute();
-    PictureContext MakePictureContext() const;
-    void A_CommentExecute();
-    void K_loeschClick();
-    void A_UeberschriftExecute();
-    void A_DeleteVisibleCommentsExecute();
-    void A_FlankenkritExecute();
-    void A_CopyHistoDateExecute();
-    void A_KDeleteExecute();
-    void A_KRenameExecute();
-    void A_KEinheitExecute();
-    void A_TeslaGausExecute();
-    void A_KanaelesummierenExecute();
-    void A_HFumrechnenExecute();
-    void A_KFarbeaendernExecute();
-    void A_KMLerzeugen2Execute();
-    void A_WertetabelleExecute();
-    void HFMenuItemClick();
+    void SaveAs();
+    void Quit();
+    void ReadGsmFile();
     // Commands without behaviour; they exist so the action list is complete.
-    void A_PlayExecute() {}
-    void A_PrintExecute() {}
-    void PopupMenu2Popup();
-    void PopupMenuPPopup();
+    void Play() {}
+    void Print() {}
+
+    // ---- Pictures, texts and other windows (ViewerExportCommands.cpp) ------------------------
+    void CopyGraph();
+    void CopyAll();
+    void CopyHistograms();
+    void CopyHistogramData();
+    PictureContext MakePictureContext() const;
+    void ExportKml();
+    void ShowValueTable();
+
+    // ---- Comments and title (ViewerCommentCommands.cpp) --------------------------------------
+    // Offers the comment nearest to the mouse for deletion in the graph's context menu.
+    void PrepareGraphMenu();
+    void EditComment();
+    void DeleteOfferedComment();
+    void DeleteVisibleComments();
+    void EditTitle();
+    void SetTimeFromComment();
+
+    // ---- Channel tree and channel commands (ViewerChannelCommands.cpp) -----------------------
+    void BuildChannelTree();
     // After every change of the channel list: the tree is rebuilt and the graph repainted.
     void ChannelsChanged();
+    void ChannelTreeSelectionChanged();
+    void ChannelTreeClicked();
+    void ChannelTreeExpanded(QTreeWidgetItem* item);
+    void ChannelTreeCollapsed(QTreeWidgetItem* item);
+    // Shows the conversions that fit the selected channel's unit.
+    void PrepareChannelMenu();
+    void DeleteChannel();
+    void RenameChannel();
+    void ConvertUnits();
+    void SwitchTeslaGauss();
+    void SumChannels();
+    void ConvertHfVoltage();
+    void ConvertPowerDensity();
+    void ChangeChannelColour();
 
-    // ---- Mouse over the graph (paint-box pixels) -------------------------------------------
-    void GraphPaintboxMouseDown(Qt::MouseButton button, int x, int y);
+    // ---- Mouse over the graph, in graph-widget pixels (ViewerMouse.cpp) -----------------------
+    void GraphMouseDown(Qt::MouseButton button, int x, int y);
     // `fromRealEvent` false: the release's call, which is never ignored as too short.
-    void GraphPaintboxMouseMove(int x, int y, bool fromRealEvent = true);
-    void GraphPaintboxMouseUp(Qt::MouseButton button, int x, int y);
-    void MouseMoveTimerTimer();
+    void GraphMouseMove(int x, int y, bool fromRealEvent = true);
+    void GraphMouseUp(Qt::MouseButton button, int x, int y);
+    // The time under the mouse into the first status panel, once the mouse rests.
+    void ShowHoverReadOut();
     // Opens an audio note's sound file when it may be opened (a .wav file of the log's folder
     // that is a RIFF/WAVE file); false when refused.
     bool OpenAudioNote(const TAudioNote& note);
 
-    // ---- Tree events -----------------------------------------------------------------------
-    void ChannelTreeSelectionChanged();
-    void ChannelTreeClick();
-    void ChannelTreeExpanded(QTreeWidgetItem* item);
-    void ChannelTreeCollapsed(QTreeWidgetItem* item);
-    // Arrow keys anywhere in the window move and zoom the graph.
-    bool FormKeyDown(int key);
-
     // ---- Controls --------------------------------------------------------------------------
-    QWidget* Panel1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    ChannelTreeWidget* ChannelTree = nullptr;
-    QSplitter* Splitter = nullptr;
-    QWidget* RightPanel = nullptr;
-    QScrollBar* GraphScrollbar = nullptr;
-    GraphWidget* GraphPaintbox = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
-    StatusStrip* StatusBox = nullptr;
-    QTimer* IdleTimer1 = nullptr;
-    QTimer* MouseMoveTimer = nullptr;
+    QWidget* treePanel = nullptr;
+    QGroupBox* channelGroupBox = nullptr;
+    ChannelTreeWidget* channelTree = nullptr;
+    QSplitter* splitter = nullptr;
+    QWidget* graphPanel = nullptr;
+    QScrollBar* graphScrollBar = nullptr;
+    GraphWidget* graphWidget = nullptr;
+    QStatusBar* statusBar = nullptr;
+    QLabel* statusPanels[3] = {nullptr, nullptr, nullptr};
+    StatusStrip* statusStrip = nullptr;
+    QTimer* idleRepaintTimer = nullptr;
+    QTimer* hoverReadOutTimer = nullptr;
 
-    QMenu* M_Datei = nullptr;
-    QMenu* M_Edit = nullptr;
-    QMenu* M_Ansicht = nullptr;
-    QMenu* M_YSkalierung = nullptr;
-    QMenu* M_Kanal = nullptr;
-    QMenu* M_Extras = nullptr;
-    QMenu* M_Hilfe = nullptr;
-    QMenu* PopupMenuP = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* K_loesch = nullptr;
-    QAction* MenuItem44 = nullptr;
-    QAction* HFMenuItem = nullptr;
-    QAction* ZeitSetzenItem = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* scaleMenu = nullptr;
+    QMenu* channelMenu = nullptr;
+    QMenu* extrasMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    QMenu* graphContextMenu = nullptr;
+    QMenu* channelContextMenu = nullptr;
+    QAction* deleteCommentAction = nullptr;
+    QAction* potentialPlaceholderAction = nullptr;
+    QAction* powerToFieldStrengthAction = nullptr;
+    QAction* setTimeAction = nullptr;
 
-    QAction* A_Open = nullptr;
-    QAction* A_Zoom_p = nullptr;
-    QAction* A_Zoom_m = nullptr;
-    QAction* A_Left = nullptr;
-    QAction* A_Right = nullptr;
-    QAction* A_Quit = nullptr;
-    QAction* A_Comment = nullptr;
-    QAction* A_Save = nullptr;
-    QAction* A_SaveAs = nullptr;
-    QAction* A_Print = nullptr;
-    QAction* A_CopyImage = nullptr;
-    QAction* A_Findoddities = nullptr;
-    QAction* A_About = nullptr;
-    QAction* A_Viewall = nullptr;
-    QAction* A_CopyHisto = nullptr;
-    QAction* A_SK_Auto = nullptr;
-    QAction* A_CopyAll = nullptr;
-    QAction* A_SK_Manu = nullptr;
-    QAction* A_FindEdges = nullptr;
-    QAction* A_Edge = nullptr;
-    QAction* A_DeleteVisibleComments = nullptr;
-    QAction* A_KDelete = nullptr;
-    QAction* A_KRename = nullptr;
-    QAction* A_KEinheit = nullptr;
-    QAction* A_Flankenkrit = nullptr;
-    QAction* A_TeslaGaus = nullptr;
-    QAction* A_vonbis = nullptr;
-    QAction* A_Ueberschrift = nullptr;
-    QAction* A_CopyHistoDate = nullptr;
-    QAction* A_KMLerzeugen = nullptr;
-    QAction* A_KMLerzeugen2 = nullptr;
-    QAction* A_schraffierung = nullptr;
-    QAction* A_KFarbeaendern = nullptr;
-    QAction* A_GSMeinlesen = nullptr;
-    QAction* A_Kanaelesummieren = nullptr;
-    QAction* A_HFumrechnen = nullptr;
-    QAction* A_Play = nullptr;
-    QAction* A_Wertetabelle = nullptr;
-    QAction* A_PotentialA = nullptr;
+    QAction* openAction = nullptr;
+    QAction* zoomInAction = nullptr;
+    QAction* zoomOutAction = nullptr;
+    QAction* scrollLeftAction = nullptr;
+    QAction* scrollRightAction = nullptr;
+    QAction* quitAction = nullptr;
+    QAction* commentAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* printAction = nullptr;
+    QAction* copyGraphAction = nullptr;
+    QAction* markOdditiesAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* viewAllAction = nullptr;
+    QAction* copyHistogramsAction = nullptr;
+    QAction* autoScaleAction = nullptr;
+    QAction* copyAllAction = nullptr;
+    QAction* manualScaleAction = nullptr;
+    QAction* edgeStudiesAction = nullptr;
+    QAction* edgeDisplayAction = nullptr;
+    QAction* deleteVisibleCommentsAction = nullptr;
+    QAction* deleteChannelAction = nullptr;
+    QAction* renameChannelAction = nullptr;
+    QAction* convertUnitsAction = nullptr;
+    QAction* edgeCriteriaAction = nullptr;
+    QAction* teslaGaussAction = nullptr;
+    QAction* timeRangeAction = nullptr;
+    QAction* titleAction = nullptr;
+    QAction* copyHistogramDataAction = nullptr;
+    QAction* kmlFileAction = nullptr;
+    QAction* kmlExportAction = nullptr;
+    QAction* whiteBackgroundAction = nullptr;
+    QAction* channelColourAction = nullptr;
+    QAction* readGsmAction = nullptr;
+    QAction* sumChannelsAction = nullptr;
+    QAction* hfVoltageAction = nullptr;
+    QAction* playAction = nullptr;
+    QAction* valueTableAction = nullptr;
+    QAction* potentialAction = nullptr;
     // Every action in the order of the action list.
-    QList<QAction*> ActionList1;
-
-    // Paints the channel rows and statistics rows of the tree.
-    void DrawChannelNode(class QPainter& p, const QRect& row, QTreeWidgetItem* item, const QRect& textRect);
+    QList<QAction*> actionTable;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -232,21 +241,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void CreateControls();
     void CreateActions();
     void CreateMenus();
-    void RepaintGraph_();
-    void IdleTimer1Timer();
-    void GraphScrollbarAction(int action);
-    void GraphPaintboxMouseWheel(class QWheelEvent* e);
+    void PaintGraphNow();
+    // Keeps what the mouse and the statistics need from a screen paint.
+    void KeepFromPaint(const GraphResult& r);
+    void IdleRepaint();
+    void ScrollBarAction(int action);
+    void GraphWheel(class QWheelEvent* e);
     void ShowRefusal(const std::exception& e);
     void ForgetRecordingPositions();
     // Ends a press without what its release would do.
     void AbandonGesture();
-    void StatusBar1Resize();
+    void LayoutStatusPanels();
     void ReportError(const std::exception& e);
     // Runs a handler; errors go to the standard error report.
     void Guarded(const std::function<void()>& f);
+    ViewerDelays delays_;
+    int paintCount_ = 0;
     bool loading_ = false;
 };
 

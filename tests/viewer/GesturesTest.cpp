@@ -1,5 +1,7 @@
 #include "viewer/Gestures.h"
 
+#include "recording/Recording.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -263,4 +265,22 @@ TEST(Gestures, CommentAndNotePressesOnlyRecord) {
     idle.t.MouseMode = mmIdle;
     idle.Walk("AA");
     EXPECT_EQ(idle.t.GestureCount(), 1);
+}
+
+TEST(Gestures, HitsOnCommentLabelsAndAudioNotes) {
+    TRecording rec;
+    rec.Comments.push_back({"Ca", TRect{10, 10, 50, 30}, 4});
+    rec.Comments.push_back({"Cb", TRect{}, 6}); // not drawn
+    rec.Comments.push_back({"Cc", TRect{40, 20, 80, 40}, 8});
+    rec.AudioNotes.push_back(nullptr);
+    rec.AudioNotes.push_back(std::make_unique<TAudioNote>());
+    rec.AudioNotes.back()->Box = TRect{100, 50, 140, 70};
+    EXPECT_EQ(CommentLabelAt(rec, 10, 10), 0);  // edges belong to the box
+    EXPECT_EQ(CommentLabelAt(rec, 45, 25), 2);  // overlap: the last one
+    EXPECT_EQ(CommentLabelAt(rec, -1, -1), -1); // the box of what was not drawn never hits
+    EXPECT_EQ(CommentLabelAt(rec, 90, 25), -1);
+    EXPECT_EQ(AudioNoteAt(rec, 120, 60), rec.AudioNotes[1].get());
+    EXPECT_EQ(AudioNoteAt(rec, 120, 71), nullptr);
+    rec.AudioNotes[1]->Box = TRect{};
+    EXPECT_EQ(AudioNoteAt(rec, -1, -1), nullptr);
 }

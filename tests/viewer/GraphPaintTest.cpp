@@ -2,6 +2,8 @@
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "recording/Recording.h"
+#include "viewer/GraphAnnotations.h"
+#include "viewer/GraphAxes.h"
 #include "viewer/StatusPaint.h"
 
 #include <QFontMetrics>
@@ -121,10 +123,12 @@ TEST(PaintGraph, CommentsAtTheViewEndsAreNotDrawn) {
     for (int idx : {1, 2, 3}) rec->Comments.push_back({"CMark", TRect{}, idx});
     rec->Comments.push_back({"Xnot drawn", TRect{}, 2});
     Picture pic = Paint(*rec);
-    EXPECT_EQ(rec->Comments[0].Box, TRect{});
-    EXPECT_EQ(rec->Comments[2].Box, TRect{});
-    EXPECT_EQ(rec->Comments[3].Box, TRect{});
-    const TRect b = rec->Comments[1].Box;
+    const std::vector<TRect>& boxes = pic.result.CommentBoxes;
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0], TRect{});
+    EXPECT_EQ(boxes[2], TRect{});
+    EXPECT_EQ(boxes[3], TRect{});
+    const TRect b = boxes[1];
     ASSERT_NE(b, TRect{});
     EXPECT_NEAR((b.Left + b.Right) / 2, kW / 2, 2);
     EXPECT_EQ(b.Top, pic.result.Plot.top() + 6);
@@ -198,9 +202,9 @@ TEST(DrawAudioNote, NarrowBoxIsWidened) {
     QImage img(200, 100, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    DrawAudioNote(p, note, QRect(100, 20, 5, 20), 1, 2, true, QColor(0xEF, 0xEF, 0xEF));
-    EXPECT_EQ(note.Box.Right, 100 + 20 - 1);
-    EXPECT_LT(note.Box.Left, 100 - 15); // the play button in front of the box
+    const TRect box = DrawAudioNote(p, note, QRect(100, 20, 5, 20), 1, 2, true, QColor(0xEF, 0xEF, 0xEF));
+    EXPECT_EQ(box.Right, 100 + 20 - 1);
+    EXPECT_LT(box.Left, 100 - 15); // the play button in front of the box
 }
 
 TEST(StatusStrip, ChipsAndEmptyStates) {

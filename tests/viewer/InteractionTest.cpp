@@ -1,18 +1,20 @@
 // The viewer driven as a person does: mouse paths over the graph, the comment and title editors,
 // the channel commands and the clipboard.
+#include "analysis/EdgeCriteriaDialog.h"
 #include "analysis/HistogramText.h"
 #include "analysis/UnitFormulaDialog.h"
-#include "analysis/EdgeCriteriaDialog.h"
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 #include "gui/InputDialog.h"
 #include "gui/MultiLineInputDialog.h"
 #include "mpm/ValueTableWindow.h"
 #include "recording/CommentText.h"
 #include "recording/RecordingTestSupport.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
 #include "viewer/ChannelTreeWidget.h"
-#include "viewer/ViewerWindow.h"
 #include "viewer/GraphWidget.h"
+#include "viewer/ViewerWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,12 +33,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
 using namespace dz;
+using dz::test::AnswerNextModal;
 
 namespace {
 
@@ -61,26 +65,6 @@ QString WriteLog(const QString& path, int rows, const QByteArray& codes,
     f.open(QIODevice::WriteOnly);
     f.write(text);
     return path;
-}
-
-// Counts the tests, so that an answer left waiting by one never answers a window of the next.
-int testGeneration = 0;
-
-// Runs `answer` on the next modal window once it is open.
-void AnswerNextModal(std::function<void(QWidget*)> answer) {
-    // The pending timer holds the only strong reference, so the chain frees itself when it ends.
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> weak = attempt;
-    *attempt = [answer, weak, generation = testGeneration](int left) {
-        if (generation != testGeneration) return;
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            answer(w);
-            return;
-        }
-        if (auto self = weak.lock(); self && left > 0)
-            QTimer::singleShot(10, [self, left] { (*self)(left - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
 }
 
 // Runs f and reports whether it opened a modal window (which is closed again at once).
@@ -109,12 +93,10 @@ void ClickButton(QWidget* dialog, const QString& caption) {
 
 // Accepts the multi-line editor with `text`.
 void AnswerMemo(const QString& text, QString* shown = nullptr) {
-    AnswerNextModal([text, shown](QWidget* w) {
-        auto* d = qobject_cast<MultiLineInputDialog*>(w);
-        ASSERT_NE(d, nullptr);
-        if (shown) *shown = d->textEdit->toPlainText();
-        d->textEdit->setPlainText(text);
-        d->accept();
+    AnswerNextModal<MultiLineInputDialog>([text, shown](MultiLineInputDialog& d) {
+        if (shown) *shown = d.textEdit->toPlainText();
+        d.textEdit->setPlainText(text);
+        d.accept();
     });
 }
 
@@ -125,8 +107,7 @@ QPoint Centre(const TRect& r) {
 class Interaction : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetLanguageIndex(LangEnglish);
-        form = std::make_unique<ViewerWindow>();
+        form = std::make_unique<ViewerWindow>(nullptr, ViewerDelays::None());
         form->CommandLineFiles.clear();
         form->Fs = FormatSettings::German();
         form->resize(1200, 700);
@@ -135,7 +116,6 @@ protected:
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override {
-        ++testGeneration;
         form->Rec.Modified = false;
         form.reset();
     }
@@ -149,10 +129,10 @@ protected:
         form->RepaintGraph();
         form->FlushRepaint();
     }
-    int Width() const { return form->GraphPaintbox->width(); }
+    int Width() const { return form->graphWidget->width(); }
     // A mouse path from `start`, 10 pixels per direction letter, then the release.
     void Gesture(QPoint start, const std::string& letters) {
-        form->GraphPaintboxMouseDown(Qt::LeftButton, start.x(), start.y());
+        form->GraphMouseDown(Qt::LeftButton, start.x(), start.y());
         QPoint p = start;
         for (char l : letters) {
             const int dx = (l == 'A' || l == 'B' || l == 'H')   ? 10
@@ -162,10 +142,11 @@ protected:
                            : (l == 'B' || l == 'C' || l == 'D') ? -10
                                                                 : 0;
             p += QPoint(dx, dy);
-            form->GraphPaintboxMouseMove(p.x(), p.y());
+            form->GraphMouseMove(p.x(), p.y());
         }
-        form->GraphPaintboxMouseUp(Qt::LeftButton, p.x(), p.y());
+        form->GraphMouseUp(Qt::LeftButton, p.x(), p.y());
     }
+    test::LanguageScope english{LangEnglish};
     QTemporaryDir dir;
     std::unique_ptr<ViewerWindow> form;
 };
@@ -175,25 +156,25 @@ protected:
 // ---- Mouse ------------------------------------------------------------------------------------
 
 TEST_F(Interaction, NothingHappensWithoutARecording) {
-    GraphWidget* box = form->GraphPaintbox;
+    GraphWidget* box = form->graphWidget;
     EXPECT_FALSE(OpensModal([&] {
         QTest::mousePress(box, Qt::LeftButton, {}, QPoint(300, 200));
         QTest::mouseMove(box, QPoint(200, 200));
         QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(200, 200));
         Gesture(QPoint(300, 200), "EEFFGGHHA"); // the hook
-        form->A_Comment->trigger();
-        form->A_Ueberschrift->trigger();
-        form->A_KDelete->trigger();
-        form->A_KRename->trigger();
-        form->A_KFarbeaendern->trigger();
-        form->A_KEinheit->trigger();
-        form->A_HFumrechnen->trigger();
-        form->A_TeslaGaus->trigger();
-        form->K_loesch->trigger();
-        form->A_DeleteVisibleComments->trigger();
-        form->A_CopyHistoDate->trigger();
-        form->A_CopyAll->trigger();
-        form->A_KMLerzeugen2->trigger();
+        form->commentAction->trigger();
+        form->titleAction->trigger();
+        form->deleteChannelAction->trigger();
+        form->renameChannelAction->trigger();
+        form->channelColourAction->trigger();
+        form->convertUnitsAction->trigger();
+        form->hfVoltageAction->trigger();
+        form->teslaGaussAction->trigger();
+        form->deleteCommentAction->trigger();
+        form->deleteVisibleCommentsAction->trigger();
+        form->copyHistogramDataAction->trigger();
+        form->copyAllAction->trigger();
+        form->kmlExportAction->trigger();
     }));
     EXPECT_EQ(form->MouseMode, mmIdle);
     EXPECT_EQ(form->Rec.ViewEnd, -1);
@@ -206,7 +187,7 @@ TEST_F(Interaction, NothingHappensWithoutARecording) {
 TEST_F(Interaction, DraggingMovesTheViewCountedFromThePress) {
     Open(4001);
     SetView(1000, 3000);
-    GraphWidget* box = form->GraphPaintbox;
+    GraphWidget* box = form->graphWidget;
     const int y = box->height() / 2;
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(400, y));
     EXPECT_EQ(form->MouseMode, mmDragView);
@@ -225,7 +206,7 @@ TEST_F(Interaction, DraggingMovesTheViewCountedFromThePress) {
 TEST_F(Interaction, AReleaseThatWentElsewhereEndsTheDrag) {
     Open(4001);
     SetView(1000, 3000);
-    GraphWidget* box = form->GraphPaintbox;
+    GraphWidget* box = form->graphWidget;
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(400, 200));
     ASSERT_EQ(form->MouseMode, mmDragView);
     // The button came up over a menu; the next move arrives without it.
@@ -266,20 +247,20 @@ TEST_F(Interaction, PressOnACommentLabelEditsThatComment) {
     ASSERT_NE(box, TRect{});
     QString shown;
     AnswerMemo("Dort", &shown);
-    form->GraphPaintboxMouseDown(Qt::LeftButton, Centre(box).x(), Centre(box).y());
+    form->GraphMouseDown(Qt::LeftButton, Centre(box).x(), Centre(box).y());
     EXPECT_EQ(form->MouseMode, mmCommentLabel);
     // Moving inside the label keeps the comment's position for the editor.
-    form->GraphPaintboxMouseMove(Centre(box).x() + 1, Centre(box).y());
-    form->GraphPaintboxMouseUp(Qt::LeftButton, Centre(box).x() + 1, Centre(box).y());
+    form->GraphMouseMove(Centre(box).x() + 1, Centre(box).y());
+    form->GraphMouseUp(Qt::LeftButton, Centre(box).x() + 1, Centre(box).y());
     EXPECT_EQ(shown, "Hier");
     EXPECT_EQ(form->MouseIndex, 40);
     ASSERT_EQ(form->Rec.Comments.size(), 1u);
     EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), "Dort\r\n");
     // Scrolled out of the view, the label cannot be pressed at its old place.
     SetView(50, 99);
-    form->GraphPaintboxMouseDown(Qt::LeftButton, Centre(box).x(), Centre(box).y());
+    form->GraphMouseDown(Qt::LeftButton, Centre(box).x(), Centre(box).y());
     EXPECT_EQ(form->MouseMode, mmDragView);
-    form->GraphPaintboxMouseUp(Qt::LeftButton, Centre(box).x(), Centre(box).y());
+    form->GraphMouseUp(Qt::LeftButton, Centre(box).x(), Centre(box).y());
 }
 
 TEST_F(Interaction, PressOnAnAudioNoteOpensItsFile) {
@@ -296,9 +277,9 @@ TEST_F(Interaction, PressOnAnAudioNoteOpensItsFile) {
     for (const auto& note : form->Rec.AudioNotes) {
         ASSERT_NE(note->Box, TRect{});
         const QPoint c = Centre(note->Box);
-        form->GraphPaintboxMouseDown(Qt::LeftButton, c.x(), c.y());
+        form->GraphMouseDown(Qt::LeftButton, c.x(), c.y());
         EXPECT_EQ(form->MouseMode, mmAudioNote);
-        form->GraphPaintboxMouseUp(Qt::LeftButton, c.x(), c.y());
+        form->GraphMouseUp(Qt::LeftButton, c.x(), c.y());
     }
     // The RIFF/WAVE file named .bat is never handed to the system.
     ASSERT_EQ(opened.size(), 1);
@@ -308,30 +289,30 @@ TEST_F(Interaction, PressOnAnAudioNoteOpensItsFile) {
 
 TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
     Open(300);
-    form->A_Edge->trigger();
+    form->edgeDisplayAction->trigger();
     form->FlushRepaint();
-    ASSERT_TRUE(form->A_Flankenkrit->isEnabled());
-    const int s = 7 * 2, h = form->GraphPaintbox->height() - s;
+    ASSERT_TRUE(form->edgeCriteriaAction->isEnabled());
+    const int s = 7 * 2, h = form->graphWidget->height() - s;
     const int y = s + h / 4;
-    form->GraphPaintboxMouseDown(Qt::LeftButton, 200, 3);
+    form->GraphMouseDown(Qt::LeftButton, 200, 3);
     EXPECT_EQ(form->MouseMode, mmDragThreshold);
-    form->GraphPaintboxMouseMove(200, y);
-    EXPECT_EQ(form->GraphPaintbox->MarkerLineY, y);
+    form->GraphMouseMove(200, y);
+    EXPECT_EQ(form->graphWidget->MarkerLineY, y);
     const TChannelStatParams& p = form->Rec.Channels[0]->StatParams;
     EXPECT_EQ(p.KritArt, kritSchwelle);
     EXPECT_DOUBLE_EQ(p.KritWert,
                      static_cast<double>(h - (y - s)) / h * (form->YTop - form->YBottom) + form->YBottom);
     EXPECT_TRUE(form->Rec.Modified);
-    form->GraphPaintboxMouseUp(Qt::LeftButton, 200, y);
-    EXPECT_EQ(form->GraphPaintbox->MarkerLineY, -1);
+    form->GraphMouseUp(Qt::LeftButton, 200, y);
+    EXPECT_EQ(form->graphWidget->MarkerLineY, -1);
 
     // Without a selected channel the strip changes nothing.
     form->Rec.Modified = false;
     form->Rec.SelectedChannel = -1;
     const TChannelStatParams before = form->Rec.Channels[0]->StatParams;
-    form->GraphPaintboxMouseDown(Qt::LeftButton, 200, 3);
-    form->GraphPaintboxMouseMove(200, y + 40);
-    form->GraphPaintboxMouseUp(Qt::LeftButton, 200, y + 40);
+    form->GraphMouseDown(Qt::LeftButton, 200, 3);
+    form->GraphMouseMove(200, y + 40);
+    form->GraphMouseUp(Qt::LeftButton, 200, y + 40);
     EXPECT_EQ(form->Rec.Channels[0]->StatParams, before);
     EXPECT_FALSE(form->Rec.Modified);
 }
@@ -351,20 +332,49 @@ TEST_F(Interaction, CirclesZoomAroundTheirCentre) {
     EXPECT_EQ(form->MouseMode, mmIdle);
 }
 
+TEST_F(Interaction, TheWheelZoomsAroundTheMouse) {
+    Open(5000);
+    SetView(1000, 3000);
+    GraphWidget* box = form->graphWidget;
+    const QPointF at(Width() / 4.0, 200);
+    const int32_t underMouse = SampleAtX(at.x(), Width(), form->View());
+    auto turn = [&](QPoint delta) {
+        QWheelEvent e(at, box->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &e);
+    };
+    turn(QPoint(0, 120)); // forward: in
+    const ViewRange in = form->View();
+    ViewRange expected{1000, 3000};
+    dz::RelZoomHere(expected, 5000, underMouse, WheelZoomFactor(ViewRange{1000, 3000}, 120));
+    EXPECT_EQ(in, expected);
+    EXPECT_LT(in.End - in.Start, 2000);
+    // The sample under the mouse stays under it.
+    EXPECT_NEAR(SampleAtX(at.x(), Width(), in), underMouse, 1);
+    turn(QPoint(0, -120)); // backward: out
+    EXPECT_GT(form->View().End - form->View().Start, in.End - in.Start);
+    EXPECT_NEAR(SampleAtX(at.x(), Width(), form->View()), underMouse, 2);
+    // A sideways turn zooms nothing.
+    const ViewRange before = form->View();
+    turn(QPoint(120, 0));
+    EXPECT_EQ(form->View(), before);
+    EXPECT_FALSE(form->Rec.Modified);
+}
+
 TEST_F(Interaction, HoverReadOutOnlyForSamplesOfTheRecording) {
     Open(100);
-    form->GraphPaintboxMouseMove(Width() / 2, 200);
-    EXPECT_TRUE(form->MouseMoveTimer->isActive());
-    form->MouseMoveTimerTimer();
-    EXPECT_FALSE(form->MouseMoveTimer->isActive());
-    const QString readOut = form->StatusPanels[0]->text();
+    form->GraphMouseMove(Width() / 2, 200);
+    EXPECT_TRUE(form->hoverReadOutTimer->isActive());
+    QCoreApplication::processEvents(); // the mouse rests
+    EXPECT_FALSE(form->hoverReadOutTimer->isActive());
+    const QString readOut = form->statusPanels[0]->text();
     EXPECT_TRUE(readOut.startsWith("01.03.2012 12:00:")) << readOut.toStdString();
     EXPECT_TRUE(readOut.endsWith(",0")) << readOut.toStdString();
-    EXPECT_EQ(form->GraphPaintbox->toolTip(), QString::fromStdString(text(73)));
+    EXPECT_EQ(form->graphWidget->toolTip(), QString::fromStdString(text(73)));
     // A position left over from a longer recording reads nothing.
     form->MouseIndex = 5000;
-    form->MouseMoveTimerTimer();
-    EXPECT_EQ(form->StatusPanels[0]->text(), readOut);
+    form->ShowHoverReadOut();
+    EXPECT_EQ(form->statusPanels[0]->text(), readOut);
 }
 
 // ---- Comments and title -----------------------------------------------------------------------
@@ -372,22 +382,22 @@ TEST_F(Interaction, HoverReadOutOnlyForSamplesOfTheRecording) {
 TEST_F(Interaction, PopupOffersTheNearestCommentForDeletion) {
     Open(100);
     form->MouseIndex = 50;
-    form->PopupMenuPPopup();
-    EXPECT_FALSE(form->K_loesch->isVisible());
+    form->PrepareGraphMenu();
+    EXPECT_FALSE(form->deleteCommentAction->isVisible());
     Open(100, "EB", {{5, "CHier & da"}});
     form->MouseIndex = 90;
-    form->PopupMenuPPopup();
-    EXPECT_TRUE(form->K_loesch->isVisible());
-    EXPECT_EQ(form->K_loesch->property("tag").toInt(), 5);
-    EXPECT_EQ(form->K_loesch->text(), "Hier && da Delete");
-    form->K_loesch->trigger();
+    form->PrepareGraphMenu();
+    EXPECT_TRUE(form->deleteCommentAction->isVisible());
+    EXPECT_EQ(form->deleteCommentAction->property("tag").toInt(), 5);
+    EXPECT_EQ(form->deleteCommentAction->text(), "Hier && da Delete");
+    form->deleteCommentAction->trigger();
     EXPECT_EQ(form->MouseIndex, 5);
     EXPECT_EQ(form->Rec.Comments[0].Text, "");
     EXPECT_EQ(form->Rec.Comments[0].Index, 5);
     EXPECT_TRUE(form->Rec.Modified);
     // Editing there again reuses the emptied record.
     AnswerMemo("neu");
-    form->A_Comment->trigger();
+    form->commentAction->trigger();
     ASSERT_EQ(form->Rec.Comments.size(), 1u);
     EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), "neu\r\n");
 }
@@ -395,16 +405,16 @@ TEST_F(Interaction, PopupOffersTheNearestCommentForDeletion) {
 TEST_F(Interaction, OffersOfAnEarlierRecordingAreForgotten) {
     Open(100, "EB", {{5, "CHier"}});
     form->MouseIndex = 7;
-    form->PopupMenuPPopup();
-    ASSERT_EQ(form->K_loesch->property("tag").toInt(), 5);
+    form->PrepareGraphMenu();
+    ASSERT_EQ(form->deleteCommentAction->property("tag").toInt(), 5);
     form->Rec.Modified = false;
     Open(50, "EB", {{5, "CNeu"}});
-    form->K_loesch->trigger();
+    form->deleteCommentAction->trigger();
     EXPECT_EQ(form->Rec.Comments[0].Text, "CNeu");
     EXPECT_FALSE(form->Rec.Modified);
     // The mouse position of the longer recording carries no comment either.
     form->MouseIndex = 80;
-    EXPECT_FALSE(OpensModal([&] { form->A_Comment->trigger(); }));
+    EXPECT_FALSE(OpensModal([&] { form->commentAction->trigger(); }));
     EXPECT_EQ(form->Rec.Comments.size(), 1u);
 }
 
@@ -412,7 +422,7 @@ TEST_F(Interaction, CommentEditorCutsAndCancels) {
     Open(100);
     form->MouseIndex = 20;
     AnswerMemo(QString(200, 'x'));
-    form->A_Comment->trigger();
+    form->commentAction->trigger();
     ASSERT_EQ(form->Rec.Comments.size(), 1u);
     EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), std::string(127, 'x'));
     // Cancel changes nothing but repaints.
@@ -422,7 +432,7 @@ TEST_F(Interaction, CommentEditorCutsAndCancels) {
         EXPECT_EQ(w->windowTitle(), QString::fromStdString(text(15)));
         static_cast<QDialog*>(w)->reject();
     });
-    form->A_Comment->trigger();
+    form->commentAction->trigger();
     EXPECT_FALSE(form->Rec.Modified);
     EXPECT_TRUE(form->RepaintPending());
     EXPECT_EQ(CommentDisplayText(form->Rec.Comments[0].Text), std::string(127, 'x'));
@@ -431,7 +441,7 @@ TEST_F(Interaction, CommentEditorCutsAndCancels) {
 TEST_F(Interaction, DeleteVisibleCommentsKeepsTheOthers) {
     Open(100, "EB", {{10, "Ca"}, {20, "Cb"}, {30, "Cc"}});
     SetView(10, 20);
-    form->A_DeleteVisibleComments->trigger();
+    form->deleteVisibleCommentsAction->trigger();
     EXPECT_EQ(form->Rec.Comments[0].Index, -1);
     EXPECT_EQ(form->Rec.Comments[1].Index, -1);
     EXPECT_EQ(form->Rec.Comments[2].Text, "Cc");
@@ -442,13 +452,13 @@ TEST_F(Interaction, TitleEditor) {
     Open(100);
     QString shown = "unset";
     AnswerMemo("Room 3\nNorth wall", &shown);
-    form->A_Ueberschrift->trigger();
+    form->titleAction->trigger();
     EXPECT_EQ(shown, "");
     EXPECT_EQ(form->Rec.Title, "\"Room 3\",\"North wall\"");
     EXPECT_TRUE(form->Rec.Modified);
     form->Rec.Modified = false;
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    form->A_Ueberschrift->trigger();
+    form->titleAction->trigger();
     EXPECT_EQ(form->Rec.Title, "\"Room 3\",\"North wall\"");
 }
 
@@ -456,9 +466,9 @@ TEST_F(Interaction, ClockCorrectionFromADatedComment) {
     Open(100);
     form->MouseIndex = 30; // 12:00:30
     AnswerMemo("01.03.2012 12:02:00");
-    form->A_Comment->trigger();
+    form->commentAction->trigger();
     const TDateTime before = form->Rec.Times[0];
-    form->ZeitSetzenItem->trigger();
+    form->setTimeAction->trigger();
     EXPECT_NEAR((form->Rec.Times[0] - before) * 86400, 90, 1e-3);
     EXPECT_EQ(form->windowTitle(), "01.03.2012 12:02:00");
     // Without a dated comment: the message in German, nothing moves.
@@ -469,7 +479,7 @@ TEST_F(Interaction, ClockCorrectionFromADatedComment) {
         static_cast<QDialog*>(w)->close();
     });
     const TDateTime moved = form->Rec.Times[0];
-    form->ZeitSetzenItem->trigger();
+    form->setTimeAction->trigger();
     EXPECT_EQ(message, "Bitte Datum/Uhrzeit im Format dd.mm.yyyy hh:nn eingeben.");
     EXPECT_EQ(form->Rec.Times[0], moved);
     EXPECT_EQ(form->windowTitle(), "29.12.1899");
@@ -481,34 +491,50 @@ TEST_F(Interaction, StatisticsRowOpensTheEdgeCriteriaOfItsChannel) {
     Open(100, "EBE");
     // Without the edge display a click on a statistics row does nothing.
     QTreeWidgetItem* stat = nullptr;
-    for (QTreeWidgetItemIterator it(form->ChannelTree); *it; ++it)
+    for (QTreeWidgetItemIterator it(form->channelTree); *it; ++it)
         if ((*it)->text(0) == "STAT2") stat = *it;
     ASSERT_NE(stat, nullptr);
     // The statistics row is ten channel rows high, so the block fits into it.
-    form->ChannelTree->expandAll();
+    form->channelTree->expandAll();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->ChannelTree->visualItemRect(stat).height(), 10 * form->ChannelTree->ChannelRowHeight());
-    EXPECT_EQ(form->ChannelTree->visualItemRect(stat->parent()).height(),
-              form->ChannelTree->ChannelRowHeight());
-    form->ChannelTree->setCurrentItem(stat);
-    EXPECT_FALSE(OpensModal([&] { form->ChannelTreeClick(); }));
-    form->A_Edge->trigger();
-    form->ChannelTree->setCurrentItem(stat);
+    EXPECT_EQ(form->channelTree->visualItemRect(stat).height(), 10 * form->channelTree->ChannelRowHeight());
+    EXPECT_EQ(form->channelTree->visualItemRect(stat->parent()).height(),
+              form->channelTree->ChannelRowHeight());
+    form->channelTree->setCurrentItem(stat);
+    EXPECT_FALSE(OpensModal([&] { form->ChannelTreeClicked(); }));
+    form->edgeDisplayAction->trigger();
+    form->channelTree->setCurrentItem(stat);
     QString caption;
     AnswerNextModal([&](QWidget* w) {
         caption = w->windowTitle();
         static_cast<QDialog*>(w)->reject();
     });
-    form->ChannelTreeClick();
+    form->ChannelTreeClicked();
     EXPECT_EQ(caption, "Kanal3");
     EXPECT_EQ(form->Rec.SelectedChannel, 2);
     EXPECT_FALSE(stat->isSelected());
     EXPECT_TRUE(stat->parent()->isSelected());
 }
 
+TEST_F(Interaction, AChannelNamedLikeAStatisticsRowIsStillAChannel) {
+    Open(100, "EBE");
+    form->edgeDisplayAction->trigger();
+    form->Rec.Channels[1]->Name = "STAT0";
+    form->BuildChannelTree();
+    QTreeWidgetItem* row = form->channelTree->ChannelRow(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0), "STAT0");
+    form->channelTree->setCurrentItem(row);
+    EXPECT_EQ(form->Rec.SelectedChannel, 1);
+    // Its row is no statistics row: no edge criteria, and channel 0 is not selected instead.
+    EXPECT_FALSE(OpensModal([&] { form->ChannelTreeClicked(); }));
+    EXPECT_EQ(form->Rec.SelectedChannel, 1);
+    EXPECT_TRUE(row->isSelected());
+}
+
 TEST_F(Interaction, EdgeCriteriaApplyLiveAndCancelRestoresEveryChannel) {
     Open(100, "EBE");
-    form->A_Edge->trigger();
+    form->edgeDisplayAction->trigger();
     form->FlushRepaint();
     std::vector<TChannelStatParams> before;
     for (auto& c : form->Rec.Channels) before.push_back(c->StatParams);
@@ -521,7 +547,7 @@ TEST_F(Interaction, EdgeCriteriaApplyLiveAndCancelRestoresEveryChannel) {
         for (auto& c : form->Rec.Channels) liveKinds.push_back(c->StatParams.KritArt);
         d->reject();
     });
-    form->A_Flankenkrit->trigger();
+    form->edgeCriteriaAction->trigger();
     EXPECT_EQ(liveKinds, std::vector<int>(3, before[0].KritArt));
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(form->Rec.Channels[i]->StatParams, before[i]) << i;
     EXPECT_TRUE(form->Rec.Modified); // every application marks the recording
@@ -533,17 +559,17 @@ TEST_F(Interaction, TeslaGaussConvertsEveryChannelAndTurnsAround) {
     Open(50, "BEB");
     form->Rec.SelectedChannel = 0;
     const float v = form->Rec.Channels[2]->Values[3];
-    form->A_TeslaGaus->trigger();
+    form->teslaGaussAction->trigger();
     EXPECT_EQ(form->Rec.Channels[0]->UnitCode, 'b');
     EXPECT_EQ(form->Rec.Channels[2]->UnitCode, 'b');
     EXPECT_EQ(form->Rec.Channels[1]->UnitCode, 'E');
     EXPECT_FLOAT_EQ(form->Rec.Channels[2]->Values[3], v / 100);
-    EXPECT_EQ(form->A_TeslaGaus->text(), "mG -> nT");
-    EXPECT_EQ(form->A_TeslaGaus->property("tag").toInt(), 2);
-    form->A_TeslaGaus->trigger();
+    EXPECT_EQ(form->teslaGaussAction->text(), "mG -> nT");
+    EXPECT_EQ(form->teslaGaussAction->property("tag").toInt(), 2);
+    form->teslaGaussAction->trigger();
     EXPECT_EQ(form->Rec.Channels[2]->UnitCode, 'B');
     EXPECT_FLOAT_EQ(form->Rec.Channels[2]->Values[3], v);
-    EXPECT_EQ(form->A_TeslaGaus->text(), "nT -> mG");
+    EXPECT_EQ(form->teslaGaussAction->text(), "nT -> mG");
     EXPECT_TRUE(form->Rec.Modified);
 }
 
@@ -556,16 +582,16 @@ TEST_F(Interaction, DeleteAsksFirst) {
         EXPECT_EQ(w->windowTitle(), "Question");
         ClickButton(w, "No");
     });
-    form->A_KDelete->trigger();
+    form->deleteChannelAction->trigger();
     EXPECT_EQ(question, "Really delete channel Kanal2?");
     EXPECT_EQ(form->Rec.ChannelCount(), 4);
     EXPECT_FALSE(form->Rec.Modified);
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Yes"); });
-    form->A_KDelete->trigger();
+    form->deleteChannelAction->trigger();
     ASSERT_EQ(form->Rec.ChannelCount(), 3);
     EXPECT_EQ(form->Rec.Channels[1]->Name, "Kanal4");
     EXPECT_EQ(form->Rec.Channels[2]->Name, "Kanal3");
-    EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 3);
+    EXPECT_EQ(form->channelTree->topLevelItemCount(), 3);
     EXPECT_TRUE(form->Rec.Modified);
     EXPECT_TRUE(form->RepaintPending());
 }
@@ -574,7 +600,7 @@ TEST_F(Interaction, RenameOnlyWhenConfirmed) {
     Open(50, "EE");
     form->Rec.SelectedChannel = 1;
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    form->A_KRename->trigger();
+    form->renameChannelAction->trigger();
     EXPECT_EQ(form->Rec.Channels[1]->Name, "Kanal2");
     EXPECT_FALSE(form->Rec.Modified);
     AnswerNextModal([](QWidget* w) {
@@ -584,11 +610,11 @@ TEST_F(Interaction, RenameOnlyWhenConfirmed) {
         d->valueEdit->setText("Wand");
         d->accept();
     });
-    form->A_KRename->trigger();
+    form->renameChannelAction->trigger();
     EXPECT_EQ(form->Rec.Channels[1]->Name, "Wand");
     EXPECT_TRUE(form->Rec.Modified);
     bool found = false;
-    for (QTreeWidgetItemIterator it(form->ChannelTree); *it; ++it) found = found || (*it)->text(0) == "Wand";
+    for (QTreeWidgetItemIterator it(form->channelTree); *it; ++it) found = found || (*it)->text(0) == "Wand";
     EXPECT_TRUE(found);
 }
 
@@ -601,12 +627,12 @@ TEST_F(Interaction, SumOfTheShownChannels) {
         message = static_cast<QMessageBox*>(w)->text();
         w->close();
     });
-    form->A_Kanaelesummieren->trigger();
+    form->sumChannelsAction->trigger();
     EXPECT_EQ(message, QString::fromStdString(text(274)));
     EXPECT_EQ(form->Rec.ChannelCount(), 3);
     form->Rec.ChannelShown[1] = false;
     form->Rec.ChannelShown[2] = true;
-    form->A_Kanaelesummieren->trigger();
+    form->sumChannelsAction->trigger();
     ASSERT_EQ(form->Rec.ChannelCount(), 4);
     EXPECT_EQ(form->Rec.Channels[3]->Name, "Kanal1 Kanal3");
     const float a = form->Rec.Channels[0]->Values[4], b = form->Rec.Channels[2]->Values[4];
@@ -621,29 +647,29 @@ TEST_F(Interaction, DerivedChannels) {
         ASSERT_NE(qobject_cast<UnitFormulaDialog*>(w), nullptr);
         static_cast<QDialog*>(w)->accept();
     });
-    form->A_KEinheit->trigger();
+    form->convertUnitsAction->trigger();
     ASSERT_EQ(form->Rec.ChannelCount(), 3);
     EXPECT_EQ(form->Rec.Channels[2]->Name, "Kanal1 in mV/m");
     EXPECT_TRUE(form->Rec.ChannelShown[2]);
     // Power density to field strength.
     form->Rec.SelectedChannel = 0;
-    form->HFMenuItem->setEnabled(true);
-    form->HFMenuItem->trigger();
+    form->powerToFieldStrengthAction->setEnabled(true);
+    form->powerToFieldStrengthAction->trigger();
     ASSERT_EQ(form->Rec.ChannelCount(), 4);
     EXPECT_EQ(form->Rec.Channels[3]->Name, "Kanal1 in mV/m");
     EXPECT_EQ(form->Rec.Channels[3]->UnitCode, 'D');
     // HF voltage: cancelled, then confirmed with the preselected range.
     form->Rec.SelectedChannel = 1;
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    form->A_HFumrechnen->trigger();
+    form->hfVoltageAction->trigger();
     EXPECT_EQ(form->Rec.ChannelCount(), 4);
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-    form->A_HFumrechnen->trigger();
+    form->hfVoltageAction->trigger();
     ASSERT_EQ(form->Rec.ChannelCount(), 5);
     EXPECT_EQ(form->Rec.Channels[4]->Name, "HF");
     EXPECT_EQ(form->Rec.Channels[4]->UnitCode, 'P');
     EXPECT_FLOAT_EQ(form->Rec.Channels[4]->Values[2], std::abs(0.01f * form->Rec.Channels[1]->Values[2]));
-    EXPECT_EQ(form->ChannelTree->topLevelItemCount(), 5);
+    EXPECT_EQ(form->channelTree->topLevelItemCount(), 5);
 }
 
 TEST_F(Interaction, TemporaryColour) {
@@ -656,7 +682,7 @@ TEST_F(Interaction, TemporaryColour) {
         d->setCurrentColor(QColor(255, 128, 0));
         d->accept();
     });
-    form->A_KFarbeaendern->trigger();
+    form->channelColourAction->trigger();
     EXPECT_EQ(form->Rec.Channels[1]->Color, 0x0080FFu);
     EXPECT_FALSE(form->Rec.Modified);
 }
@@ -665,25 +691,25 @@ TEST_F(Interaction, ASelectionThatWasDeletedSelectsNothing) {
     Open(50, "EBU");
     form->Rec.SelectedChannel = 7;
     EXPECT_FALSE(OpensModal([&] {
-        form->A_KDelete->trigger();
-        form->A_KRename->trigger();
-        form->A_KFarbeaendern->trigger();
-        form->A_KEinheit->trigger();
-        form->A_HFumrechnen->trigger();
-        form->A_TeslaGaus->trigger();
-        form->HFMenuItem->trigger();
-        form->A_FlankenkritExecute();
-        form->PopupMenu2Popup();
+        form->deleteChannelAction->trigger();
+        form->renameChannelAction->trigger();
+        form->channelColourAction->trigger();
+        form->convertUnitsAction->trigger();
+        form->hfVoltageAction->trigger();
+        form->teslaGaussAction->trigger();
+        form->powerToFieldStrengthAction->trigger();
+        form->EditEdgeCriteria();
+        form->PrepareChannelMenu();
     }));
     EXPECT_EQ(form->Rec.ChannelCount(), 3);
     EXPECT_FALSE(form->Rec.Modified);
     // The edge strip with such a selection changes nothing either.
-    form->A_Edge->trigger();
+    form->edgeDisplayAction->trigger();
     form->FlushRepaint();
     form->Rec.SelectedChannel = 7;
-    form->GraphPaintboxMouseDown(Qt::LeftButton, 100, 2);
-    form->GraphPaintboxMouseMove(100, 200);
-    form->GraphPaintboxMouseUp(Qt::LeftButton, 100, 200);
+    form->GraphMouseDown(Qt::LeftButton, 100, 2);
+    form->GraphMouseMove(100, 200);
+    form->GraphMouseUp(Qt::LeftButton, 100, 200);
     EXPECT_FALSE(form->Rec.Modified);
 }
 
@@ -694,13 +720,13 @@ TEST_F(Interaction, ClipboardPictures) {
     form->Rec.ChannelShown = {};
     form->Rec.ChannelShown[0] = form->Rec.ChannelShown[2] = true;
     form->FlushRepaint();
-    form->A_CopyImage->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form->GraphPaintbox->Bitmap.size());
-    form->A_CopyAll->trigger();
+    form->copyGraphAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), form->graphWidget->Bitmap.size());
+    form->copyAllAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1500, 1000));
-    form->A_CopyHisto->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(form->Panel1->width(), 2 * 192));
-    form->A_CopyHistoDate->trigger();
+    form->copyHistogramsAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(form->treePanel->width(), 2 * 192));
+    form->copyHistogramDataAction->trigger();
     const QString expected =
         QString::fromStdString(HistogramText(form->Rec, ShownChannelIndices(form->Rec), form->Fs));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
@@ -713,15 +739,15 @@ TEST_F(Interaction, ClipboardPictures) {
 
 TEST_F(Interaction, ValueTableFollowsTheGraph) {
     Open(100, "EB", {{10, "Ceins"}, {20, "Czwei"}});
-    form->A_Wertetabelle->trigger();
-    auto* table = qobject_cast<ValueTableWindow*>(form->ValueTableForm.data());
+    form->valueTableAction->trigger();
+    auto* table = qobject_cast<ValueTableWindow*>(form->valueTableWindow.data());
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
     EXPECT_EQ(table->Table().Rows.size(), 2u);
     SetView(15, 99);
     EXPECT_EQ(table->Table().Rows.size(), 1u);
-    form->A_Wertetabelle->trigger();
-    EXPECT_EQ(form->ValueTableForm.data(), table);
+    form->valueTableAction->trigger();
+    EXPECT_EQ(form->valueTableWindow.data(), table);
 }
 
 TEST_F(Interaction, MultiPointFilesGoToTheirWindow) {

@@ -1,14 +1,19 @@
 #include "base/Language.h"
 #include "recording/Recording.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
 #include "viewer/ChannelTreeWidget.h"
-#include "viewer/ViewerWindow.h"
 #include "viewer/GraphWidget.h"
+#include "viewer/StatusStrip.h"
+#include "viewer/TimeRangeDialog.h"
+#include "viewer/ViewerWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz;
+using dz::test::AnswerNextModal;
 
 namespace {
 
@@ -47,22 +53,6 @@ QString WriteLog(const QTemporaryDir& dir, const QString& name, int rows, int ch
     return path;
 }
 
-// Answers the next modal dialog (the save question, a message box, a dialog) once it is open.
-void AnswerNextModal(std::function<void(QWidget*)> answer) {
-    // The pending timer holds the only strong reference, so the chain frees itself when it ends.
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> weak = attempt;
-    *attempt = [answer, weak](int left) {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            answer(w);
-            return;
-        }
-        if (auto self = weak.lock(); self && left > 0)
-            QTimer::singleShot(10, [self, left] { (*self)(left - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(300); });
-}
-
 void ClickButton(QWidget* dialog, const QString& caption) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
         if (b->text() == caption) {
@@ -73,18 +63,13 @@ void ClickButton(QWidget* dialog, const QString& caption) {
 }
 
 QTreeWidgetItem* ChannelItem(ViewerWindow& f, int index) {
-    for (QTreeWidgetItemIterator it(f.ChannelTree); *it; ++it)
-        if (!(*it)->data(0, StatNodeRole).toBool() &&
-            f.Rec.IndexOf(reinterpret_cast<TChannel*>((*it)->data(0, ChannelRole).value<quintptr>())) == index)
-            return *it;
-    return nullptr;
+    return f.channelTree->ChannelRow(index);
 }
 
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetLanguageIndex(LangEnglish);
-        form = std::make_unique<ViewerWindow>();
+        form = std::make_unique<ViewerWindow>(nullptr, ViewerDelays::None());
         form->CommandLineFiles.clear();
         form->resize(1000, 600);
     }
@@ -97,6 +82,7 @@ protected:
         form->LoadFile(path);
         form->FlushRepaint();
     }
+    test::LanguageScope english{LangEnglish};
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<ViewerWindow> form;
@@ -108,19 +94,19 @@ TEST_F(Window, StartsEmptyWithCompleteMenus) {
     EXPECT_EQ(form->windowTitle(), "DEZire");
     EXPECT_EQ(form->Rec.ViewStart, 0);
     EXPECT_EQ(form->Rec.ViewEnd, -1);
-    EXPECT_FALSE(form->A_Save->isEnabled());
-    EXPECT_FALSE(form->A_SaveAs->isEnabled());
-    EXPECT_TRUE(form->A_SK_Auto->isChecked());
-    EXPECT_FALSE(form->A_Play->isVisible());
-    EXPECT_EQ(form->A_Zoom_p->text(), "Zoom +");
-    EXPECT_EQ(form->A_Open->text(), "Open...");
-    EXPECT_EQ(form->A_Open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(form->ActionList1.size(), 39);
-    EXPECT_EQ(form->HFMenuItem->text(), QString::fromUtf8("µW/m² => mV/m"));
-    EXPECT_FALSE(form->HFMenuItem->isEnabled());
+    EXPECT_FALSE(form->saveAction->isEnabled());
+    EXPECT_FALSE(form->saveAsAction->isEnabled());
+    EXPECT_TRUE(form->autoScaleAction->isChecked());
+    EXPECT_FALSE(form->playAction->isVisible());
+    EXPECT_EQ(form->zoomInAction->text(), "Zoom +");
+    EXPECT_EQ(form->openAction->text(), "Open...");
+    EXPECT_EQ(form->openAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form->actionTable.size(), 39);
+    EXPECT_EQ(form->powerToFieldStrengthAction->text(), QString::fromUtf8("µW/m² => mV/m"));
+    EXPECT_FALSE(form->powerToFieldStrengthAction->isEnabled());
     form->FlushRepaint();
     // The empty state: a white area with a black cross.
-    const QImage& img = form->GraphPaintbox->Bitmap;
+    const QImage& img = form->graphWidget->Bitmap;
     const qreal dpr = img.devicePixelRatio();
     EXPECT_EQ(img.pixelColor(QPoint(img.width() / 2, img.height() / 2)), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(QPoint(static_cast<int>(10 * dpr), img.height() / 2)), QColor(Qt::white));
@@ -134,13 +120,13 @@ TEST_F(Window, OpenLogShowsFirstChannel) {
     EXPECT_TRUE(form->Rec.ChannelShown[0]);
     EXPECT_FALSE(form->Rec.ChannelShown[1]);
     EXPECT_EQ(form->Rec.SelectedChannel, 0);
-    EXPECT_TRUE(form->A_Save->isEnabled());
+    EXPECT_TRUE(form->saveAction->isEnabled());
     EXPECT_FALSE(form->Rec.Modified);
     EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
     ASSERT_NE(ChannelItem(*form, 0), nullptr);
     EXPECT_TRUE(ChannelItem(*form, 0)->isExpanded());
     EXPECT_EQ(ChannelItem(*form, 0)->child(0)->text(0), "STAT0");
-    EXPECT_EQ(form->GraphScrollbar->pageStep(), 99);
+    EXPECT_EQ(form->graphScrollBar->pageStep(), 99);
     // The comment at row 5 was drawn and remembered for mouse hits.
     ASSERT_EQ(form->Rec.Comments.size(), 1u);
     EXPECT_NE(form->Rec.Comments[0].Box, TRect{});
@@ -150,33 +136,80 @@ TEST_F(Window, KeysZoomEvenWithTheTreeFocused) {
     Open(1000);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->ChannelTree->setFocus();
-    QTreeWidgetItem* before = form->ChannelTree->currentItem();
-    QTest::keyClick(form->ChannelTree, Qt::Key_Up);
+    form->channelTree->setFocus();
+    QTreeWidgetItem* before = form->channelTree->currentItem();
+    QTest::keyClick(form->channelTree, Qt::Key_Up);
     EXPECT_EQ(form->Rec.ViewStart, 125);
     EXPECT_EQ(form->Rec.ViewEnd, 874);
-    QTest::keyClick(form->ChannelTree, Qt::Key_Right);
+    QTest::keyClick(form->channelTree, Qt::Key_Right);
     EXPECT_EQ(form->Rec.ViewStart, 250); // 30 % to the right, stopped by the end
-    QTest::keyClick(form->ChannelTree, Qt::Key_Down);
+    QTest::keyClick(form->channelTree, Qt::Key_Down);
     EXPECT_GT(form->Rec.ViewEnd - form->Rec.ViewStart, 749);
-    EXPECT_EQ(form->ChannelTree->currentItem(), before); // the selection never moves by keys
-    QTest::keyClick(form->ChannelTree, Qt::Key_A);       // show all
+    EXPECT_EQ(form->channelTree->currentItem(), before); // the selection never moves by keys
+    QTest::keyClick(form->channelTree, Qt::Key_A);       // show all
     EXPECT_EQ(form->Rec.ViewStart, 0);
     EXPECT_EQ(form->Rec.ViewEnd, 999);
-    QTest::keyClick(form->ChannelTree, Qt::Key_PageUp);
+    QTest::keyClick(form->channelTree, Qt::Key_PageUp);
     EXPECT_EQ(form->Rec.ViewStart, 125);
     // Many zoom steps before the idle time give one repaint.
     EXPECT_TRUE(form->RepaintPending());
     form->FlushRepaint();
     EXPECT_FALSE(form->RepaintPending());
-    EXPECT_EQ(form->GraphScrollbar->value(), 125);
+    EXPECT_EQ(form->graphScrollBar->value(), 125);
+}
+
+TEST_F(Window, ManyRepaintRequestsBeforeTheEventLoopRunsGiveOnePaint) {
+    Open(1000);
+    QCoreApplication::processEvents();
+    const int painted = form->PaintCount();
+    for (int i = 0; i < 20; ++i) {
+        form->RepaintGraph();
+        form->zoomInAction->trigger();
+        form->scrollRightAction->trigger();
+    }
+    EXPECT_EQ(form->PaintCount(), painted);
+    EXPECT_TRUE(form->RepaintPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PaintCount(), painted + 1);
+    EXPECT_FALSE(form->RepaintPending());
+    // The one paint shows the view as the last request left it.
+    EXPECT_EQ(form->graphScrollBar->value(), form->Rec.ViewStart);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PaintCount(), painted + 1);
+}
+
+TEST_F(Window, AClickOnTheStatusStripAsksForTheTimeRange) {
+    Open(1000); // 12:00:00 to 12:16:39
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QString shownFrom, shownTo;
+    AnswerNextModal<TimeRangeDialog>([&](TimeRangeDialog& d) {
+        shownFrom = d.fromEdit->text();
+        shownTo = d.toEdit->text();
+        d.fromEdit->setText("2012-03-01 12:05:00");
+        d.toEdit->setText("2012-03-01 12:10:00");
+        d.okButton->click();
+    });
+    QTest::mouseClick(form->statusStrip, Qt::LeftButton);
+    EXPECT_EQ(shownFrom, "2012-03-01 12:00:00");
+    EXPECT_EQ(shownTo, "2012-03-01 12:16:39");
+    EXPECT_EQ(form->View(), (ViewRange{300, 600}));
+    EXPECT_TRUE(form->RepaintPending());
+    // Cancelled, the view stays.
+    AnswerNextModal<TimeRangeDialog>([](TimeRangeDialog& d) {
+        EXPECT_EQ(d.fromEdit->text(), "2012-03-01 12:05:00");
+        d.fromEdit->setText("2012-03-01 12:01:00");
+        d.cancelButton->click();
+    });
+    QTest::mouseClick(form->statusStrip, Qt::LeftButton);
+    EXPECT_EQ(form->View(), (ViewRange{300, 600}));
 }
 
 TEST_F(Window, TinyRecordingIsNotZoomedAway) {
     Open(2);
     EXPECT_EQ(form->Rec.ViewEnd, 1);
-    form->A_Zoom_m->trigger();
-    form->A_Right->trigger();
+    form->zoomOutAction->trigger();
+    form->scrollRightAction->trigger();
     EXPECT_EQ(form->Rec.ViewStart, 0);
     EXPECT_EQ(form->Rec.ViewEnd, 1);
 }
@@ -194,22 +227,22 @@ TEST_F(Window, TreeExpandCollapseAndStatClicks) {
     EXPECT_FALSE(form->Rec.ChannelShown[1]);
     EXPECT_EQ(form->Rec.SelectedChannel, 1); // collapsing does not
     // A click on the arrow in the bar toggles the node.
-    QRect row = form->ChannelTree->visualItemRect(k0);
-    QPoint arrow = form->ChannelTree->ArrowCentre(QRect(0, row.y(), row.width(), row.height()), 0);
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, arrow);
+    QRect row = form->channelTree->visualItemRect(k0);
+    QPoint arrow = form->channelTree->ArrowCentre(QRect(0, row.y(), row.width(), row.height()), 0);
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, arrow);
     EXPECT_FALSE(form->Rec.ChannelShown[0]);
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, arrow);
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, arrow);
     EXPECT_TRUE(form->Rec.ChannelShown[0]);
 
     // Statistics rows: without the edge display a click only selects.
     QTreeWidgetItem* stat0 = k0->child(0);
-    QRect statRect = form->ChannelTree->visualItemRect(stat0);
+    QRect statRect = form->channelTree->visualItemRect(stat0);
     k1->setSelected(true);
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {}, statRect.center());
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, statRect.center());
     EXPECT_TRUE(stat0->isSelected());
     EXPECT_EQ(form->Rec.SelectedChannel, 0);
     // With it, the parent is selected and the edge criteria dialog opens for that channel.
-    form->A_Edge->trigger();
+    form->edgeDisplayAction->trigger();
     ChannelItem(*form, 1)->setExpanded(true);
     QTreeWidgetItem* stat1 = ChannelItem(*form, 1)->child(0);
     bool dialogSeen = false;
@@ -217,8 +250,8 @@ TEST_F(Window, TreeExpandCollapseAndStatClicks) {
         dialogSeen = true;
         static_cast<QDialog*>(w)->reject();
     });
-    QTest::mouseClick(form->ChannelTree->viewport(), Qt::LeftButton, {},
-                      form->ChannelTree->visualItemRect(stat1).center());
+    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {},
+                      form->channelTree->visualItemRect(stat1).center());
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(form->Rec.SelectedChannel, 1);
     EXPECT_TRUE(ChannelItem(*form, 1)->isSelected());
@@ -236,15 +269,15 @@ TEST_F(Window, ChannelPopupFollowsTheUnit) {
                  {3, false, false, true, true}};
     for (const auto& c : cases) {
         form->Rec.SelectedChannel = c.channel;
-        form->PopupMenu2Popup();
-        EXPECT_EQ(form->A_TeslaGaus->isVisible(), c.tesla) << c.channel;
-        EXPECT_EQ(form->A_HFumrechnen->isVisible(), c.hf) << c.channel;
-        EXPECT_EQ(form->A_KEinheit->isVisible(), c.einheit) << c.channel;
-        EXPECT_EQ(form->HFMenuItem->isEnabled(), c.hfItem) << c.channel;
+        form->PrepareChannelMenu();
+        EXPECT_EQ(form->teslaGaussAction->isVisible(), c.tesla) << c.channel;
+        EXPECT_EQ(form->hfVoltageAction->isVisible(), c.hf) << c.channel;
+        EXPECT_EQ(form->convertUnitsAction->isVisible(), c.einheit) << c.channel;
+        EXPECT_EQ(form->powerToFieldStrengthAction->isEnabled(), c.hfItem) << c.channel;
     }
     form->Rec.SelectedChannel = -1; // no channel: nothing changes
-    form->PopupMenu2Popup();
-    EXPECT_TRUE(form->HFMenuItem->isEnabled());
+    form->PrepareChannelMenu();
+    EXPECT_TRUE(form->powerToFieldStrengthAction->isEnabled());
 }
 
 TEST_F(Window, CloseWithUnsavedChangesAndCancel) {
@@ -300,10 +333,10 @@ TEST_F(Window, OpenCommandAsksFirstAndUsesTheCommandLineFile) {
     form->CommandLineFiles = {"--see", second, dir.filePath("missing.txt")};
     form->Rec.Modified = true;
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
-    form->File_OpenClick();
+    form->OpenFile();
     EXPECT_EQ(form->Rec.SampleCount(), 50); // cancelled: nothing loaded
     form->Rec.Modified = false;
-    form->File_OpenClick(); // no dialog: the existing command-line file is loaded
+    form->OpenFile(); // no dialog: the existing command-line file is loaded
     EXPECT_EQ(form->Rec.SampleCount(), 80);
 }
 
@@ -323,13 +356,25 @@ TEST_F(Window, InvalidFileKeepsTheOldChannels) {
 TEST_F(Window, ManualScaleAndStatusPanels) {
     Open(300);
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    form->A_SK_Manu->trigger(); // cancelled: manual with the last automatic top
+    form->manualScaleAction->trigger(); // cancelled: manual with the last automatic top
     EXPECT_EQ(form->ManualTop, 10);
-    EXPECT_TRUE(form->A_SK_Manu->isChecked());
-    form->A_SK_Auto->trigger();
+    EXPECT_TRUE(form->manualScaleAction->isChecked());
+    form->autoScaleAction->trigger();
     EXPECT_EQ(form->ManualTop, -1);
-    EXPECT_TRUE(form->A_SK_Auto->isChecked());
+    EXPECT_TRUE(form->autoScaleAction->isChecked());
     form->FlushRepaint();
-    EXPECT_FALSE(form->StatusPanels[1]->text().isEmpty());
-    EXPECT_FALSE(form->StatusBar1->isVisible());
+    EXPECT_FALSE(form->statusPanels[1]->text().isEmpty());
+    EXPECT_FALSE(form->statusBar->isVisible());
+}
+
+TEST(ViewerDelays, RepaintsWaitHalfTheirOwnTimeWithinBounds) {
+    const ViewerDelays program;
+    EXPECT_EQ(program.FirstRepaintMs, 100);
+    EXPECT_EQ(program.HoverReadOutMs, 100);
+    struct Case {
+        double lastPaintMs;
+        int delay;
+    } cases[] = {{0, 10}, {19.9, 10}, {30, 15}, {31, 16}, {1999, 1000}, {1e12, 1000}};
+    for (const Case& c : cases) EXPECT_EQ(NextRepaintDelay(c.lastPaintMs, program), c.delay) << c.lastPaintMs;
+    EXPECT_EQ(NextRepaintDelay(500, ViewerDelays::None()), 0);
 }

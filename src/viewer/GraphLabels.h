@@ -1,0 +1,23 @@
+#pragma once
+// The texts around the curves: the title band below the plot and the legend in its top right
+// corner.
+#include "viewer/GraphPaintSupport.h"
+
+#include <QRect>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace dz {
+
+class TRecording;
+
+// The title lines centred in a white band at the bottom of `area`, one text line each; returns
+// `area` less the band (never less than nothing).
+QRect PaintTitleBand(QPainter& p, const QRect& area, const std::vector<std::string>& titleLines);
+// The names of the shown channels in their colours (the selected one bold), and "(peak)" in
+// italics when the recording holds peak values, in a framed box in the plot's top right corner.
+void PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec);
+
+} // namespace dz

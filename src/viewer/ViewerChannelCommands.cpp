@@ -1,0 +1,162 @@
+// The channel tree's events and the channel commands of the viewer window.
+#include "viewer/ViewerWindow.h"
+
+#include "analysis/ChannelOps.h"
+#include "analysis/HFUnitDialog.h"
+#include "analysis/UnitFormulaDialog.h"
+#include "base/Errors.h"
+#include "base/Language.h"
+#include "gui/QtText.h"
+#include "viewer/ChannelMenus.h"
+#include "viewer/ChannelTreeWidget.h"
+#include "viewer/GraphPaint.h"
+#include "viewer/ViewerDialogs.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMessageBox>
+
+namespace dz {
+
+void ViewerWindow::BuildChannelTree() {
+    const dz::ChannelTree tree = Rec.BuildChannelTree();
+    Rec.ApplyChannelTree(tree);
+    // The last expanded node is the selected one.
+    channelTree->ShowTree(tree, Rec.SelectedChannel);
+}
+
+void ViewerWindow::ChannelTreeSelectionChanged() {
+    QList<QTreeWidgetItem*> selected = channelTree->selectedItems();
+    if (selected.isEmpty()) return;
+    Rec.SelectedChannel = channelTree->ChannelIndexOf(selected.first());
+}
+
+void ViewerWindow::ChannelTreeClicked() {
+    if (!edgeDisplayAction->isChecked()) return;
+    QTreeWidgetItem* hit = nullptr;
+    for (QTreeWidgetItemIterator it(channelTree); *it; ++it)
+        if ((*it)->isSelected() && ChannelTreeWidget::IsStatisticsRow(*it)) {
+            hit = *it;
+            break;
+        }
+    if (!hit) return;
+    hit->setSelected(false);
+    if (hit->parent()) channelTree->setCurrentItem(hit->parent());
+    const int32_t number = channelTree->ChannelIndexOf(hit);
+    if (number >= 0) {
+        Rec.SelectedChannel = number;
+        edgeCriteriaAction->setEnabled(true);
+        edgeCriteriaAction->trigger();
+    }
+}
+
+void ViewerWindow::ChannelTreeExpanded(QTreeWidgetItem* item) {
+    channelTree->setCurrentItem(item);
+    const int32_t k = channelTree->ChannelIndexOf(item);
+    if (k >= 0 && k < MaxChannels) {
+        Rec.ChannelShown[static_cast<size_t>(k)] = true;
+        RepaintGraph();
+    }
+}
+
+void ViewerWindow::ChannelTreeCollapsed(QTreeWidgetItem* item) {
+    const int32_t k = channelTree->ChannelIndexOf(item);
+    if (k >= 0 && k < MaxChannels) {
+        Rec.ChannelShown[static_cast<size_t>(k)] = false;
+        RepaintGraph();
+    }
+}
+
+void ViewerWindow::PrepareChannelMenu() {
+    const TChannel* c = Rec.Channel(Rec.SelectedChannel);
+    if (!c) return;
+    const ChannelMenuOffer offer = ChannelMenuOfferFor(c->UnitCode);
+    teslaGaussAction->setVisible(offer.TeslaGauss);
+    hfVoltageAction->setVisible(offer.HfVoltage);
+    convertUnitsAction->setVisible(offer.UnitFormula);
+    powerToFieldStrengthAction->setEnabled(offer.PowerDensity);
+}
+
+void ViewerWindow::ChannelsChanged() {
+    BuildChannelTree();
+    RepaintGraph();
+}
+
+void ViewerWindow::ShowRefusal(const std::exception& e) {
+    QMessageBox::information(this, QStringLiteral("DEZire"), Q(e.what()));
+}
+
+void ViewerWindow::SwitchTeslaGauss() {
+    if (!TeslaGaus(Rec, TeslaGausDirection)) return;
+    teslaGaussAction->setText(Q(TeslaGausDirection.Caption()));
+    teslaGaussAction->setProperty("tag", TeslaGausDirection.Tag);
+    ChannelsChanged();
+}
+
+void ViewerWindow::ConvertHfVoltage() {
+    try {
+        if (RunHFumrechnen(this, Rec, Fs)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void ViewerWindow::ConvertPowerDensity() {
+    try {
+        if (PowerDensityToFieldStrength(Rec)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void ViewerWindow::ConvertUnits() {
+    try {
+        if (RunEinheitenDialog(this, Rec, Fs)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void ViewerWindow::SumChannels() {
+    try {
+        if (Kanaelesummieren(Rec)) ChannelsChanged();
+    } catch (const EOperationRefused& e) {
+        ShowRefusal(e);
+    }
+}
+
+void ViewerWindow::DeleteChannel() {
+    const TChannel* k = SelectedKanal(Rec);
+    if (!k) return;
+    const int32_t index = Rec.SelectedChannel;
+    QString question = T(18);
+    question.replace(QStringLiteral("%0"), Q(k->DisplayName()));
+    if (QMessageBox::question(this, T(17), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    if (KDelete(Rec, index)) ChannelsChanged();
+}
+
+void ViewerWindow::RenameChannel() {
+    const TChannel* k = SelectedKanal(Rec);
+    if (!k) return;
+    const int32_t index = Rec.SelectedChannel;
+    QString name = Q(k->DisplayName());
+    // Cancel leaves the channel as it is.
+    if (!AskInputText(this, T(19), T(19), name)) return;
+    if (KRename(Rec, index, S(name))) ChannelsChanged();
+}
+
+void ViewerWindow::ChangeChannelColour() {
+    TChannel* k = SelectedKanal(Rec);
+    if (!k) return;
+    const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(303));
+    // The selected channel may have changed while the dialog was open; it is looked up again.
+    k = SelectedKanal(Rec);
+    if (!chosen.isValid() || !k) return;
+    k->Color = TColorOf(chosen);
+    channelTree->viewport()->update();
+    RepaintGraph();
+}
+
+} // namespace dz
