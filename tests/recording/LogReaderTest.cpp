@@ -1,5 +1,6 @@
 #include "base/FileUtil.h"
 #include "recording/LogReader.h"
+#include "recording/ValueParsing.h"
 #include "RecordingTestSupport.h"
 #include "base/DateTime.h"
 #include "base/Errors.h"

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/Language.h"
 #include "recording/LogReader.h"
+#include "recording/ValueParsing.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
