@@ -4,9 +4,10 @@
 #include "base/Errors.h"
 #include "base/Language.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace dz::cli {
 
@@ -63,8 +64,50 @@ std::string GeneralUsage() {
     s += "\nGlobal options (before or after the command):\n";
     for (const GlobalOption& o : kGlobalOptions) s += std::string("  --") + o.name + " " + o.usage + "\n";
     s += "\n'diridez-cli COMMAND --help' lists the options of a command.\n";
+    s += "'diridez-cli --version' prints the program's version.\n";
     return s;
 }
+
+std::string VersionText() {
+    return "diridez-cli (DIRidez) " DIRIDEZ_VERSION "\n";
+}
+
+QtMessageHandler startMessages = nullptr;
+
+// Without XDG_RUNTIME_DIR, Qt's start-up says which folder it takes instead. The tool keeps
+// nothing there, and the notice would be the only line on standard error of a run that went well.
+void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    startMessages(type, context, message);
+}
+
+// Fonts and image writers for a command that draws; nothing when an application object exists.
+// Starting it costs more than most commands take, so the others never do.
+std::unique_ptr<QGuiApplication> StartDrawing() {
+    if (QCoreApplication::instance()) return nullptr;
+    // Drawing needs fonts but never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application keeps referring to these.
+    static int argc = 1;
+    static char name[] = "diridez-cli";
+    static char* argv[] = {name, nullptr};
+    startMessages = qInstallMessageHandler(DropRuntimeFolderNotice);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(startMessages);
+    return app;
+}
+
+// The tool sets the program's language from --lang; callers in the same process keep theirs.
+class LanguageKeeper {
+public:
+    LanguageKeeper() : saved_(LanguageIndex()) {}
+    ~LanguageKeeper() { SetLanguageIndex(saved_); }
+    LanguageKeeper(const LanguageKeeper&) = delete;
+    LanguageKeeper& operator=(const LanguageKeeper&) = delete;
+
+private:
+    int saved_;
+};
 
 std::string CommandUsage(const Command& cmd, QCommandLineParser& p) {
     p.setApplicationDescription(QString::fromStdString(cmd.summary));
@@ -99,7 +142,11 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
         break;
     }
     if (commandName.isEmpty()) {
-        bool help = args.contains("--help") || args.contains("-h");
+        const bool help = args.contains("--help") || args.contains("-h");
+        if (!help && args.contains("--version")) {
+            out << VersionText();
+            return 0;
+        }
         (help ? out : err) << GeneralUsage();
         return help ? 0 : 1;
     }
@@ -126,6 +173,8 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
+    const std::unique_ptr<QGuiApplication> gui = cmd.draws && cmd.draws(p) ? StartDrawing() : nullptr;
+    const LanguageKeeper language;
     Context ctx{FormatSettings::English(), p.isSet("compact"), out, err};
     try {
         QString lang = p.value("lang");

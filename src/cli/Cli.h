@@ -35,13 +35,24 @@ struct Command {
     std::function<void(QCommandLineParser&)> addOptions;
     // Positional arguments after the command name are in `args`.
     std::function<int(const QCommandLineParser&, const QStringList& args, Context&)> run;
+    // Whether a run with these options draws: only then is the GUI machinery started (fonts,
+    // image writers; the offscreen platform). Empty: the command never draws.
+    std::function<bool(const QCommandLineParser&)> draws = nullptr;
 };
+
+// `draws` of a command that draws whatever its options.
+inline bool DrawsAlways(const QCommandLineParser&) {
+    return true;
+}
 
 // Used as `static const bool registered = RegisterCommand({...});` in a command's file.
 bool RegisterCommand(Command command);
 
 // The whole tool: parses args (without the program name), runs the command, maps errors to
-// exit statuses (0 ok, 1 usage, 2 a file that cannot be read or is refused).
+// exit statuses (0 ok, 1 usage, 2 a file that cannot be read or is refused). Needs no Qt
+// application object: for a command that draws it starts a QGuiApplication on the offscreen
+// platform unless one exists (the tests run the tool inside theirs). The program's language is
+// as before when it returns.
 int RunCli(const QStringList& args, std::ostream& out, std::ostream& err);
 
 // Writes JSON pretty (default) or compact, then a line break.

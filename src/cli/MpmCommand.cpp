@@ -124,6 +124,7 @@ const bool registered = RegisterCommand({
              "RANGE,VOLTS"});
     },
     Run,
+    [](const QCommandLineParser& p) { return p.isSet("o"); },
 });
 
 } // namespace
