@@ -4,7 +4,7 @@
 #include "base/Errors.h"
 #include "base/Language.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -72,29 +72,9 @@ std::string VersionText() {
     return "diridez-cli (DIRidez) " DIRIDEZ_VERSION "\n";
 }
 
-QtMessageHandler startMessages = nullptr;
-
-// Without XDG_RUNTIME_DIR, Qt's start-up says which folder it takes instead. The tool keeps
-// nothing there, and the notice would be the only line on standard error of a run that went well.
-void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-    startMessages(type, context, message);
-}
-
-// Fonts and image writers for a command that draws; nothing when an application object exists.
-// Starting it costs more than most commands take, so the others never do.
-std::unique_ptr<QGuiApplication> StartDrawing() {
-    if (QCoreApplication::instance()) return nullptr;
-    // Drawing needs fonts but never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application keeps referring to these.
-    static int argc = 1;
-    static char name[] = "diridez-cli";
-    static char* argv[] = {name, nullptr};
-    startMessages = qInstallMessageHandler(DropRuntimeFolderNotice);
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    qInstallMessageHandler(startMessages);
-    return app;
+DrawingStart& RegisteredDrawingStart() {
+    static DrawingStart start = nullptr;
+    return start;
 }
 
 // The tool sets the program's language from --lang; callers in the same process keep theirs.
@@ -126,6 +106,11 @@ bool RegisterCommand(Command command) {
     return true;
 }
 
+bool RegisterDrawingStart(DrawingStart start) {
+    RegisteredDrawingStart() = start;
+    return true;
+}
+
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
 int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -141,17 +126,22 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
         commandName = a;
         break;
     }
+    // Without drawing, the registry lacks the commands that draw: their runs and the list of all
+    // commands are the drawing tool's.
+    const DrawingStart startDrawing = RegisteredDrawingStart();
     if (commandName.isEmpty()) {
         const bool help = args.contains("--help") || args.contains("-h");
         if (!help && args.contains("--version")) {
             out << VersionText();
             return 0;
         }
+        if (!startDrawing) return kNeedsDrawingTool;
         (help ? out : err) << GeneralUsage();
         return help ? 0 : 1;
     }
     auto it = Registry().find(commandName.toStdString());
     if (it == Registry().end()) {
+        if (!startDrawing) return kNeedsDrawingTool;
         err << "Unknown command: " << Utf8(commandName) << "\n\n" << GeneralUsage();
         return 1;
     }
@@ -173,7 +163,11 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
-    const std::unique_ptr<QGuiApplication> gui = cmd.draws && cmd.draws(p) ? StartDrawing() : nullptr;
+    std::unique_ptr<QCoreApplication> gui;
+    if (cmd.draws && cmd.draws(p)) {
+        if (!startDrawing) return kNeedsDrawingTool;
+        gui = startDrawing();
+    }
     const LanguageKeeper language;
     Context ctx{FormatSettings::English(), p.isSet("compact"), out, err};
     try {

@@ -4,9 +4,11 @@
 #include "base/FormatSettings.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
@@ -48,10 +50,20 @@ inline bool DrawsAlways(const QCommandLineParser&) {
 // Used as `static const bool registered = RegisterCommand({...});` in a command's file.
 bool RegisterCommand(Command command);
 
+// Starts what drawing needs - the GUI application object on the offscreen platform - unless an
+// application object exists already (the tests run the tool inside theirs).
+using DrawingStart = std::unique_ptr<QCoreApplication> (*)();
+// Called once by the part of the tool that can draw (DrawingStart.cpp). A program without it
+// holds only the commands that draw nothing; see kNeedsDrawingTool.
+bool RegisterDrawingStart(DrawingStart start);
+
+// RunCli's answer, before it wrote anything, when the run needs what this program lacks: drawing,
+// or a command or the list of commands of the program that has it (diridez-cli-drawing).
+constexpr int kNeedsDrawingTool = -1;
+
 // The whole tool: parses args (without the program name), runs the command, maps errors to
 // exit statuses (0 ok, 1 usage, 2 a file that cannot be read or is refused). Needs no Qt
-// application object: for a command that draws it starts a QGuiApplication on the offscreen
-// platform unless one exists (the tests run the tool inside theirs). The program's language is
+// application object; drawing is started only for a run that draws. The program's language is
 // as before when it returns.
 int RunCli(const QStringList& args, std::ostream& out, std::ostream& err);
 

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,7 +14,8 @@ namespace dz {
 namespace {
 
 constexpr char kCtrlZ = 26;
-constexpr size_t kBlock = 1 << 20;
+constexpr int64_t kBlock = 1 << 20;
+constexpr int64_t kSmallestBlock = 4096;
 
 std::string IoErrorText(const char* what, const std::string& path) {
     return std::string(what) + " \"" + path + "\": " + std::strerror(errno);
@@ -38,7 +40,9 @@ LogFileInput::LogFileInput(const std::string& path) : path_(path) {
     if (::fstat(fd, &st) != 0) throw EInOutError(IoErrorText("Cannot open file", path));
     if (!S_ISREG(st.st_mode)) throw EInOutError("Cannot open file \"" + path + "\": not a regular file");
     size_ = static_cast<int64_t>(st.st_size);
-    storage_.resize(kBlock);
+    // A small file needs no block of a MiB: zeroing it would cost more than reading the file. One
+    // byte more than the file lets the first read take all of it.
+    storage_.resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, kSmallestBlock, kBlock)));
     data_ = storage_.data();
     readable_ = storage_.size();
 }
