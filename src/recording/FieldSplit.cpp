@@ -1,38 +1,11 @@
 #include "recording/FieldSplit.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace dz {
 
 namespace {
 
 inline bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
-}
-
-// End of an unquoted row item: the first blank or ';' in [q, e). Bytes up to `readable` may be
-// looked at.
-inline const char* RowItemEnd(const char* q, const char* e, const char* readable) {
-#ifdef __SSE2__
-    const __m128i semi = _mm_set1_epi8(';'), space = _mm_set1_epi8(32);
-    while (q + 16 <= readable) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(v, space), v);
-        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blank, _mm_cmpeq_epi8(v, semi))));
-        if (m) {
-            const char* r = q + __builtin_ctz(m);
-            return r < e ? r : e;
-        }
-        if (q + 16 >= e) return e;
-        q += 16;
-    }
-#else
-    (void)readable;
-#endif
-    while (q < e && !IsBlank(*q) && *q != ';') ++q;
-    return q;
 }
 
 } // namespace
@@ -108,32 +81,6 @@ const std::vector<std::string_view>& FieldSplitter::Split(std::string_view line,
     rest_ = cursor.Position();
     truncated_ = !cursor.AtEnd() && items_.size() >= maxItems;
     return items_;
-}
-
-bool SplitUnquotedRow(std::string_view line, const char* readableEnd, size_t maxItems, std::string_view* out,
-                      size_t& count, size_t& rest) {
-    const char* const p = line.data();
-    const char* const e = p + line.size();
-    const char* q = p;
-    count = 0;
-    bool first = true;
-    while (count < maxItems) {
-        if (!first && q < e && *q == ';') ++q;
-        while (q < e && IsBlank(*q)) ++q;
-        if (q >= e) {
-            if (!first) out[count++] = {};
-            break;
-        }
-        if (*q == '"') return false;
-        const char* start = q;
-        q = RowItemEnd(q, e, readableEnd);
-        out[count++] = std::string_view(start, static_cast<size_t>(q - start));
-        first = false;
-        while (q < e && IsBlank(*q)) ++q;
-        if (q >= e) break;
-    }
-    rest = static_cast<size_t>(q - p);
-    return true;
 }
 
 std::vector<std::string> SplitFields(std::string_view line, char separator) {

@@ -53,14 +53,6 @@ private:
     bool truncated_ = false;
 };
 
-// The rule for a row of ';'-separated items without quotes, storing nothing: the first items (at
-// most `maxItems`) go into `out`, their number into `count`, and `rest` tells where the walk
-// stopped, as FieldSplitter::RestOffset does. False as soon as a quoted item comes up; the
-// caller then splits with FieldSplitter. Bytes from the line's start up to `readableEnd` (not
-// before the line's end) may be read, so items are scanned 16 bytes at a time.
-bool SplitUnquotedRow(std::string_view line, const char* readableEnd, size_t maxItems, std::string_view* out,
-                      size_t& count, size_t& rest);
-
 // Convenience form that copies the items.
 std::vector<std::string> SplitFields(std::string_view line, char separator);
 

@@ -13,6 +13,7 @@
 #include "recording/LineScanner.h"
 #include "recording/LogFileInput.h"
 #include "recording/RowCapacity.h"
+#include "recording/RowSplit.h"
 #include "recording/ValueParsing.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "recording/FieldSplit.h"
+#include "recording/RowSplit.h"
 
 #include <gtest/gtest.h>
 #include <string_view>
