@@ -45,6 +45,20 @@ void BM_LoadLog(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A log of five rows, as the batch tool's `info` reads it: what a load costs besides its rows.
+void BM_LoadSmallLog(benchmark::State& state) {
+    dz::bench::SyntheticLogOptions options;
+    options.rows = 5;
+    const std::string path = dz::bench::SyntheticLogFile(options);
+    for (auto _ : state) {
+        dz::TRecording rec;
+        dz::LoadLog(rec, path);
+        if (rec.SampleCount() != options.rows) state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(rec.Times.data());
+    }
+}
+BENCHMARK(BM_LoadSmallLog)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveLog(benchmark::State& state) {
     dz::bench::SyntheticLogOptions options;
     const std::string path = dz::bench::SyntheticLogFile(options);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace dz::cli {
 
@@ -63,8 +64,30 @@ std::string GeneralUsage() {
     s += "\nGlobal options (before or after the command):\n";
     for (const GlobalOption& o : kGlobalOptions) s += std::string("  --") + o.name + " " + o.usage + "\n";
     s += "\n'diridez-cli COMMAND --help' lists the options of a command.\n";
+    s += "'diridez-cli --version' prints the program's version.\n";
     return s;
 }
+
+std::string VersionText() {
+    return "diridez-cli (DIRidez) " DIRIDEZ_VERSION "\n";
+}
+
+DrawingStart& RegisteredDrawingStart() {
+    static DrawingStart start = nullptr;
+    return start;
+}
+
+// The tool sets the program's language from --lang; callers in the same process keep theirs.
+class LanguageKeeper {
+public:
+    LanguageKeeper() : saved_(LanguageIndex()) {}
+    ~LanguageKeeper() { SetLanguageIndex(saved_); }
+    LanguageKeeper(const LanguageKeeper&) = delete;
+    LanguageKeeper& operator=(const LanguageKeeper&) = delete;
+
+private:
+    int saved_;
+};
 
 std::string CommandUsage(const Command& cmd, QCommandLineParser& p) {
     p.setApplicationDescription(QString::fromStdString(cmd.summary));
@@ -83,6 +106,11 @@ bool RegisterCommand(Command command) {
     return true;
 }
 
+bool RegisterDrawingStart(DrawingStart start) {
+    RegisteredDrawingStart() = start;
+    return true;
+}
+
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
 int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
@@ -98,13 +126,22 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
         commandName = a;
         break;
     }
+    // Without drawing, the registry lacks the commands that draw: their runs and the list of all
+    // commands are the drawing tool's.
+    const DrawingStart startDrawing = RegisteredDrawingStart();
     if (commandName.isEmpty()) {
-        bool help = args.contains("--help") || args.contains("-h");
+        const bool help = args.contains("--help") || args.contains("-h");
+        if (!help && args.contains("--version")) {
+            out << VersionText();
+            return 0;
+        }
+        if (!startDrawing) return kNeedsDrawingTool;
         (help ? out : err) << GeneralUsage();
         return help ? 0 : 1;
     }
     auto it = Registry().find(commandName.toStdString());
     if (it == Registry().end()) {
+        if (!startDrawing) return kNeedsDrawingTool;
         err << "Unknown command: " << Utf8(commandName) << "\n\n" << GeneralUsage();
         return 1;
     }
@@ -126,6 +163,12 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
+    std::unique_ptr<QCoreApplication> gui;
+    if (cmd.draws && cmd.draws(p)) {
+        if (!startDrawing) return kNeedsDrawingTool;
+        gui = startDrawing();
+    }
+    const LanguageKeeper language;
     Context ctx{FormatSettings::English(), p.isSet("compact"), out, err};
     try {
         QString lang = p.value("lang");

@@ -4,9 +4,11 @@
 #include "base/FormatSettings.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
@@ -35,13 +37,34 @@ struct Command {
     std::function<void(QCommandLineParser&)> addOptions;
     // Positional arguments after the command name are in `args`.
     std::function<int(const QCommandLineParser&, const QStringList& args, Context&)> run;
+    // Whether a run with these options draws: only then is the GUI machinery started (fonts,
+    // image writers; the offscreen platform). Empty: the command never draws.
+    std::function<bool(const QCommandLineParser&)> draws = nullptr;
 };
+
+// `draws` of a command that draws whatever its options.
+inline bool DrawsAlways(const QCommandLineParser&) {
+    return true;
+}
 
 // Used as `static const bool registered = RegisterCommand({...});` in a command's file.
 bool RegisterCommand(Command command);
 
+// Starts what drawing needs - the GUI application object on the offscreen platform - unless an
+// application object exists already (the tests run the tool inside theirs).
+using DrawingStart = std::unique_ptr<QCoreApplication> (*)();
+// Called once by the part of the tool that can draw (DrawingStart.cpp). A program without it
+// holds only the commands that draw nothing; see kNeedsDrawingTool.
+bool RegisterDrawingStart(DrawingStart start);
+
+// RunCli's answer, before it wrote anything, when the run needs what this program lacks: drawing,
+// or a command or the list of commands of the program that has it (diridez-cli-drawing).
+constexpr int kNeedsDrawingTool = -1;
+
 // The whole tool: parses args (without the program name), runs the command, maps errors to
-// exit statuses (0 ok, 1 usage, 2 a file that cannot be read or is refused).
+// exit statuses (0 ok, 1 usage, 2 a file that cannot be read or is refused). Needs no Qt
+// application object; drawing is started only for a run that draws. The program's language is
+// as before when it returns.
 int RunCli(const QStringList& args, std::ostream& out, std::ostream& err);
 
 // Writes JSON pretty (default) or compact, then a line break.

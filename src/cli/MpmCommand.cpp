@@ -1,17 +1,18 @@
 // diridez-cli mpm: read a multi-point file as the MPM window does, optionally convert, report the
-// data sets and draw the copy-all picture.
+// data sets; -o has the copy-all picture drawn (MpmPicture.h).
 #include "analysis/HFUnits.h"
-#include "cli/Cli.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "cli/Cli.h"
+#include "cli/MpmPicture.h"
 #include "mpm/MPMFile.h"
-#include "mpm/MultiPointPaint.h"
 
-#include <QBuffer>
 #include <QString>
 #include <cmath>
 
 namespace dz::cli {
+
+MpmPictureWriter writeMpmPicture = nullptr;
 
 namespace {
 
@@ -54,14 +55,6 @@ nlohmann::json Numbers(const TMPDataSet& ds, bool display) {
     return a;
 }
 
-void WritePng(const QImage& img, const std::string& path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!img.save(&buffer, "PNG")) throw EInOutError("Cannot write file \"" + path + "\"");
-    WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
 int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("mpm needs exactly one FILE");
     const std::string path = Utf8(args[0]);
@@ -77,13 +70,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (mode >= 0)
         for (auto& ds : sets) ds->SetRelMode(mode);
 
-    if (p.isSet("o")) {
-        std::vector<TMPDataSet*> pointers;
-        for (auto& ds : sets) pointers.push_back(ds.get());
-        const QImage img = RenderAllPictures(pointers, ctx.fs.DecimalSeparator);
-        if (img.isNull()) throw EOperationRefused("Nothing to draw: the file has no data sets");
-        WritePng(img, Utf8(p.value("o")));
-    }
+    if (p.isSet("o")) writeMpmPicture(sets, ctx.fs.DecimalSeparator, Utf8(p.value("o")));
 
     nlohmann::json out;
     out["file"] = ValidUtf8(path);
@@ -124,6 +111,7 @@ const bool registered = RegisterCommand({
              "RANGE,VOLTS"});
     },
     Run,
+    [](const QCommandLineParser& p) { return p.isSet("o"); },
 });
 
 } // namespace

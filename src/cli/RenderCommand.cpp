@@ -112,6 +112,7 @@ const bool registered = RegisterCommand({
         p.addOption({"picture", "graph, all (copy all) or histograms (copy histograms).", "KIND", "graph"});
     },
     RunRender,
+    DrawsAlways,
 });
 
 } // namespace

@@ -1,13 +1,46 @@
+// The batch tool comes as two programs from this file. diridez-cli holds the commands that draw
+// nothing and neither Qt Gui nor the libraries below it, so it starts in a few milliseconds; a run
+// that draws, or that needs the list of all commands, it hands on to diridez-cli-drawing beside
+// it, which holds every command and starts the GUI machinery only for a run that draws.
 #include "cli/Cli.h"
 
-#include <QGuiApplication>
+#include <QString>
+#include <QStringList>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// Replaces this program by the drawing tool, with the same arguments and environment; returns
+// only when that fails.
+int RunDrawingTool(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string path = (self.parent_path() / "diridez-cli-drawing").string();
+    if (!ec) {
+        argv[0] = const_cast<char*>(path.c_str());
+        ::execv(path.c_str(), argv);
+    }
+    std::cerr << "Cannot start \"" << path << "\": " << (ec ? ec.message() : std::strerror(errno)) << "\n";
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    // Drawing needs fonts but never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    return dz::cli::RunCli(args, std::cout, std::cerr);
+    // The C library follows the user's locale (its error texts, for one), as when Qt set it up.
+    std::setlocale(LC_ALL, "");
+    // Decoded as QCoreApplication::arguments() decodes them.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const int status = dz::cli::RunCli(args, std::cout, std::cerr);
+    if (status != dz::cli::kNeedsDrawingTool) return status;
+    std::cout.flush();
+    return RunDrawingTool(argv);
 }

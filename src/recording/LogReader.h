@@ -77,9 +77,4 @@ LoadOutcome LoadLog(TRecording& rec, const std::string& path, const LoadOptions&
 LoadOutcome LoadLogFromBuffer(TRecording& rec, const std::string& path, std::string_view bytes,
                               const LoadOptions& options = {});
 
-// One value item of a row: only '0'-'9', '-' and '.' are kept, ',' becomes '.', and the rest is
-// read as a number; anything that is then not a well-formed number (or does not fit a Single)
-// reads as 0.
-float ParseLogValue(std::string_view item);
-
 } // namespace dz

@@ -57,9 +57,11 @@ TEST(Kanal, CreateAndSampleCount) {
 }
 
 TEST(Kanal, DisplayNameOfSum) {
-    const test::LanguageScope language(LangGerman);
-    EXPECT_EQ(TChannel("3D", 'B').DisplayName(), "Summe");
-    SetLanguageIndex(LangEnglish);
+    {
+        const test::LanguageScope german(LangGerman);
+        EXPECT_EQ(TChannel("3D", 'B').DisplayName(), "Summe");
+    }
+    const test::LanguageScope english(LangEnglish);
     EXPECT_EQ(TChannel("3D", 'B').DisplayName(), "Total");
     EXPECT_EQ(TChannel("3d", 'B').DisplayName(), "3d");
 }

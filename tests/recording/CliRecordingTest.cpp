@@ -12,7 +12,9 @@ namespace {
 
 using CliRun = test::CliResult;
 
-CliRun Cli(const QStringList& args) { return test::RunCliCaptured(args); }
+CliRun Cli(const QStringList& args) {
+    return test::RunCliCaptured(args);
+}
 
 const std::string kLog = "EBr Date;E-Feld;\"3D\";User\r\n"
                          "01.02.2010 12:00:00,0;1,5;2;CRaum 3\r\n"
@@ -25,8 +27,8 @@ const std::string kLog = "EBr Date;E-Feld;\"3D\";User\r\n"
 
 TEST(CliRecording, InfoReportsTheRecording) {
     TempDir dir;
-    dir.Write("note.wav", test::Wav8(std::vector<uint8_t>(800, 100)));
-    const std::string log = dir.Write("log.txt", kLog);
+    PutFile(dir, "note.wav", test::Wav8(std::vector<uint8_t>(800, 100)));
+    const std::string log = PutFile(dir, "log.txt", kLog);
     CliRun r = Cli({"info", QString::fromStdString(log)});
     ASSERT_EQ(r.status, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
@@ -65,16 +67,16 @@ TEST(CliRecording, InfoReportsTheRecording) {
     EXPECT_EQ(j["audio_notes"][0]["start_text"], "2010-02-01 12:00:00.500");
 
     // ZLG: the empty recording; refusals: exit 2 with the program's text.
-    CliRun zlg = Cli({"info", QString::fromStdString(dir.Write("x.zlg", kLog))});
+    CliRun zlg = Cli({"info", QString::fromStdString(PutFile(dir, "x.zlg", kLog))});
     ASSERT_EQ(zlg.status, 0);
     EXPECT_EQ(nlohmann::json::parse(zlg.out)["rows"], 0);
-    CliRun invalid = Cli({"info", QString::fromStdString(dir.Write("bad.txt", "kein Trenner\r\n"))});
+    CliRun invalid = Cli({"info", QString::fromStdString(PutFile(dir, "bad.txt", "kein Trenner\r\n"))});
     EXPECT_EQ(invalid.status, 2);
     EXPECT_EQ(invalid.err, "Invalid file\n");
-    CliRun german = Cli({"--lang", "de", "info", QString::fromStdString(dir.File("bad.txt"))});
+    CliRun german = Cli({"--lang", "de", "info", QString::fromStdString(dir.file("bad.txt"))});
     EXPECT_EQ(german.err, "Ung\xC3\xBCltige Datei\n");
     CliRun broken =
-        Cli({"info", QString::fromStdString(dir.Write("broken.txt", "E Date;x;User\r\n1.1.,x;1;1\r\n"))});
+        Cli({"info", QString::fromStdString(PutFile(dir, "broken.txt", "E Date;x;User\r\n1.1.,x;1;1\r\n"))});
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.err.substr(0, 1), "\"");
     EXPECT_EQ(Cli({"info"}).status, 1);
@@ -83,7 +85,7 @@ TEST(CliRecording, InfoReportsTheRecording) {
 
 TEST(CliRecording, ValuesAndSave) {
     TempDir dir;
-    const std::string log = dir.Write("log.txt", kLog);
+    const std::string log = PutFile(dir, "log.txt", kLog);
     CliRun all = Cli({"values", QString::fromStdString(log)});
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_EQ(all.out, "index\ttime\tE-Feld\tTotal\tinvalid\n"
@@ -94,10 +96,10 @@ TEST(CliRecording, ValuesAndSave) {
     EXPECT_EQ(part.out, "index\ttime\tE-Feld\tTotal\tinvalid\n1\t40210.500005787035\t2.5\t3\t0\n");
     EXPECT_EQ(Cli({"values", QString::fromStdString(log), "--from", "x"}).status, 1);
 
-    const std::string out = dir.File("out.txt");
+    const std::string out = dir.file("out.txt");
     CliRun save = Cli({"save", QString::fromStdString(log), "-o", QString::fromStdString(out)});
     ASSERT_EQ(save.status, 0) << save.err;
-    EXPECT_EQ(TempDir::Read(out), "EBr Date;\"E-Feld\";\"3D\";User\r\n"
+    EXPECT_EQ(ReadFileBytes(out), "EBr Date;\"E-Feld\";\"3D\";User\r\n"
                                   "01.02.2010 12:00:00,000;1,500;2,000;CRaum 3\r\n"
                                   "01.02.2010 12:00:00,500;2,500;3,000;\r\n"
                                   "01.02.2010 12:00:01,000;3,500;4,000;\r\n"
@@ -108,7 +110,7 @@ TEST(CliRecording, ValuesAndSave) {
                                   "#TTitel\r\n");
     EXPECT_EQ(Cli({"save", QString::fromStdString(log)}).status, 1);
     EXPECT_EQ(
-        Cli({"save", QString::fromStdString(log), "-o", QString::fromStdString(dir.File("o.zlg"))}).status,
+        Cli({"save", QString::fromStdString(log), "-o", QString::fromStdString(dir.file("o.zlg"))}).status,
         2);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("o.zlg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("o.zlg")));
 }

@@ -58,9 +58,9 @@ TEST(ClockCorrection, NothingFound) {
     for (auto comments :
          {std::vector<TDisplayedComment>{},
           std::vector<TDisplayedComment>{{"Messpunkt 01.03.2012 10:00", {}, 0}, // neither 'C' nor 'c'
-                                      {"CRaum 3", {}, 1},
-                                      {"C", {}, 1},
-                                      {"C01.03.2012 10:00", {}, 7}}}) { // outside the recording
+                                         {"CRaum 3", {}, 1},
+                                         {"C", {}, 1},
+                                         {"C01.03.2012 10:00", {}, 7}}}) { // outside the recording
         TRecording rec = Recording(comments);
         const std::vector<TDateTime> before = rec.Times;
         ClockCorrection r = CorrectClock(rec, de);

@@ -1,11 +1,12 @@
-#include "base/FileUtil.h"
 #include "recording/LogReader.h"
 #include "RecordingTestSupport.h"
 #include "base/DateTime.h"
 #include "base/Errors.h"
+#include "base/FileUtil.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace dz;
 using dz::test::TempDir;
@@ -102,43 +103,19 @@ TEST(LogReader, RowsValuesAndTimes) {
     EXPECT_FALSE(rec.Modified);
 }
 
-TEST(LogReader, ValueItems) {
-    struct Case {
-        std::string item;
-        float value;
-    } cases[] = {
-        {"12,345", 12.345f},
-        {"-0,5", -0.5f},
-        {"7", 7},
-        {"0.25", 0.25f},
-        {"1.234,5", 0},   // two decimal points
-        {"<0,01", 0.01f}, // characters other than digits, '-', '.' and ',' are dropped
-        {"1,5E3", 1.53f}, // ... the exponent letter too
-        {"", 0},
-        {"-", 0},
-        {",", 0},
-        {"1-2", 0},
-        {"--1", 0},
-        {"x12y", 12},
-        {"1234567890123456789,5", 1234567890123456789.5f},
-        {std::string(60, '9'), 0}, // beyond the range of a Single
-    };
-    for (const auto& c : cases) EXPECT_EQ(ParseLogValue(c.item), c.value) << c.item;
-}
-
 TEST(LogReader, Remarks) {
     TempDir dir;
-    std::filesystem::create_directories(dir.File("logs/sub"));
-    dir.Write("logs/note 1.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
+    std::filesystem::create_directories(dir.file("logs/sub"));
+    PutFile(dir, "logs/note 1.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
     // Files that a name reaching out of the log's folder would find.
-    dir.Write("x.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
-    dir.Write("logs/sub/x.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
+    PutFile(dir, "x.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
+    PutFile(dir, "logs/sub/x.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
     std::string log = kHeader + Row(0, "1;2;", "CRaum  3; Nord") + Row(1, "1;2;", "Ende") +
                       Row(2, "1;2;", "Anote 1.wav") + Row(3, "1;2;", "Afehlt.wav") +
                       Row(4, "1;2;", "#intern") + Row(5, "1;2;", "A../x.wav") + Row(6, "1;2;", "Asub/x.wav") +
                       Row(7, "1;2;", "A..") + Row(8, "1;2;", "  Messpunkt ");
     TRecording rec;
-    ASSERT_EQ(LoadLogFromBuffer(rec, dir.File("logs/log.txt"), log), LoadOutcome::Loaded);
+    ASSERT_EQ(LoadLogFromBuffer(rec, dir.file("logs/log.txt"), log), LoadOutcome::Loaded);
     ASSERT_EQ(rec.SampleCount(), 9);
     ASSERT_EQ(rec.Comments.size(), 2u);
     EXPECT_EQ(rec.Comments[0].Text, "CRaum 3 Nord"); // blanks and a separator between items become one blank
@@ -150,7 +127,7 @@ TEST(LogReader, Remarks) {
     EXPECT_EQ(rec.Channels[1]->Invalid[1], 1);
     // Only the note in the log's own folder; a missing file or a name reaching out is dropped.
     ASSERT_EQ(rec.AudioNotes.size(), 1u);
-    EXPECT_EQ(rec.AudioNotes[0]->FileName, dir.File("logs/note 1.wav"));
+    EXPECT_EQ(rec.AudioNotes[0]->FileName, dir.file("logs/note 1.wav"));
     EXPECT_EQ(rec.AudioNotes[0]->Index, 2);
     EXPECT_DOUBLE_EQ(rec.AudioNotes[0]->StartTime, rec.Times[2]);
     EXPECT_EQ(rec.Channels[0]->Values[3], 1); // the row itself stays
@@ -372,13 +349,13 @@ TEST(LogReader, LineEndsAndCtrlZ) {
         std::string big = head + "\r\n";
         for (int k = 0; k < 60000; ++k) big += row + eol;
         TRecording fromFile;
-        ASSERT_EQ(LoadLog(fromFile, dir.Write("big.txt", big)), LoadOutcome::Loaded);
+        ASSERT_EQ(LoadLog(fromFile, PutFile(dir, "big.txt", big)), LoadOutcome::Loaded);
         EXPECT_EQ(fromFile.SampleCount(), 60000) << eol;
         EXPECT_EQ(fromFile.ChannelCount(), 2);
     }
     std::string cut = header + "\r\n" + row + "\r\n" + row + "\x1a\r\n" + row + "\r\n";
     TRecording fromFile;
-    ASSERT_EQ(LoadLog(fromFile, dir.Write("cut.txt", cut)), LoadOutcome::Loaded);
+    ASSERT_EQ(LoadLog(fromFile, PutFile(dir, "cut.txt", cut)), LoadOutcome::Loaded);
     EXPECT_EQ(fromFile.SampleCount(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/Language.h"
 #include "recording/LogReader.h"
+#include "recording/ValueParsing.h"
 #include "support/LanguageScope.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ TEST(LogWriter, WritesTheFormatByteForByte) {
     rec.ViewStart = 0;
     rec.ViewEnd = 1;
     rec.Title = "T";
-    const std::string path = dir.File("out.txt");
+    const std::string path = dir.file("out.txt");
     EXPECT_EQ(SaveLog(rec, path), SaveOutcome::Saved);
-    EXPECT_EQ(TempDir::Read(path), "Er Date;\"E-Feld\";User\r\n"
+    EXPECT_EQ(ReadFileBytes(path), "Er Date;\"E-Feld\";User\r\n"
                                    "01.03.2012 12:00:00,000;0,500;\r\n"
                                    "01.03.2012 12:00:01,000;123,5;\r\n"
                                    "#C0 E-Feld,E-Feld,0,-1.00000000000000E+000\r\n"
@@ -65,8 +66,8 @@ TEST(LogWriter, ValueAndTimeTexts) {
 TEST(LogWriter, RoundTrip) {
     const test::LanguageScope language(LangEnglish);
     TempDir dir;
-    dir.Write("note.wav", test::Wav8(std::vector<uint8_t>(1600, 100)));
-    const std::string first = dir.File("first.txt");
+    PutFile(dir, "note.wav", test::Wav8(std::vector<uint8_t>(1600, 100)));
+    const std::string first = dir.file("first.txt");
     const std::string log = "EBp Date;\"E-Feld\";\"Sonde \"\"A\"\"\";User\r\n"
                             "01.02.2010 12:00:00,0;1,5;2;CRaum 3\r\n"
                             "01.02.2010 12:00:00,5;1234,4;-0,25;Anote.wav\r\n"
@@ -80,7 +81,7 @@ TEST(LogWriter, RoundTrip) {
     ASSERT_EQ(rec.Channels[1]->Name, "Sonde \"A\"");
     ASSERT_EQ(rec.AudioNotes.size(), 1u);
 
-    const std::string second = dir.File("second.txt");
+    const std::string second = dir.file("second.txt");
     ASSERT_EQ(SaveLog(rec, second), SaveOutcome::Saved);
     TRecording back;
     ASSERT_EQ(LoadLog(back, second), LoadOutcome::Loaded);
@@ -105,9 +106,9 @@ TEST(LogWriter, RoundTrip) {
     EXPECT_EQ(back.Channels[0]->Invalid[2], 0); // error rows are not written
 
     // Saving what was read back gives the same bytes again.
-    const std::string third = dir.File("third.txt");
+    const std::string third = dir.file("third.txt");
     ASSERT_EQ(SaveLog(back, third), SaveOutcome::Saved);
-    EXPECT_EQ(TempDir::Read(third), TempDir::Read(second));
+    EXPECT_EQ(ReadFileBytes(third), ReadFileBytes(second));
 }
 
 TEST(LogWriter, RemarksJoinedPerRow) {
@@ -121,8 +122,8 @@ TEST(LogWriter, RemarksJoinedPerRow) {
     note->Index = 1;
     rec.AudioNotes.push_back(std::move(note));
     rec.Comments = {{"Czwei", {}, 1}, {"Cweg", {}, -1}, {"Cnull", {}, 0}, {"Cauch", {}, 1}, {"", {}, 2}};
-    ASSERT_EQ(SaveLog(rec, dir.File("r.txt")), SaveOutcome::Saved);
-    std::string text = TempDir::Read(dir.File("r.txt"));
+    ASSERT_EQ(SaveLog(rec, dir.file("r.txt")), SaveOutcome::Saved);
+    std::string text = ReadFileBytes(dir.file("r.txt"));
     EXPECT_NE(text.find(";1,000;Cnull\r\n"), std::string::npos);
     EXPECT_NE(text.find(";2,000;An.wavCzweiCauch\r\n"), std::string::npos);
     EXPECT_NE(text.find(";3,000;\r\n"), std::string::npos);
@@ -135,15 +136,15 @@ TEST(LogWriter, NothingWrittenWhenNothingToSave) {
     AddChannel(rec, "E", 'E', {1, 2});
     rec.Times = {40000, 40001};
     rec.ViewStart = rec.ViewEnd = 0; // the state after "Invalid file"
-    EXPECT_EQ(SaveLog(rec, dir.File("a.txt")), SaveOutcome::NothingToSave);
+    EXPECT_EQ(SaveLog(rec, dir.file("a.txt")), SaveOutcome::NothingToSave);
     rec.ViewEnd = 1;
-    EXPECT_EQ(SaveLog(rec, dir.File("a.ZLG")), SaveOutcome::ZlgFile);
-    EXPECT_EQ(SaveLog(rec, dir.File("a.zlg")), SaveOutcome::ZlgFile);
+    EXPECT_EQ(SaveLog(rec, dir.file("a.ZLG")), SaveOutcome::ZlgFile);
+    EXPECT_EQ(SaveLog(rec, dir.file("a.zlg")), SaveOutcome::ZlgFile);
     TRecording empty; // header only: no rows
     AddChannel(empty, "E", 'E', {});
-    EXPECT_EQ(SaveLog(empty, dir.File("b.txt")), SaveOutcome::NothingToSave);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.File("")));
+    EXPECT_EQ(SaveLog(empty, dir.file("b.txt")), SaveOutcome::NothingToSave);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
     // A target that cannot be written is an error.
-    EXPECT_THROW(SaveLog(rec, dir.File("missing/folder/a.txt")), EInOutError);
+    EXPECT_THROW(SaveLog(rec, dir.file("missing/folder/a.txt")), EInOutError);
 }

@@ -1,43 +1,22 @@
 #pragma once
-// Small fixtures for the recording tests: a temporary folder and WAV files built byte by byte.
+// Small fixtures for the recording tests: files in a temporary folder and WAV files built byte by
+// byte.
+#include "base/FileUtil.h"
+#include "support/TempDir.h"
+
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dz::test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("diridez-rec-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::string p = File(name);
-        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::filesystem::path path_;
-};
+// Writes `bytes` as the file `name` in `dir` and returns its path.
+inline std::string PutFile(const TempDir& dir, std::string_view name, std::string_view bytes) {
+    std::string path = dir.file(name);
+    WriteFileAtomic(path, bytes);
+    return path;
+}
 
 inline void PutLe32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i) & 0xFF));

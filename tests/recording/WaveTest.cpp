@@ -33,7 +33,7 @@ TEST(Wave, MonoEightBit) {
     std::vector<uint8_t> samples(8000);
     for (size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<uint8_t>(k * 7);
     TempDir dir;
-    auto note = TAudioNote::Create(dir.Write("n.wav", Wav8(samples)), 40000.5);
+    auto note = TAudioNote::Create(PutFile(dir, "n.wav", Wav8(samples)), 40000.5);
     EXPECT_EQ(note->Riff.FormatTag, 1);
     EXPECT_EQ(note->Riff.ChannelCount, 1);
     EXPECT_EQ(note->Riff.SampleRate, 8000);
@@ -43,7 +43,7 @@ TEST(Wave, MonoEightBit) {
     EXPECT_NEAR((note->EndTime - note->StartTime) * SecsPerDay, 1.0, 1e-5);
     EXPECT_EQ(note->Envelope.size(), 100u);
     EXPECT_EQ(note->Index, -1);
-    EXPECT_EQ(note->FileName, dir.File("n.wav"));
+    EXPECT_EQ(note->FileName, dir.file("n.wav"));
     EXPECT_EQ(*std::max_element(note->Envelope.begin(), note->Envelope.end()), 1.0);
 }
 

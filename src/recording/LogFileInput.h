@@ -1,0 +1,61 @@
+#pragma once
+// The bytes of a log: a file read block by block, or bytes the caller holds. A log ends at its
+// first Ctrl-Z; what follows it is never seen.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dz {
+
+class LogFileInput {
+public:
+    // The bytes given, all at once; they must outlive the input.
+    static LogFileInput FromBytes(std::string_view bytes) { return LogFileInput(bytes); }
+    // The file at `path`, read on demand. EInOutError when it cannot be opened or is no regular
+    // file.
+    static LogFileInput OpenFile(const std::string& path) { return LogFileInput(path); }
+
+    LogFileInput(const LogFileInput&) = delete;
+    LogFileInput& operator=(const LogFileInput&) = delete;
+
+    // The bytes read so far, up to End() (the first Ctrl-Z or what was read).
+    const char* Data() const { return data_; }
+    size_t End() const { return end_; }
+    // Memory after Data() that may be read, at least End(): whole blocks can be scanned at once
+    // without looking at the end of the line first.
+    size_t Readable() const { return readable_; }
+    // True when End() is the end of the log.
+    bool AtEnd() const { return eof_; }
+    // The size of the file (of the bytes), for estimating its rows.
+    int64_t Size() const { return size_; }
+
+    // Reads the next block. The bytes from `keep` on stay and move to the front; the return
+    // value is how far they moved. The buffer grows when `keep` is 0 and it is full, so a line
+    // may be longer than a block. EInOutError when the file cannot be read.
+    size_t Refill(size_t keep);
+
+private:
+    explicit LogFileInput(std::string_view bytes);
+    explicit LogFileInput(const std::string& path);
+    // Cuts End() at a Ctrl-Z among the bytes from `from` on.
+    void StopAtCtrlZ(size_t from);
+
+    class FileHandle {
+    public:
+        ~FileHandle();
+        int fd = -1;
+    };
+
+    FileHandle file_;
+    std::string path_;
+    std::vector<char> storage_;
+    const char* data_ = nullptr;
+    size_t end_ = 0;
+    size_t readable_ = 0;
+    int64_t size_ = 0;
+    bool eof_ = false;
+};
+
+} // namespace dz

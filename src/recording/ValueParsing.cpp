@@ -1,0 +1,134 @@
+#include "recording/ValueParsing.h"
+
+#include "base/Conversions.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <fast_float/fast_float.h>
+
+namespace dz {
+
+namespace {
+
+// Copy(s, index, count) of the platform: 1-based, cut at the end of s.
+std::string_view Copy(std::string_view s, size_t index, size_t count) {
+    if (index < 1 || index > s.size()) return {};
+    return s.substr(index - 1, count);
+}
+
+// A date or time position: the common two or four digits directly, anything else through
+// StrToInt, which raises the platform's conversion error.
+int32_t ReadPosition(std::string_view s) {
+    if (!s.empty() && s.size() <= 4) {
+        int32_t v = 0;
+        bool digits = true;
+        for (char c : s) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits) return v;
+    }
+    return StrToInt(s);
+}
+
+bool ParseFiltered(const char* p, const char* e, double& out) {
+    // Only digits, '-' and '.' are left: a well-formed number is an optional leading '-',
+    // digits with at most one '.', and at least one digit.
+    const char* q = p;
+    if (q < e && *q == '-') ++q;
+    bool digit = false, point = false;
+    for (const char* r = q; r < e; ++r) {
+        if (*r >= '0' && *r <= '9') {
+            digit = true;
+        } else if (*r == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    auto res = fast_float::from_chars(p, e, out, fast_float::chars_format::fixed);
+    return res.ec == std::errc() && res.ptr == e;
+}
+
+// The general reading of a value item: keep '0'-'9', '-' and '.', turn ',' into '.', read.
+[[gnu::noinline]] float ParseFilteredValue(std::string_view s) {
+    char small[64];
+    std::string big;
+    char* out = small;
+    if (s.size() > sizeof small) {
+        big.resize(s.size());
+        out = big.data();
+    }
+    char* w = out;
+    for (char c : s) {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            *w++ = c;
+        } else if (c == ',') {
+            *w++ = '.';
+        }
+    }
+    double v = 0;
+    if (!ParseFiltered(out, w, v) || !std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX))
+        return 0.0f;
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+float ParseLogValue(std::string_view s) {
+    // The devices write "-12,345": read that directly, exactly as the general path would.
+    const char* p = s.data();
+    const char* const e = p + s.size();
+    const bool negative = p < e && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    const char* const intStart = p;
+    while (p < e && static_cast<unsigned>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    const auto intDigits = p - intStart;
+    ptrdiff_t decimals = 0;
+    if (p < e && (*p == ',' || *p == '.')) {
+        const char* const fracStart = ++p;
+        while (p < e && static_cast<unsigned>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        decimals = p - fracStart;
+    }
+    if (p == e && intDigits + decimals > 0 && intDigits + decimals <= 15) {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        // Both operands are exact, so the quotient is the correctly rounded value.
+        double v = static_cast<double>(mantissa);
+        if (decimals > 0) v /= kPow10[decimals];
+        return static_cast<float>(negative ? -v : v);
+    }
+    return ParseFilteredValue(s);
+}
+
+void RowTimeReader::ReadDate(std::string_view date) {
+    int32_t day = ReadPosition(Copy(date, 1, 2));
+    int32_t month = ReadPosition(Copy(date, 4, 2));
+    int32_t year = ReadPosition(Copy(date, 7, 4));
+    TDateTime d;
+    if (!TryEncodeDate(year, month, day, d)) d = EncodeDate(year, month, day); // raises the error
+    lastDateText_.assign(date);
+    lastDate_ = d;
+    haveLastDate_ = true;
+}
+
+TDateTime RowTimeReader::ReadTimePositions(std::string_view time) const {
+    int32_t hour = ReadPosition(Copy(time, 1, 2));
+    int32_t minute = ReadPosition(Copy(time, 4, 2));
+    int32_t second = ReadPosition(Copy(time, 7, 2));
+    int32_t tenth = ReadPosition(Copy(time, 10, 1));
+    TDateTime t;
+    if (!TryEncodeTime(hour, minute, second, tenth * 100, t))
+        t = EncodeTime(hour, minute, second, tenth * 100);
+    return ComposeDateTime(lastDate_, t);
+}
+
+} // namespace dz
