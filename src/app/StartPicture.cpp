@@ -16,7 +16,6 @@ namespace dz {
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 
 QFont PictureFont(double pixelSize, int weight = QFont::Normal) {
     QFont f = QGuiApplication::font();

@@ -18,16 +18,25 @@
 namespace {
 
 // Replaces this program by the drawing tool, with the same arguments and environment; returns
-// only when that fails.
+// only when that fails. The tool sits beside this program in a build folder, and in
+// ../libexec/diridez/ of an installation.
 int RunDrawingTool(char** argv) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string path = (self.parent_path() / "diridez-cli-drawing").string();
-    if (!ec) {
-        argv[0] = const_cast<char*>(path.c_str());
-        ::execv(path.c_str(), argv);
+    if (ec) {
+        std::cerr << "Cannot find the drawing tool: " << ec.message() << "\n";
+        return 2;
     }
-    std::cerr << "Cannot start \"" << path << "\": " << (ec ? ec.message() : std::strerror(errno)) << "\n";
+    const std::filesystem::path folder = self.parent_path();
+    std::string path;
+    for (const std::filesystem::path& candidate :
+         {folder / "diridez-cli-drawing", folder.parent_path() / "libexec/diridez/diridez-cli-drawing"}) {
+        path = candidate.string();
+        if (::access(path.c_str(), X_OK) == 0) break;
+    }
+    argv[0] = const_cast<char*>(path.c_str());
+    ::execv(path.c_str(), argv);
+    std::cerr << "Cannot start \"" << path << "\": " << std::strerror(errno) << "\n";
     return 2;
 }
 

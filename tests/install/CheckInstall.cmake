@@ -13,6 +13,7 @@ set(id org.diridez.DIRidez)
 set(expected
     bin/diridez
     bin/diridez-cli
+    libexec/diridez/diridez-cli-drawing
     share/applications/${id}.desktop
     share/doc/diridez/changelog.gz
     share/doc/diridez/copyright
@@ -62,4 +63,10 @@ foreach(program ${PROGRAMS})
         message(FATAL_ERROR "${program} --version printed \"${out}\" (${rc}), expected the version ${VERSION}")
     endif()
 endforeach()
+# The installed batch tool finds its drawing part.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                ${PREFIX}/bin/diridez-cli render ${LOG} -o ${PREFIX}/graph.png RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${PREFIX}/graph.png)
+    message(FATAL_ERROR "the installed diridez-cli could not render (${rc}): ${err}")
+endif()
 file(REMOVE_RECURSE ${PREFIX})

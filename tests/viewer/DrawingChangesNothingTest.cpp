@@ -2,10 +2,11 @@
 // the recording as it was, also where a paint would find other boxes and another statistics range
 // than the last screen paint left.
 #include "analysis/Stats.h"
+#include "base/FileUtil.h"
 #include "cli/CliRecording.h"
 #include "gui/GuiSupport.h"
 #include "recording/LogWriter.h"
-#include "recording/RecordingTestSupport.h" // Wav8, TempDir
+#include "recording/RecordingTestSupport.h" // Wav8, PutFile
 #include "support/LanguageScope.h"
 #include "viewer/ViewerPictures.h"
 #include "viewer/ViewerWindow.h"
@@ -27,7 +28,7 @@ namespace {
 // A log of `rows` samples one second apart with an E, a B and a second E channel, the audio note
 // note.wav at row 20 and comments at rows 40 and 150, and its note file beside it.
 std::string WriteLog(const test::TempDir& dir, int rows) {
-    dir.Write("note.wav", test::Wav8(std::vector<uint8_t>(16000, 100), 8000));
+    test::PutFile(dir, "note.wav", test::Wav8(std::vector<uint8_t>(16000, 100), 8000));
     std::string text = "EBEr Date;Kanal1;Kanal2;Kanal3;User\r\n";
     for (int r = 0; r < rows; ++r) {
         char time[32];
@@ -38,7 +39,7 @@ std::string WriteLog(const test::TempDir& dir, int rows) {
         text += "\r\n";
     }
     text += "#TRoom 3\r\n";
-    return dir.Write("log.txt", text);
+    return test::PutFile(dir, "log.txt", text);
 }
 
 // Everything of a recording: the log as saved, and all the saved text leaves out (statistics with
@@ -47,8 +48,7 @@ std::string Dump(const TRecording& rec) {
     std::ostringstream out;
     out << std::hexfloat;
     test::TempDir dir;
-    if (SaveLog(rec, dir.File("dump.txt")) == SaveOutcome::Saved)
-        out << test::TempDir::Read(dir.File("dump.txt"));
+    if (SaveLog(rec, dir.file("dump.txt")) == SaveOutcome::Saved) out << ReadFileBytes(dir.file("dump.txt"));
     out << "\nview " << rec.ViewStart << ' ' << rec.ViewEnd << " selected " << rec.SelectedChannel << " peak "
         << rec.PeakMode << " modified " << rec.Modified << " title " << rec.Title << '\n';
     for (bool shown : rec.ChannelShown) out << shown;
