@@ -1,9 +1,10 @@
 #include "gps/GpsTrack.h"
 
+#include "base/Conversions.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
-#include "base/Conversions.h"
 #include "base/TextHelpers.h"
+#include "gps/GpxReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,45 +20,11 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-
 void Widen(TGpsTrack& p, double lat, double lon) {
     if (lat < p.MinLat) p.MinLat = lat;
     if (lat > p.MaxLat) p.MaxLat = lat;
     if (lon < p.MinLon) p.MinLon = lon;
     if (lon > p.MaxLon) p.MaxLon = lon;
-}
-
-// One "wpt" or "trkpt". A point without "lat" or "lon" has no place on the map and is skipped;
-// one without a time is kept but marked, so that it is drawn and not looked up.
-bool ReadPoint(const pugi::xml_node& node, TGeoPos& p) {
-    pugi::xml_attribute lat = node.attribute("lat");
-    pugi::xml_attribute lon = node.attribute("lon");
-    if (!lat || !lon) return false;
-    p.Lat = TGpsTrack::StrToKoord(lat.value());
-    p.Lon = TGpsTrack::StrToKoord(lon.value());
-    p.Zeit = 0;
-    p.HasTime = false;
-    if (pugi::xml_node time = node.child("time")) {
-        std::string_view text = time.text().get();
-        if (!Trim(text).empty()) {
-            p.Zeit = TGpsTrack::XMLDateToDateTime(text);
-            p.HasTime = true;
-        }
-    }
-    return true;
-}
-
-std::string ParseErrorText(const std::string& sourceName, std::string_view bytes,
-                           const pugi::xml_parse_result& r) {
-    size_t offset = r.offset < 0 ? 0 : std::min(static_cast<size_t>(r.offset), bytes.size());
-    size_t line = 1, lineStart = 0;
-    for (size_t i = 0; i < offset; ++i)
-        if (bytes[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    return sourceName + ": " + r.description() + " (line " + std::to_string(line) + ", column " +
-           std::to_string(offset - lineStart + 1) + ")";
 }
 
 // The index characterised by FindTrackIndex, checked without a search: valid when the point's
@@ -94,35 +61,16 @@ void TGpsTrack::LoadGPX(const std::string& fileName) {
 
 void TGpsTrack::LoadGPXData(std::string_view bytes, const std::string& sourceName) {
     if (bytes.size() > MaxGpxBytes) throw EInOutError("File \"" + sourceName + "\" is too large");
-    pugi::xml_document doc;
-    // Default parsing: no DOCTYPE processing, so no entity declared there is ever expanded and
-    // nothing outside the file is opened.
-    pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default);
-    if (!r) throw EFileFormatError(ParseErrorText(sourceName, bytes, r));
+    // Everything is read first, so that an error leaves this object as it was.
+    GpxPoints read = ReadGpxPoints(bytes, sourceName);
 
-    // Read everything first, so that a bad time leaves this object as it was.
-    std::vector<TGeoPos> wpts, trkpts;
-    for (pugi::xml_node child : doc.document_element().children()) {
-        if (child.type() != pugi::node_element) continue;
-        TGeoPos p;
-        if (std::strcmp(child.name(), "wpt") == 0 && ReadPoint(child, p)) wpts.push_back(p);
-        // Only the first segment of a track is read.
-        pugi::xml_node seg = child.child("trkseg");
-        if (!seg) continue;
-        for (pugi::xml_node pt : seg.children("trkpt"))
-            if (ReadPoint(pt, p)) trkpts.push_back(p);
-    }
-
-    Wegpunkte.clear();
-    for (const TGeoPos& p : wpts) {
-        Wegpunkte.push_back(p);
-        Widen(*this, p.Lat, p.Lon);
-    }
-    Trackpunkte.reserve(Trackpunkte.size() + trkpts.size());
-    for (const TGeoPos& p : trkpts) {
-        Trackpunkte.push_back(p);
-        Widen(*this, p.Lat, p.Lon);
-    }
+    Wegpunkte = std::move(read.Wegpunkte);
+    for (const TGeoPos& p : Wegpunkte) Widen(*this, p.Lat, p.Lon);
+    for (const TGeoPos& p : read.Trackpunkte) Widen(*this, p.Lat, p.Lon);
+    if (Trackpunkte.empty())
+        Trackpunkte = std::move(read.Trackpunkte);
+    else
+        Trackpunkte.insert(Trackpunkte.end(), read.Trackpunkte.begin(), read.Trackpunkte.end());
     InvalidateLookup();
 }
 

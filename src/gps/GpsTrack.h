@@ -42,7 +42,7 @@ public:
     std::vector<TGeoPos> Trackpunkte; // file order
     std::vector<TGeoPos> Wegpunkte;   // file order
 
-    // Largest GPX file accepted; the whole document is held in memory while it is read.
+    // Largest GPX file accepted; its bytes are held in memory while it is read.
     static constexpr uint64_t MaxGpxBytes = 256ull << 20;
 
     // Empties Wegpunkte, then appends the file's waypoints and the first segment of every track
