@@ -289,6 +289,12 @@ std::string ReadFileBytes(const std::string& path, uint64_t maxBytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw EInOutError(ErrorText("Cannot open file", path));
     std::string out;
+    // Room for the whole file at once: a string growing by doubling would briefly need three
+    // times a large file's size. A file that grows meanwhile is still read to its end.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) <= maxBytes)
+        out.reserve(static_cast<size_t>(st.st_size));
     char buf[1 << 16];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
