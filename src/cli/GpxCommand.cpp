@@ -1,7 +1,7 @@
 // diridez-cli gpx TRACK.gpx [--at T...]: the track as the KML export reads it, and positions
 // looked up at given times.
-#include "cli/Cli.h"
 #include "base/DateTime.h"
+#include "cli/Cli.h"
 #include "gps/GpsTrack.h"
 
 #include <QRegularExpression>
@@ -43,6 +43,64 @@ nlohmann::json PointJson(const TGeoPos& p) {
     return o;
 }
 
+// The JSON of PrintJson, written member by member: the point lists of a large file would take
+// many times the file's size as one JSON value.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(const Context& ctx) : out_(ctx.out), compact_(ctx.compact) { out_ << '{'; }
+
+    void Member(const std::string& key, const nlohmann::json& value) {
+        Key(key);
+        Value(value, 1);
+    }
+
+    // An array of `count` elements, each made by element(i) when it is written.
+    template <class F> void ArrayMember(const std::string& key, size_t count, F element) {
+        Key(key);
+        if (count == 0) {
+            out_ << "[]";
+            return;
+        }
+        out_ << '[';
+        for (size_t i = 0; i < count; ++i) {
+            if (i > 0) out_ << ',';
+            if (!compact_) out_ << "\n    ";
+            Value(element(i), 2);
+        }
+        out_ << (compact_ ? "]" : "\n  ]");
+    }
+
+    void End() {
+        if (!compact_ && members_ > 0) out_ << '\n';
+        out_ << "}\n";
+    }
+
+private:
+    void Key(const std::string& key) {
+        if (members_++ > 0) out_ << ',';
+        if (!compact_) out_ << "\n  ";
+        out_ << Dump(nlohmann::json(key)) << (compact_ ? ":" : ": ");
+    }
+    // A nested value, indented as it stands at `level`.
+    void Value(const nlohmann::json& value, int level) {
+        std::string text = Dump(value);
+        if (!compact_) {
+            const std::string indent(static_cast<size_t>(2 * level), ' ');
+            for (size_t p = text.find('\n'); p != std::string::npos;
+                 p = text.find('\n', p + 1 + indent.size()))
+                text.insert(p + 1, indent);
+        }
+        out_ << text;
+    }
+    std::string Dump(const nlohmann::json& value) const {
+        return value.dump(compact_ ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+
+    std::ostream& out_;
+    bool compact_;
+    int members_ = 0;
+};
+
 int RunGpx(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("gpx needs exactly one GPX file");
     std::vector<TDateTime> at;
@@ -51,20 +109,14 @@ int RunGpx(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     TGpsTrack pos("");
     pos.LoadGPX(Utf8(args[0]));
 
-    nlohmann::json j;
-    j["waypoints"] = nlohmann::json::array();
-    for (const TGeoPos& g : pos.Wegpunkte) j["waypoints"].push_back(PointJson(g));
-    j["trackpoints"] = nlohmann::json::array();
-    for (const TGeoPos& g : pos.Trackpunkte) j["trackpoints"].push_back(PointJson(g));
-    if (pos.BoundsEmpty()) {
-        j["bbox"] = nullptr;
-    } else {
-        j["bbox"] = {{"min_lat", pos.MinLat},
-                     {"max_lat", pos.MaxLat},
-                     {"min_lon", pos.MinLon},
-                     {"max_lon", pos.MaxLon}};
+    nlohmann::json bbox;
+    if (!pos.BoundsEmpty()) {
+        bbox = {{"min_lat", pos.MinLat},
+                {"max_lat", pos.MaxLat},
+                {"min_lon", pos.MinLon},
+                {"max_lon", pos.MaxLon}};
     }
-    j["positions"] = nlohmann::json::array();
+    nlohmann::json positions = nlohmann::json::array();
     for (TDateTime t : at) {
         double lat, lon;
         pos.GetPosition(t, lat, lon);
@@ -72,9 +124,16 @@ int RunGpx(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
         PutTime(o, "time", t);
         o["lat"] = lat;
         o["lon"] = lon;
-        j["positions"].push_back(o);
+        positions.push_back(o);
     }
-    PrintJson(ctx, j);
+    // Members in the order of a JSON object's keys.
+    JsonObjectWriter w(ctx);
+    w.Member("bbox", bbox);
+    w.Member("positions", positions);
+    w.ArrayMember("trackpoints", pos.Trackpunkte.size(),
+                  [&](size_t i) { return PointJson(pos.Trackpunkte[i]); });
+    w.ArrayMember("waypoints", pos.Wegpunkte.size(), [&](size_t i) { return PointJson(pos.Wegpunkte[i]); });
+    w.End();
     return 0;
 }
 

@@ -58,6 +58,21 @@ TEST(CliGpx, UntimedPointsEmptyFilesAndErrors) {
     EXPECT_NE(err.find("missing.gpx"), std::string::npos) << err;
 }
 
+TEST(CliGpx, WrittenPointByPointAsOneJsonDump) {
+    // The output is what one dump of the whole value gives, pretty or compact, with and without
+    // empty lists.
+    for (const char* file : {"legacy_gpx_trackpointextensions_incorrect.gpx", "gpx1.0_with_all_fields.gpx",
+                             "Friday-Evening-Run.gpx"})
+        for (bool compact : {false, true}) {
+            SCOPED_TRACE(file);
+            std::string out, err;
+            QStringList args{"gpx", QString::fromStdString(test::GpxPath(file)), "--at", "43863.126"};
+            if (compact) args << "--compact";
+            ASSERT_EQ(RunTool(args, out, err), 0) << err;
+            EXPECT_EQ(out, nlohmann::json::parse(out).dump(compact ? -1 : 2) + "\n");
+        }
+}
+
 // A device log of two channels, one row a second from 2015-01-19 23:24:20 (two hours after the
 // run of run_gpxtpx.gpx began, by the recording's clock), with one comment.
 std::string WalkLog() {
