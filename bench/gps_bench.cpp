@@ -72,7 +72,7 @@ void BM_KmlExport3x1M(benchmark::State& state) {
 }
 BENCHMARK(BM_KmlExport3x1M)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// Building only, to tell the document from the disk.
+// Adding the lines only: their points are counted here and made while the file is written.
 void BM_KmlBuild3x1M(benchmark::State& state) {
     const TRecording& rec = BigRecording();
     for (auto _ : state) {

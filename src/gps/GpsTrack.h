@@ -2,13 +2,14 @@
 // The GPS track of one KML export: track points and waypoints read from a GPX file, the lookup
 // of a position by time, and the KML document built from them (KmlDocument.cpp).
 #include "base/DateTime.h"
-#include "gps/BigText.h"
 #include "recording/Channel.h"
+#include "recording/Recording.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace pugi {
@@ -75,26 +76,57 @@ public:
     static double StrToKoord(std::string_view text);
 
     // --- KML (KmlDocument.cpp) ---
-    // The coordinate lines of the line placemarks are kept beside Dokument, one text per
-    // LineString in document order, and joined in when the file is written: that spares copying
-    // a hundred megabytes into the document. In Dokument these coordinates elements are empty.
+    // Dokument holds the document's name and styles. The placemarks are written only when the
+    // document is: a line's coordinates, many times the size of the recording they come from,
+    // never sit in memory whole. So the channel, the times and the comments handed in must stay
+    // as they are until the document is written, and so must the track, where the positions are
+    // looked up then.
     // Appends the channel's Style (once per colour, before every placemark) and its line
     // placemarks, split every 31999 points.
     void AddKanalLinie(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
                        double zeitverschiebung, double zeitschritt, int32_t wertauswahl, double skalierung);
+    void AddKanalLinie(const TChannel&, TColor, std::vector<TDateTime>&&, double, double, int32_t,
+                       double) = delete;
+    void AddKanalLinie(TChannel&&, TColor, const std::vector<TDateTime>&, double, double, int32_t,
+                       double) = delete;
     void AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit);
+    // A pin for every comment that is not deleted (empty text) and lies on a sample, named by
+    // KommentarPinName, placed where the track was at the comment's sample time.
+    void AddKommentarPunkte(const std::vector<TDisplayedComment>& comments,
+                            const std::vector<TDateTime>& zeiten, double zeitverschiebung);
+    void AddKommentarPunkte(std::vector<TDisplayedComment>&&, const std::vector<TDateTime>&, double) = delete;
     // UTF-8; the target is replaced only when the whole file was written.
     void SaveToFile(const std::string& fileName) const;
     std::string SaveToString() const;
 
 private:
+    // The placemarks in document order, made when written.
+    struct KmlLine {
+        const TChannel* kanal;
+        const std::vector<TDateTime>* zeiten;
+        double zeitverschiebung, zeitschritt, skalierung;
+        int32_t wertauswahl;
+        std::string name, styleUrl;
+        size_t points; // of all its placemarks
+    };
+    struct KmlPin {
+        std::string name;
+        TDateTime zeit; // where the track is looked up
+    };
+    struct KmlCommentPins {
+        const std::vector<TDisplayedComment>* comments;
+        const std::vector<TDateTime>* zeiten;
+        double zeitverschiebung;
+    };
+    using KmlFeature = std::variant<KmlLine, KmlPin, KmlCommentPins>;
+
     pugi::xml_node DocumentNode() const;
     void InvalidateLookup() { lookupValid_ = false; }
 
     void WriteKml(pugi::xml_writer& out) const;
+    void WriteLine(pugi::xml_writer& out, const KmlLine& line) const;
 
-    BigTextStore coordinateText_;
-    std::vector<std::string_view> lineCoordinates_; // in coordinateText_
+    std::vector<KmlFeature> features_;
     mutable std::vector<TGeoPos> lookup_;
     mutable bool lookupValid_ = false;
     mutable int32_t hint_ = 0; // last index found; export lookups run forward in time

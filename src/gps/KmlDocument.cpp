@@ -49,11 +49,7 @@ void AddRecordingToKml(TGpsTrack& pos, const TRecording& rec, const KmlExportOpt
             pos.AddKanalLinie(*ch, ch->Color, rec.Times, o.Zeitverschiebung, o.Zeitschritt, o.Wertauswahl,
                               o.Skalierung);
     }
-    for (const TDisplayedComment& c : rec.Comments) {
-        if (c.Text.empty() || c.Index < 0 || c.Index >= rec.SampleCount()) continue;
-        pos.AddKommentarPunkt(KommentarPinName(c.Text), o.Zeitverschiebung,
-                              rec.Times[static_cast<size_t>(c.Index)]);
-    }
+    pos.AddKommentarPunkte(rec.Comments, rec.Times, o.Zeitverschiebung);
 }
 
 TGpsTrack::TGpsTrack(const std::string& name) : Dokument(std::make_unique<pugi::xml_document>()) {
@@ -70,25 +66,114 @@ pugi::xml_node TGpsTrack::DocumentNode() const {
     return Dokument->child("kml").child("Document");
 }
 
+namespace {
+
+// The points of a channel's line, bucket by bucket: every sample that is valid counts into the
+// bucket, and a sample at or after the bucket's end closes it with one point. Counting the
+// points and writing them walk the same way.
+class LineCursor {
+public:
+    LineCursor(const TChannel& kanal, const std::vector<TDateTime>& zeiten, double zeitschritt,
+               int32_t wertauswahl)
+        : kanal_(kanal), zeiten_(zeiten), count_(std::min(kanal.Values.size(), zeiten.size())),
+          zeitschritt_(zeitschritt), wertauswahl_(wertauswahl) {
+        if (count_ > 0) next_ = tmax_ = tmin_ = zeiten[0];
+    }
+
+    // Walks on until `limit` more points were made or the samples end; point(t, value) for each.
+    template <class F> size_t Next(size_t limit, F point) {
+        size_t made = 0;
+        while (made < limit && k_ < count_) {
+            const size_t k = k_++;
+            if (k < kanal_.Invalid.size() && kanal_.Invalid[k] != 0) continue;
+            const double v = kanal_.Values[k];
+            if (!std::isfinite(v)) continue; // has no height; counts like an invalid sample
+            const TDateTime tk = zeiten_[k];
+            if (v > vmax_) {
+                vmax_ = v;
+                tmax_ = tk;
+                maxSet_ = true;
+            }
+            if (v < vmin_) {
+                vmin_ = v;
+                tmin_ = tk;
+                minSet_ = true;
+            }
+            sum_ += v;
+            ++n_;
+            if (tk < next_) continue;
+
+            if (wertauswahl_ == 0)
+                point(minSet_ ? tmin_ : tk, vmin_); // no sample of this bucket set the minimum: its last
+            else if (wertauswahl_ == 2)
+                point(tk - zeitschritt_ / 2, sum_ / n_);
+            else
+                point(maxSet_ ? tmax_ : tk, vmax_);
+            ++made;
+            next_ += zeitschritt_;
+            vmax_ = 0;
+            vmin_ = 2147483647.0;
+            sum_ = 0;
+            n_ = 0;
+            maxSet_ = minSet_ = false;
+        }
+        return made;
+    }
+
+private:
+    const TChannel& kanal_;
+    const std::vector<TDateTime>& zeiten_;
+    const size_t count_;
+    const double zeitschritt_;
+    const int32_t wertauswahl_;
+    size_t k_ = 0;
+    double next_ = 0;
+    double vmax_ = 0, vmin_ = 2147483647.0, sum_ = 0;
+    TDateTime tmax_ = 0, tmin_ = 0;
+    bool maxSet_ = false, minSet_ = false;
+    int32_t n_ = 0;
+};
+
+constexpr std::string_view EmptyCoordinates = "<coordinates />";
+
+// A placemark of a comment pin, printed once per pin with new values.
+class PinPrinter {
+public:
+    PinPrinter() {
+        pugi::xml_node pm = doc_.append_child("Placemark");
+        name_ = pm.append_child("name").append_child(pugi::node_pcdata);
+        coordinates_ = pm.append_child("Point").append_child("coordinates").append_child(pugi::node_pcdata);
+    }
+    void Print(pugi::xml_writer& out, const TGpsTrack& pos, std::string_view name, TDateTime zeit) {
+        double lat, lon;
+        pos.GetPosition(zeit, lat, lon);
+        const std::string coordinates = FloatToStrExp15(lon, '.') + "," + FloatToStrExp15(lat, '.');
+        if (!name_.set_value(name.data(), name.size()) || !coordinates_.set_value(coordinates.c_str()))
+            throw std::bad_alloc();
+        doc_.first_child().print(out, "\t", pugi::format_default, pugi::encoding_utf8, 2);
+    }
+
+private:
+    pugi::xml_document doc_;
+    pugi::xml_node name_, coordinates_;
+};
+
+} // namespace
+
 void TGpsTrack::AddKanalLinie(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
                               double zeitverschiebung, double zeitschritt, int32_t wertauswahl,
                               double skalierung) {
     const std::string h = ColorHex(farbe);
     const std::string id = "Stil" + h;
-    const std::string url = "#" + id;
     pugi::xml_node doc = DocumentNode();
 
     // KML wants every style of a document before its first feature, and an id only once:
-    // channels of the same colour share one style.
+    // channels of the same colour share one style. The placemarks are written after all styles.
     bool haveStyle = false;
-    pugi::xml_node firstPlacemark;
-    for (pugi::xml_node child : doc.children()) {
-        if (std::strcmp(child.name(), "Style") == 0 && id == child.attribute("id").value()) haveStyle = true;
-        if (!firstPlacemark && std::strcmp(child.name(), "Placemark") == 0) firstPlacemark = child;
-    }
+    for (pugi::xml_node child : doc.children("Style"))
+        if (id == child.attribute("id").value()) haveStyle = true;
     if (!haveStyle) {
-        pugi::xml_node style =
-            firstPlacemark ? doc.insert_child_before("Style", firstPlacemark) : doc.append_child("Style");
+        pugi::xml_node style = doc.append_child("Style");
         style.append_attribute("id") = id.c_str();
         pugi::xml_node ls = style.append_child("LineStyle");
         AddTextChild(ls, "color", "FF" + h);
@@ -96,104 +181,19 @@ void TGpsTrack::AddKanalLinie(const TChannel& kanal, TColor farbe, const std::ve
         AddTextChild(style.append_child("PolyStyle"), "color", "80" + h);
     }
 
-    const std::string name = XmlSafeText(kanal.DisplayName());
-    auto newLine = [&]() {
-        pugi::xml_node pm = doc.append_child("Placemark");
-        AddTextChild(pm, "name", name);
-        AddTextChild(pm, "styleUrl", url);
-        pugi::xml_node ls = pm.append_child("LineString");
-        AddTextChild(ls, "extrude", "1");
-        AddTextChild(ls, "tessellate", "1");
-        AddTextChild(ls, "altitudeMode", "relativeToGround");
-        return ls;
-    };
-    pugi::xml_node line = newLine();
-    const size_t count = std::min(kanal.Values.size(), zeiten.size());
-    // A line holds at most three numbers of 24 characters, two commas and CR LF.
-    constexpr size_t MaxLineBytes = 80;
-    auto begin = [&](size_t k) {
-        coordinateText_.BeginText(std::min<size_t>(count - k, KmlLinesPerPlacemark) * MaxLineBytes);
-    };
-    auto flush = [&]() {
-        line.append_child("coordinates");
-        lineCoordinates_.push_back(coordinateText_.EndText());
-    };
-    begin(0);
-    if (count == 0) {
-        flush();
-        return;
-    }
-
-    double next = zeiten[0];
-    double vmax = 0, vmin = 2147483647.0, sum = 0;
-    TDateTime tmax = zeiten[0], tmin = zeiten[0];
-    bool maxSet = false, minSet = false;
-    int32_t n = 0, lineCount = 0;
-    char buf[128];
-    for (size_t k = 0; k < count; ++k) {
-        if (k < kanal.Invalid.size() && kanal.Invalid[k] != 0) continue;
-        const double v = kanal.Values[k];
-        if (!std::isfinite(v)) continue; // has no height; counts like an invalid sample
-        const TDateTime tk = zeiten[k];
-        if (v > vmax) {
-            vmax = v;
-            tmax = tk;
-            maxSet = true;
-        }
-        if (v < vmin) {
-            vmin = v;
-            tmin = tk;
-            minSet = true;
-        }
-        sum += v;
-        ++n;
-        if (tk < next) continue;
-
-        double value;
-        TDateTime t;
-        if (wertauswahl == 0) {
-            value = vmin;
-            t = minSet ? tmin : tk; // no sample of this bucket set the minimum: its last sample
-        } else if (wertauswahl == 2) {
-            value = sum / n;
-            t = tk - zeitschritt / 2;
-        } else {
-            value = vmax;
-            t = maxSet ? tmax : tk;
-        }
-        double lat, lon;
-        GetPosition(t - zeitverschiebung, lat, lon);
-        char* p = FormatKMLZahlTo(lon, buf);
-        *p++ = ',';
-        p = FormatKMLZahlTo(lat, p);
-        *p++ = ',';
-        p = FormatKMLZahlTo(skalierung * value, p);
-        *p++ = '\r';
-        *p++ = '\n';
-        coordinateText_.Append(buf, static_cast<size_t>(p - buf));
-        if (++lineCount == KmlLinesPerPlacemark) {
-            flush();
-            lineCount = 0;
-            line = newLine();
-            begin(k + 1);
-        }
-        next += zeitschritt;
-        vmax = 0;
-        vmin = 2147483647.0;
-        sum = 0;
-        n = 0;
-        maxSet = minSet = false;
-    }
-    flush();
+    const size_t points =
+        LineCursor(kanal, zeiten, zeitschritt, wertauswahl).Next(SIZE_MAX, [](double, double) {});
+    features_.push_back(KmlLine{&kanal, &zeiten, zeitverschiebung, zeitschritt, skalierung, wertauswahl,
+                                XmlSafeText(kanal.DisplayName()), "#" + id, points});
 }
 
 void TGpsTrack::AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit) {
-    double lat, lon;
-    GetPosition(zeit - zeitverschiebung, lat, lon);
-    pugi::xml_node pm = DocumentNode().append_child("Placemark");
-    AddTextChild(pm, "name", XmlSafeText(name));
-    AddTextChild(pm.append_child("Point"), "coordinates",
-                 FloatToStrExp15(lon, '.') + "," + FloatToStrExp15(lat, '.'));
+    features_.push_back(KmlPin{XmlSafeText(name), zeit - zeitverschiebung});
+}
+
+void TGpsTrack::AddKommentarPunkte(const std::vector<TDisplayedComment>& comments,
+                                   const std::vector<TDateTime>& zeiten, double zeitverschiebung) {
+    features_.push_back(KmlCommentPins{&comments, &zeiten, zeitverschiebung});
 }
 
 namespace {
@@ -209,58 +209,86 @@ struct StringWriter : pugi::xml_writer {
     std::string text;
 };
 
+void Write(pugi::xml_writer& out, std::string_view text) {
+    out.write(text.data(), text.size());
+}
+
 } // namespace
 
-void KmlCoordinatesJoiner::write(const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    const char* end = p + size;
-    const char* pending = p; // start of the bytes of this chunk not yet passed on
-    for (const char* q = p; q < end; ++q) {
-        if (*q == Token[matched_]) {
-            if (++matched_ < TokenLength) continue;
-            // The whole token: pass on what came before it, then the filled element. Bytes of
-            // the token held back from earlier chunks are dropped with it.
-            const char* tokenStart = q + 1 - TokenLength;
-            if (tokenStart > pending) out_.write(pending, static_cast<size_t>(tokenStart - pending));
-            WriteFilled();
-            pending = q + 1;
-            matched_ = 0;
-            continue;
-        }
-        if (matched_ > 0) {
-            // Not the token after all: a part held back from the last chunk goes out first (the
-            // part in this chunk still lies after `pending`).
-            size_t inThisChunk = static_cast<size_t>(q - pending);
-            if (matched_ > inThisChunk) out_.write(Token, matched_ - inThisChunk);
-            matched_ = *q == Token[0] ? 1 : 0;
-        }
-    }
-    // A token may continue in the next chunk: hold its start back.
-    const char* keepFrom = end - std::min<size_t>(matched_, static_cast<size_t>(end - pending));
-    if (keepFrom > pending) out_.write(pending, static_cast<size_t>(keepFrom - pending));
-}
+void TGpsTrack::WriteLine(pugi::xml_writer& out, const KmlLine& line) const {
+    // The placemark as pugixml writes it, with its coordinates put in between.
+    pugi::xml_document scratch;
+    pugi::xml_node pm = scratch.append_child("Placemark");
+    AddTextChild(pm, "name", line.name);
+    AddTextChild(pm, "styleUrl", line.styleUrl);
+    pugi::xml_node ls = pm.append_child("LineString");
+    AddTextChild(ls, "extrude", "1");
+    AddTextChild(ls, "tessellate", "1");
+    AddTextChild(ls, "altitudeMode", "relativeToGround");
+    ls.append_child("coordinates");
+    StringWriter placemark;
+    pm.print(placemark, "\t", pugi::format_default, pugi::encoding_utf8, 2);
+    // Names are escaped, so the empty element is the only one of its kind.
+    const size_t at = placemark.text.find(EmptyCoordinates);
+    const std::string_view before = std::string_view(placemark.text).substr(0, at);
+    const std::string_view after = std::string_view(placemark.text).substr(at + EmptyCoordinates.size());
 
-void KmlCoordinatesJoiner::Finish() {
-    if (matched_ > 0) out_.write(Token, matched_);
-    matched_ = 0;
-}
-
-void KmlCoordinatesJoiner::WriteFilled() {
-    const std::string_view* text = next_ < texts_.size() ? &texts_[next_] : nullptr;
-    ++next_;
-    if (!text || text->empty()) {
-        out_.write(Token, TokenLength);
-        return;
+    LineCursor cursor(*line.kanal, *line.zeiten, line.zeitschritt, line.wertauswahl);
+    std::string text;
+    char buf[128];
+    // As many placemarks as were counted: a full last one is followed by an empty one.
+    for (size_t left = line.points;; left -= KmlLinesPerPlacemark) {
+        text.clear();
+        cursor.Next(KmlLinesPerPlacemark, [&](TDateTime t, double value) {
+            double lat, lon;
+            GetPosition(t - line.zeitverschiebung, lat, lon);
+            char* p = FormatKMLZahlTo(lon, buf);
+            *p++ = ',';
+            p = FormatKMLZahlTo(lat, p);
+            *p++ = ',';
+            p = FormatKMLZahlTo(line.skalierung * value, p);
+            *p++ = '\r';
+            *p++ = '\n';
+            text.append(buf, static_cast<size_t>(p - buf));
+        });
+        Write(out, before);
+        if (text.empty()) {
+            Write(out, EmptyCoordinates);
+        } else {
+            Write(out, "<coordinates>");
+            Write(out, text);
+            Write(out, "</coordinates>");
+        }
+        Write(out, after);
+        if (left < static_cast<size_t>(KmlLinesPerPlacemark)) break;
     }
-    out_.write("<coordinates>", 13);
-    out_.write(text->data(), text->size());
-    out_.write("</coordinates>", 14);
 }
 
 void TGpsTrack::WriteKml(pugi::xml_writer& out) const {
-    KmlCoordinatesJoiner joiner(out, lineCoordinates_);
-    Dokument->save(joiner, "\t", pugi::format_default, pugi::encoding_utf8);
-    joiner.Finish();
+    // The declaration, the kml element and Document as pugixml writes them; Document's name and
+    // styles from the document, then the placemarks.
+    Dokument->first_child().print(out, "\t", pugi::format_default, pugi::encoding_utf8, 0);
+    Write(out, std::string("<kml xmlns=\"") + KmlNamespace + "\">\n\t<Document>\n");
+    for (pugi::xml_node child : DocumentNode().children())
+        child.print(out, "\t", pugi::format_default, pugi::encoding_utf8, 2);
+    PinPrinter pins;
+    for (const KmlFeature& f : features_) {
+        if (const auto* line = std::get_if<KmlLine>(&f)) {
+            WriteLine(out, *line);
+        } else if (const auto* pin = std::get_if<KmlPin>(&f)) {
+            pins.Print(out, *this, pin->name, pin->zeit);
+        } else {
+            const auto& c = std::get<KmlCommentPins>(f);
+            for (const TDisplayedComment& comment : *c.comments) {
+                if (comment.Text.empty() || comment.Index < 0 ||
+                    static_cast<size_t>(comment.Index) >= c.zeiten->size())
+                    continue;
+                pins.Print(out, *this, XmlSafeText(KommentarPinName(comment.Text)),
+                           (*c.zeiten)[static_cast<size_t>(comment.Index)] - c.zeitverschiebung);
+            }
+        }
+    }
+    Write(out, "\t</Document>\n</kml>\n");
 }
 
 void TGpsTrack::SaveToFile(const std::string& fileName) const {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <random>
+#include <sstream>
 
 namespace dz {
 namespace {
@@ -133,7 +134,8 @@ TEST(KmlLine, MaximumOfEachStepPlacedWhereItWasMeasured) {
     std::vector<float> v;
     for (int k = 0; k < 41; ++k) v.push_back(static_cast<float>((k * 7) % 10 + 1));
     auto ch = Channel(v);
-    pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(41), 0, U, 1, 1);
+    const auto times = QuarterTimes(41);
+    pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 1, 1);
     auto lines = LinePoints(pos);
     ASSERT_EQ(lines.size(), 1u);
     const auto& pts = lines[0];
@@ -180,7 +182,8 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
         TGpsTrack pos("x");
         AddTimeRuler(pos, -10, 100);
         auto half = Channel({0.5f});
-        pos.AddKanalLinie(*half, half->Color, {T0}, 0, U, 1, 0.0001);
+        const std::vector<TDateTime> one = {T0};
+        pos.AddKanalLinie(*half, half->Color, one, 0, U, 1, 0.0001);
         std::string text = pos.SaveToString();
         EXPECT_NE(text.find("8,47,5E-5\r\n"), std::string::npos) << text;
     }
@@ -194,7 +197,8 @@ TEST(KmlLine, InvalidSamplesNeitherCountNorCloseAndTheTailIsDropped) {
     ch->Values[9] = 50; // after the last full step: not exported
     TGpsTrack pos("x");
     AddTimeRuler(pos, -10, 100);
-    pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(10), 0, U, 1, 1);
+    const auto times = QuarterTimes(10);
+    pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 1, 1);
     auto pts = LinePoints(pos)[0];
     ASSERT_EQ(pts.size(), 3u);
     EXPECT_NEAR(pts[1].timeU(), 0.25, 1e-6); // closed by sample 5, max first seen at sample 1
@@ -221,7 +225,8 @@ TEST(KmlLine, LongLinesSplitEvery31999Points) {
     auto ch = Channel(std::vector<float>(n, 1.0f));
     TGpsTrack pos("x");
     AddTimeRuler(pos, -10, n / 4 + 10);
-    pos.AddKanalLinie(*ch, ch->Color, QuarterTimes(n), 0, U / 4, 1, 1);
+    const auto times = QuarterTimes(n);
+    pos.AddKanalLinie(*ch, ch->Color, times, 0, U / 4, 1, 1);
     auto lines = LinePoints(pos);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 31999u);
@@ -240,36 +245,36 @@ TEST(KmlLine, LongLinesSplitEvery31999Points) {
     }
 }
 
-TEST(KmlFile, CoordinatesJoinedWhereverTheWriterSplitsItsOutput) {
-    struct Collect : pugi::xml_writer {
-        void write(const void* data, size_t size) override {
-            text.append(static_cast<const char*>(data), size);
-        }
-        std::string text;
-    };
-    const std::string doc =
-        "<a><coordinates /><b>&lt;coordinates /&gt;</b><coordinates><coordinates /><coordinates "
-        "/<coordinates /><</a>";
-    const std::vector<std::string_view> texts = {"1,2,3\r\n", "", "4,5,6\r\n"};
-    const std::string want =
-        "<a><coordinates>1,2,3\r\n</coordinates><b>&lt;coordinates /&gt;</b><coordinates>"
-        "<coordinates /><coordinates /<coordinates>4,5,6\r\n</coordinates><</a>";
-    std::mt19937 rng(3);
-    for (int round = 0; round < 2000; ++round) {
-        Collect out;
-        KmlCoordinatesJoiner joiner(out, texts);
-        size_t i = 0;
-        while (i < doc.size()) {
-            size_t n = round < static_cast<int>(doc.size())
-                           ? (i == 0 ? static_cast<size_t>(round) + 1 : doc.size())
-                           : std::uniform_int_distribution<size_t>(1, 5)(rng);
-            n = std::min(n, doc.size() - i);
-            joiner.write(doc.data() + i, n);
-            i += n;
-        }
-        joiner.Finish();
-        ASSERT_EQ(out.text, want) << round;
-    }
+TEST(KmlFile, WrittenAsPugixmlWritesTheWholeDocument) {
+    // Lines of three placemarks, of a full one and an empty one, and of no point; pins of
+    // comments and a single pin, with text that needs escaping. Written placemark by placemark,
+    // the file is still what pugixml writes for the whole document.
+    auto rec = test::MakeRecording(3, 2 * KmlLinesPerPlacemark + 100, T0, 0.25,
+                                   [](int c, int k) { return c * 100 + k % 17; });
+    rec->Channels[1]->SetName("a<b>&c");
+    rec->Channels[2]->Invalid.assign(rec->Channels[2]->Invalid.size(), 1);
+    rec->Comments.push_back({"CPin <1> & more", {}, 2});
+    rec->Comments.push_back({"CPin 2", {}, 40000});
+    TGpsTrack pos("walk & run.txt");
+    AddTimeRuler(pos, -10, 200);
+    KmlExportOptions o;
+    o.Zeitschritt = 0; // every valid sample is a point
+    AddRecordingToKml(pos, *rec, o);
+    auto full = Channel(std::vector<float>(KmlLinesPerPlacemark, 1.0f), 0x00FF00);
+    const auto times = QuarterTimes(KmlLinesPerPlacemark);
+    pos.AddKanalLinie(*full, full->Color, times, 0, U / 4, 1, 1);
+    pos.AddKommentarPunkt("last \"pin\"", 0, T0);
+
+    const std::string text = pos.SaveToString();
+    pugi::xml_document doc;
+    ASSERT_TRUE(
+        doc.load_string(text.c_str(), (pugi::parse_default | pugi::parse_declaration) & ~pugi::parse_eol));
+    std::ostringstream again;
+    doc.save(again, "\t", pugi::format_default, pugi::encoding_utf8);
+    EXPECT_EQ(text, again.str());
+    const pugi::xml_node d = doc.child("kml").child("Document");
+    EXPECT_EQ(std::distance(d.children("Placemark").begin(), d.children("Placemark").end()),
+              3 + 3 + 1 + 2 + 2 + 1);
 }
 
 TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
@@ -303,7 +308,8 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
     EXPECT_FALSE(CanExportKml(*rec, shortTrack));
     // A line over no samples is an empty placemark, not a crash.
     auto ch = Channel({});
-    pos.AddKanalLinie(*ch, 0x123456, {}, 0, U, 1, 1);
+    const std::vector<TDateTime> none;
+    pos.AddKanalLinie(*ch, 0x123456, none, 0, U, 1, 1);
     EXPECT_NE(pos.SaveToString().find("<coordinates />"), std::string::npos);
 }
 
