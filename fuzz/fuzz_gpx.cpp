@@ -1,38 +1,53 @@
-// The GPX reader on arbitrary bytes, followed by lookups across and beyond the track and a small
-// KML export, so that whatever the reader accepts is also safe to use.
-#include "gps/GpsTrack.h"
-#include "gps/KmlExportForm.h"
-#include "recording/Channel.h"
+// The GPX reader on arbitrary bytes against a pugixml document of the whole text: both accept the
+// same texts with the same points, and refuse the others with the same message. A difference
+// aborts.
+#include "../tests/gps/GpxDomReference.h"
+#include "gps/GpxReader.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
-#include <vector>
+
+namespace {
+
+struct Outcome {
+    std::string error;
+    dz::GpxPoints points;
+};
+
+template <class Read> Outcome Run(Read read, std::string_view bytes) {
+    Outcome o;
+    try {
+        o.points = read(bytes, "fuzz.gpx");
+    } catch (const std::exception& e) {
+        o.error = e.what();
+        if (o.error.empty()) o.error = "?";
+    }
+    return o;
+}
+
+bool Same(const std::vector<dz::TGeoPos>& a, const std::vector<dz::TGeoPos>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i].Lat, &b[i].Lat, sizeof(double)) != 0 ||
+            std::memcmp(&a[i].Lon, &b[i].Lon, sizeof(double)) != 0 ||
+            std::memcmp(&a[i].Zeit, &b[i].Zeit, sizeof(double)) != 0 || a[i].HasTime != b[i].HasTime)
+            return false;
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    dz::TGpsTrack pos("fuzz");
-    try {
-        pos.LoadGPXData(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.gpx");
-    } catch (const std::exception&) {
-        return 0;
-    }
-    const auto& track = pos.TimedTrack();
-    double a = track.empty() ? 0 : track.front().Zeit;
-    double b = track.empty() ? 1 : track.back().Zeit;
-    std::vector<dz::TDateTime> times;
-    for (int i = -2; i <= 42; ++i) {
-        double lat, lon;
-        dz::TDateTime t = a + (b - a) * i / 40.0;
-        pos.GetPosition(t, lat, lon);
-        times.push_back(t);
-    }
-    dz::TChannel ch("fuzz", 'E');
-    ch.SetSampleCount(static_cast<int32_t>(times.size()));
-    for (size_t k = 0; k < times.size(); ++k) ch.Values[k] = static_cast<float>(k % 7);
-    pos.AddKanalLinie(ch, 0x00FF00, times, 0, (b - a) / 20, static_cast<int32_t>(size % 3), 1);
-    for (const dz::TGeoPos& w : pos.Wegpunkte) pos.AddKommentarPunkt("w", 0, w.Zeit);
-    (void)dz::ProposeTimeShift(a, {b}, pos);
-    (void)pos.SaveToString();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const Outcome got = Run(dz::ReadGpxPoints, bytes);
+    const Outcome want = Run(dz::test::ReadGpxPointsByDom, bytes);
+    if (got.error != want.error || !Same(got.points.Wegpunkte, want.points.Wegpunkte) ||
+        !Same(got.points.Trackpunkte, want.points.Trackpunkte))
+        std::abort();
     return 0;
 }
