@@ -31,7 +31,7 @@ void ReserveForTags(std::string_view text, GpxPoints& out) {
     size_t wpt = 0, trkpt = 0;
     const char* p = text.data();
     const char* end = p + text.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p))))) {
+    while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p))))) {
         ++p;
         const size_t left = static_cast<size_t>(end - p);
         if (left >= 3 && std::memcmp(p, "wpt", 3) == 0) ++wpt;

@@ -1,6 +1,7 @@
 #include "gps/XmlScanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 
@@ -15,22 +16,20 @@ enum : unsigned char {
     CtStartSymbol = 128 // first name characters: any byte > 127, a-z, A-Z, _, :
 };
 
-constexpr unsigned char CharTypes[256] = {
-    0,   0,   0,   0,   0,   0,   0,   0,   0,   8,   8,   0,   0,   8,   0,   0,   // 0-15
-    0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   // 16-31
-    8,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   64,  64,  0,   // 32-47
-    64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  192, 0,   0,   0,   0,   0,   // 48-63
-    0,   192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, // 64-79
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 0,   0,   0,   0,   192, // 80-95
-    0,   192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, // 96-111
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 0,   0,   0,   0,   0,   // 112-127
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, // 128+
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192,
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192,
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192,
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192,
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192,
-    192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192, 192};
+constexpr std::array<unsigned char, 256> MakeCharTypes() {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start =
+            c > 127 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        const bool symbol = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        const bool space = c == '\r' || c == '\n' || c == ' ' || c == '\t';
+        t[static_cast<size_t>(c)] = static_cast<unsigned char>(
+            (start ? CtStartSymbol : 0) | (symbol ? CtSymbol : 0) | (space ? CtSpace : 0));
+    }
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> CharTypes = MakeCharTypes();
 
 inline bool Is(char c, unsigned char type) {
     return (CharTypes[static_cast<unsigned char>(c)] & type) != 0;
@@ -296,6 +295,7 @@ enum class ValueKind { Attribute, Pcdata, Cdata };
 
 template <ValueKind kind> void Decode(std::string_view raw, std::string& out) {
     out.clear();
+    out.reserve(raw.size()); // never longer than the raw text
     const char* s = raw.data();
     const char* end = s + raw.size();
     while (s < end) {
@@ -343,9 +343,9 @@ namespace {
 class Walker {
 public:
     Walker(std::string_view text, ScanHandler& h)
-        : begin_(text.data()), end_(static_cast<const char*>(std::memchr(text.data(), 0, text.size()))),
-          size_(text.size()), h_(h) {
-        if (!end_) end_ = text.data() + text.size();
+        : begin_(text.data()), end_(text.data() + text.size()), size_(text.size()), h_(h) {
+        if (const void* zero = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size()))
+            end_ = static_cast<const char*>(zero);
     }
 
     ScanResult Run();

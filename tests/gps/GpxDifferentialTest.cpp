@@ -258,6 +258,7 @@ TEST(GpxDifferential, QuirksOfTheLoader) {
         "<a>\xEF\xBB\xBF</a>",
     };
     for (const std::string& c : cases) ExpectSame(c, "case " + c);
+    ExpectSame(std::string_view(), "no bytes at all");
 }
 
 TEST(GpxDifferential, DeepAndWideDocuments) {
