@@ -33,7 +33,8 @@ for t in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$t" "fuzz/corpus/$t"
     if [ $merge -eq 1 ]; then
         fresh=$(mktemp -d)
-        "build-fuzz/fuzz/$t" -merge=1 "$fresh" "fuzz/corpus/$t" "build-fuzz/corpus/$t" 2>&1 | tail -n 1
+        # Short inputs keep the saved corpus small; they reach the same code.
+        "build-fuzz/fuzz/$t" -merge=1 -max_len=1024 "$fresh" "fuzz/corpus/$t" "build-fuzz/corpus/$t" 2>&1 | tail -n 1
         rm -rf "fuzz/corpus/$t"
         mv "$fresh" "fuzz/corpus/$t"
         chmod 755 "fuzz/corpus/$t"
@@ -42,6 +43,6 @@ for t in "${targets[@]}"; do
         echo "== $t, $seconds s"
         (cd build-fuzz && "fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
             -timeout=10 "corpus/$t" "../fuzz/corpus/$t" 2>&1 |
-            grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec|==[0-9]+==ERROR|SUMMARY)' || true)
+            grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec|==[0-9]+==ERROR|SUMMARY)' || true)
     fi
 done

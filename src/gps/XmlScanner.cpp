@@ -1,3 +1,6 @@
+// The loading rules here follow pugixml's loader (pugixml 1.13, Copyright (C) 2006-2022 Arseny
+// Kapoulkine, MIT licence; see the copyright file of the package) step by step, so that this
+// walk and a pugixml document of the same text never disagree.
 #include "gps/XmlScanner.h"
 
 #include <algorithm>
