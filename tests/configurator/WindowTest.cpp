@@ -338,6 +338,7 @@ TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
     TimerTab& t = *f.timerTab;
     const std::string target = (dir / "CONFIG.ZEM").string();
     f.SetUnattendedTarget(QString::fromStdString(target)); // the -s path serves every click
+    f.unattendedWriteTimer->setInterval(std::chrono::hours(1)); // this test clicks itself
     t.clockManualButton->setChecked(true);
     t.clock.date->setDate(QDate(2020, 1, 1));
     t.clock.hours->setValue(0);
@@ -377,6 +378,8 @@ TEST_F(Window, SwitchTimeBeyondTheDeviceRangeIsRefusedBeforeWriting) {
     const std::string target = (dir / "CONFIG.ZEM").string();
     WriteFileAtomic(target, "old");
     f.SetUnattendedTarget(QString::fromStdString(target));
+    // The write below is the only one: an unattended one would ask a second, unanswered question.
+    f.unattendedWriteTimer->setInterval(std::chrono::hours(1));
     t.switchOnAtTimeButton->setChecked(true);
     t.switchOn.date->setDate(QDate(2200, 1, 1));
     f.show();
