@@ -322,6 +322,13 @@ constinit const std::string_view kTextTable[TextRowCount][5] = {
     /* 310 */ {"Bezeichnung", "Name", "fr", "es", "it"},
     /* 311 */ {"Namen für aktuelle Voreinstellung eingeben", "Enter Name of new default setting", "fr", "es", "it"},
     /* 312 */ {"ZLG-Dateien können nicht geschrieben werden. Bitte mit \"%0\" unter einem .txt-Namen speichern.", "ZLG files cannot be written. Please use \"%0\" and choose a .txt name.", "Les fichiers ZLG ne peuvent pas être écrits. Utilisez \"%0\" et choisissez un nom .txt.", "Los archivos ZLG no se pueden escribir. Use \"%0\" y elija un nombre .txt.", "it"},
+    /* 313 */ {"Exportieren", "Export", "Exporter", "Exportar", "it"},
+    /* 314 */ {"Graph als Bild", "Graph as picture", "Graphe comme image", "Gráfico como imagen", "it"},
+    /* 315 */ {"Alles als Bild", "All as picture", "Tout comme image", "Todo como imagen", "it"},
+    /* 316 */ {"Histogramme als Bild", "Histograms as picture", "Histogrammes comme image", "Histogramas como imagen", "it"},
+    /* 317 */ {"Alle Bilder exportieren", "Export all pictures", "Exporter toutes les images", "Exportar todas las imágenes", "it"},
+    /* 318 */ {"Einzelnes Bild exportieren", "Export single picture", "Exporter une seule image", "Exportar una sola imagen", "it"},
+    /* 319 */ {"Der Dateityp \"%0\" wird nicht unterstützt. Bitte .png, .svg oder .pdf wählen.", "The file type \"%0\" is not supported. Please choose .png, .svg or .pdf.", "Le type de fichier \"%0\" n'est pas pris en charge. Choisissez .png, .svg ou .pdf.", "El tipo de archivo \"%0\" no es compatible. Elija .png, .svg o .pdf.", "it"},
 };
 
 } // namespace dz::detail

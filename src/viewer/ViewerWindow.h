@@ -125,6 +125,10 @@ public:
     PictureContext MakePictureContext() const;
     void ExportKml();
     void ShowValueTable();
+    // The pictures as PNG, SVG or PDF files (File -> Export).
+    void ExportGraph();
+    void ExportAll();
+    void ExportHistograms();
 
     // ---- Comments and title (ViewerCommentCommands.cpp) --------------------------------------
     // Offers the comment nearest to the mouse for deletion in the graph's context menu.
@@ -232,6 +236,10 @@ public:
     QAction* playAction = nullptr;
     QAction* valueTableAction = nullptr;
     QAction* potentialAction = nullptr;
+    QMenu* exportMenu = nullptr;
+    QAction* exportGraphAction = nullptr;
+    QAction* exportAllAction = nullptr;
+    QAction* exportHistogramsAction = nullptr;
     // Every action in the order of the action list.
     QList<QAction*> actionTable;
 
@@ -244,6 +252,10 @@ private:
     void CreateControls();
     void CreateActions();
     void CreateMenus();
+    // File -> Export and the report's entries, before the print entry (ViewerExportCommands.cpp).
+    void CreateExportMenu();
+    // The log's path without extension, followed by `what`: where an exported file is proposed.
+    QString ExportSuggestion(const QString& what) const;
     void PaintGraphNow();
     // Keeps what the mouse and the statistics need from a screen paint.
     void KeepFromPaint(const GraphResult& r);
