@@ -10,5 +10,16 @@ constexpr int HistogramsPicture = 316;   // "Histogramme als Bild"
 constexpr int ExportAllPictures = 317;   // MPM window
 constexpr int ExportSinglePicture = 318; // MPM window
 constexpr int UnknownPictureType = 319;  // %0 = the extension typed
+constexpr int MeasurementReport = 320;   // "Messbericht": the report's heading
+constexpr int Report = 321;              // "Bericht" (menu)
+constexpr int Print = 322;               // "Drucken" (menu)
+constexpr int Start = 323;               // "Beginn"
+constexpr int End = 324;                 // "Ende"
+constexpr int Duration = 325;            // "Dauer"
+constexpr int Samples = 326;             // "Messwerte": their number
+constexpr int Comments = 327;            // "Kommentare"
+constexpr int AudioNotes = 328;          // "Audiokommentare"
+constexpr int PageOf = 329;              // "Seite %0 von %1"
+constexpr int CreatedOn = 330;           // "Erstellt am %0"
 
 } // namespace dz::rows

@@ -329,6 +329,17 @@ constinit const std::string_view kTextTable[TextRowCount][5] = {
     /* 317 */ {"Alle Bilder exportieren", "Export all pictures", "Exporter toutes les images", "Exportar todas las imágenes", "it"},
     /* 318 */ {"Einzelnes Bild exportieren", "Export single picture", "Exporter une seule image", "Exportar una sola imagen", "it"},
     /* 319 */ {"Der Dateityp \"%0\" wird nicht unterstützt. Bitte .png, .svg oder .pdf wählen.", "The file type \"%0\" is not supported. Please choose .png, .svg or .pdf.", "Le type de fichier \"%0\" n'est pas pris en charge. Choisissez .png, .svg ou .pdf.", "El tipo de archivo \"%0\" no es compatible. Elija .png, .svg o .pdf.", "it"},
+    /* 320 */ {"Messbericht", "Measurement report", "Rapport de mesure", "Informe de medición", "it"},
+    /* 321 */ {"Bericht", "Report", "Rapport", "Informe", "it"},
+    /* 322 */ {"Drucken", "Print", "Imprimer", "Imprimir", "it"},
+    /* 323 */ {"Beginn", "Start", "Début", "Inicio", "it"},
+    /* 324 */ {"Ende", "End", "Fin", "Fin", "it"},
+    /* 325 */ {"Dauer", "Duration", "Durée", "Duración", "it"},
+    /* 326 */ {"Messwerte", "Samples", "Valeurs mesurées", "Valores medidos", "it"},
+    /* 327 */ {"Kommentare", "Comments", "Commentaires", "Comentarios", "it"},
+    /* 328 */ {"Audiokommentare", "Audio comments", "Audio-commentaires", "Audio-comentarios", "it"},
+    /* 329 */ {"Seite %0 von %1", "Page %0 of %1", "Page %0 sur %1", "Página %0 de %1", "it"},
+    /* 330 */ {"Erstellt am %0", "Created on %0", "Créé le %0", "Creado el %0", "it"},
 };
 
 } // namespace dz::detail

@@ -43,29 +43,8 @@ int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx
         throw UsageError("--picture must be graph, all or histograms");
 
     auto rec = OpenLogAsViewer(Utf8(args[0]));
-    const int32_t h = rec->SampleCount() - 1;
-    if (p.isSet("from") || p.isSet("to")) {
-        const int from = IntOption(p, "from", rec->ViewStart);
-        const int to = IntOption(p, "to", rec->ViewEnd);
-        if (from < 0 || to > h || from >= to)
-            throw UsageError("--from and --to must satisfy 0 <= from < to <= " + std::to_string(h));
-        rec->ViewStart = from;
-        rec->ViewEnd = to;
-    }
-    if (p.isSet("shown")) {
-        rec->ChannelShown.fill(false);
-        if (p.value("shown") == "all") {
-            for (int32_t i = 0; i < rec->ChannelCount() && i < MaxChannels; ++i)
-                rec->ChannelShown[static_cast<size_t>(i)] = true;
-        } else {
-            for (int i : ParseIndexList(p.value("shown"))) {
-                if (i >= rec->ChannelCount())
-                    throw UsageError("--shown names channel " + std::to_string(i) + ", the log has " +
-                                     std::to_string(rec->ChannelCount()));
-                rec->ChannelShown[static_cast<size_t>(i)] = true;
-            }
-        }
-    }
+    ApplyViewOption(p, *rec);
+    ApplyShownOption(p, *rec);
     if (p.isSet("selected")) {
         const int k = IntOption(p, "selected", -1);
         if (k < -1 || k >= rec->ChannelCount()) throw UsageError("--selected must name a channel or be -1");

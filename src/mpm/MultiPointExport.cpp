@@ -2,7 +2,7 @@
 #include "mpm/MultiPointWindow.h"
 
 #include "base/ExportTexts.h"
-#include "export/PictureFileDialog.h"
+#include "export/ExportFileDialog.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
 

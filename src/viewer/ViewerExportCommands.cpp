@@ -5,7 +5,7 @@
 #include "analysis/HistogramText.h"
 #include "analysis/Stats.h"
 #include "base/ExportTexts.h"
-#include "export/PictureFileDialog.h"
+#include "export/ExportFileDialog.h"
 #include "gps/KmlExportDialog.h"
 #include "gui/GuiSupport.h"
 #include "gui/QtText.h"
@@ -49,6 +49,11 @@ void ViewerWindow::CreateExportMenu() {
     exportMenu->setObjectName(QStringLiteral("exportMenu"));
     exportMenu->addActions({exportGraphAction, exportAllAction, exportHistogramsAction});
     fileMenu->insertMenu(printAction, exportMenu);
+    fileMenu->insertAction(printAction, reportAction);
+    // Printing prints the report, through a preview.
+    printAction->setText(T(rows::Print) + "...");
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setVisible(true);
 }
 
 QString ViewerWindow::ExportSuggestion(const QString& what) const {

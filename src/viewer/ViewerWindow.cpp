@@ -257,6 +257,8 @@ void ViewerWindow::CreateActions() {
          &ViewerWindow::ExportAll},
         {&exportHistogramsAction, "exportHistogramsAction", "Datei", "Histogramme als Bild...",
          rows::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
+        {&reportAction, "reportAction", "Datei", "Bericht...", rows::Report, "...",
+         &ViewerWindow::WriteReport},
     };
     for (const ActionDef& s : defs) {
         QString caption =

@@ -30,6 +30,7 @@ namespace dz {
 class ChannelTreeWidget;
 struct GraphResult;
 class GraphWidget;
+struct ReportOptions;
 class StatusStrip;
 
 class ViewerWindow : public QMainWindow {
@@ -113,9 +114,8 @@ public:
     void SaveAs();
     void Quit();
     void ReadGsmFile();
-    // Commands without behaviour; they exist so the action list is complete.
+    // A command without behaviour; it exists so the action list is complete.
     void Play() {}
-    void Print() {}
 
     // ---- Pictures, texts and other windows (ViewerExportCommands.cpp) ------------------------
     void CopyGraph();
@@ -129,6 +129,9 @@ public:
     void ExportGraph();
     void ExportAll();
     void ExportHistograms();
+    // The measurement report of the view as a PDF file, and printed after a preview.
+    void WriteReport();
+    void Print();
 
     // ---- Comments and title (ViewerCommentCommands.cpp) --------------------------------------
     // Offers the comment nearest to the mouse for deletion in the graph's context menu.
@@ -240,6 +243,7 @@ public:
     QAction* exportGraphAction = nullptr;
     QAction* exportAllAction = nullptr;
     QAction* exportHistogramsAction = nullptr;
+    QAction* reportAction = nullptr;
     // Every action in the order of the action list.
     QList<QAction*> actionTable;
 
@@ -256,6 +260,8 @@ private:
     void CreateExportMenu();
     // The log's path without extension, followed by `what`: where an exported file is proposed.
     QString ExportSuggestion(const QString& what) const;
+    // The report's look and statistics as the window shows them (ViewerReportCommands.cpp).
+    ReportOptions MakeReportOptions();
     void PaintGraphNow();
     // Keeps what the mouse and the statistics need from a screen paint.
     void KeepFromPaint(const GraphResult& r);
