@@ -21,5 +21,9 @@ constexpr int Comments = 327;            // "Kommentare"
 constexpr int AudioNotes = 328;          // "Audiokommentare"
 constexpr int PageOf = 329;              // "Seite %0 von %1"
 constexpr int CreatedOn = 330;           // "Erstellt am %0"
+constexpr int ValuesAsCsv = 331;         // "Werte der Ansicht als CSV" (menu, dialog caption)
+constexpr int DecimalMark = 332;         // "Dezimalzeichen"
+constexpr int ShownChannelsOnly = 333;   // "Nur angezeigte Kanäle"
+constexpr int SaveAsCsv = 334;           // "Als CSV speichern" (value table)
 
 } // namespace dz::rows

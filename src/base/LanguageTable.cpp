@@ -340,6 +340,10 @@ constinit const std::string_view kTextTable[TextRowCount][5] = {
     /* 328 */ {"Audiokommentare", "Audio comments", "Audio-commentaires", "Audio-comentarios", "it"},
     /* 329 */ {"Seite %0 von %1", "Page %0 of %1", "Page %0 sur %1", "Página %0 de %1", "it"},
     /* 330 */ {"Erstellt am %0", "Created on %0", "Créé le %0", "Creado el %0", "it"},
+    /* 331 */ {"Werte der Ansicht als CSV", "Values of the view as CSV", "Valeurs de la vue en CSV", "Valores de la vista como CSV", "it"},
+    /* 332 */ {"Dezimalzeichen", "Decimal mark", "Séparateur décimal", "Separador decimal", "it"},
+    /* 333 */ {"Nur angezeigte Kanäle", "Shown channels only", "Seulement les canaux affichés", "Solo los canales mostrados", "it"},
+    /* 334 */ {"Als CSV speichern", "Save as CSV", "Enregistrer en CSV", "Guardar como CSV", "it"},
 };
 
 } // namespace dz::detail

@@ -1,5 +1,6 @@
 #include "export/ExportFileDialog.h"
 
+#include "base/ConfigFolder.h"
 #include "base/ExportTexts.h"
 #include "base/StateFile.h"
 #include "gui/GuiSupport.h"
@@ -22,28 +23,31 @@ std::string TypeKey(const std::string& kind) {
     return "export." + kind + ".type";
 }
 
-// The remembered choices must never stop an export: a state file that cannot be written is ignored.
-void Remember(const std::string& kind, const QString& folder, const QString& suffix) {
+} // namespace
+
+std::string RememberedChoice(const std::string& key, const std::string& fallback) {
+    StateFile state;
+    state.Load(StateFilePath());
+    return state.Get(key, fallback);
+}
+
+void RememberChoices(const std::vector<std::pair<std::string, std::string>>& values) {
     try {
+        EnsureConfigFolder();
         StateFile state;
         state.Load(StateFilePath());
-        state.Set(FolderKey(kind), S(folder));
-        state.Set(TypeKey(kind), S(suffix));
+        for (const auto& [key, value] : values) state.Set(key, value);
         state.Save(StateFilePath());
     } catch (const std::exception&) {
     }
 }
 
-} // namespace
-
 std::optional<ExportFileChoice> AskExportFile(QWidget* parent, const QString& caption,
                                               const QString& suggestion,
                                               const std::vector<ExportFileType>& types,
                                               const std::string& kind) {
-    StateFile state;
-    state.Load(StateFilePath());
-    const QString folder = Q(state.Get(FolderKey(kind)));
-    const QString lastSuffix = Q(state.Get(TypeKey(kind)));
+    const QString folder = Q(RememberedChoice(FolderKey(kind)));
+    const QString lastSuffix = Q(RememberedChoice(TypeKey(kind)));
     QStringList filters;
     int last = 0;
     for (size_t k = 0; k < types.size(); ++k) {
@@ -75,7 +79,8 @@ std::optional<ExportFileChoice> AskExportFile(QWidget* parent, const QString& ca
     choice.Path = dialog.selectedFiles().first();
     choice.Type = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     if (!types.empty())
-        Remember(kind, QFileInfo(choice.Path).absolutePath(), types[static_cast<size_t>(choice.Type)].Suffix);
+        RememberChoices({{FolderKey(kind), S(QFileInfo(choice.Path).absolutePath())},
+                         {TypeKey(kind), S(types[static_cast<size_t>(choice.Type)].Suffix)}});
     return choice;
 }
 

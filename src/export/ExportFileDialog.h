@@ -10,11 +10,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
 
 namespace dz {
+
+// The export dialogs' remembered choices ("export.<kind>.<what>" keys of the state file). Saving
+// never fails an export: a state file that cannot be written is left as it is.
+std::string RememberedChoice(const std::string& key, const std::string& fallback = {});
+void RememberChoices(const std::vector<std::pair<std::string, std::string>>& values);
 
 struct ExportFileType {
     QString Filter; // "PDF (*.pdf)"

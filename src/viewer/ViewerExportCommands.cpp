@@ -5,6 +5,7 @@
 #include "analysis/HistogramText.h"
 #include "analysis/Stats.h"
 #include "base/ExportTexts.h"
+#include "export/CsvOptionsDialog.h"
 #include "export/ExportFileDialog.h"
 #include "gps/KmlExportDialog.h"
 #include "gui/GuiSupport.h"
@@ -48,6 +49,8 @@ void ViewerWindow::CreateExportMenu() {
     exportMenu = new QMenu(T(rows::Export), fileMenu);
     exportMenu->setObjectName(QStringLiteral("exportMenu"));
     exportMenu->addActions({exportGraphAction, exportAllAction, exportHistogramsAction});
+    exportMenu->addSeparator();
+    exportMenu->addAction(exportValuesAction);
     fileMenu->insertMenu(printAction, exportMenu);
     fileMenu->insertAction(printAction, reportAction);
     // Printing prints the report, through a preview.
@@ -129,6 +132,11 @@ void ViewerWindow::ShowValueTable() {
 
 void ViewerWindow::ExportKml() {
     dz::A_KMLerzeugen2Execute(this, Rec, Fs);
+}
+
+void ViewerWindow::ExportValues() {
+    if (Rec.ViewStart > Rec.ViewEnd || Rec.SampleCount() == 0) return; // nothing loaded
+    ExportValuesCsv(this, Rec, Fs, ExportSuggestion(QStringLiteral("values")));
 }
 
 } // namespace dz

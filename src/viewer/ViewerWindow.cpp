@@ -259,6 +259,8 @@ void ViewerWindow::CreateActions() {
          rows::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
         {&reportAction, "reportAction", "Datei", "Bericht...", rows::Report, "...",
          &ViewerWindow::WriteReport},
+        {&exportValuesAction, "exportValuesAction", "Datei", "Werte der Ansicht als CSV...",
+         rows::ValuesAsCsv, "...", &ViewerWindow::ExportValues},
     };
     for (const ActionDef& s : defs) {
         QString caption =

@@ -129,6 +129,8 @@ public:
     void ExportGraph();
     void ExportAll();
     void ExportHistograms();
+    // The values of the view as CSV for spreadsheets (File -> Export).
+    void ExportValues();
     // The measurement report of the view as a PDF file, and printed after a preview.
     void WriteReport();
     void Print();
@@ -244,6 +246,7 @@ public:
     QAction* exportAllAction = nullptr;
     QAction* exportHistogramsAction = nullptr;
     QAction* reportAction = nullptr;
+    QAction* exportValuesAction = nullptr;
     // Every action in the order of the action list.
     QList<QAction*> actionTable;
 

@@ -1,5 +1,7 @@
-// File -> Export: the clipboard's pictures as PNG, SVG or PDF files, chosen by the file type.
+// File -> Export: the clipboard's pictures as PNG, SVG or PDF files, chosen by the file type, and
+// the values of the view as CSV.
 #include "base/FileUtil.h"
+#include "export/CsvOptionsDialog.h"
 #include "support/LanguageScope.h"
 #include "support/ModalAnswer.h"
 #include "support/PictureChecks.h"
@@ -9,6 +11,8 @@
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -59,11 +63,16 @@ protected:
 
 } // namespace
 
-TEST_F(PictureExport, FileMenuOffersTheThreePictures) {
+TEST_F(PictureExport, FileMenuOffersThePicturesAndTheValues) {
     ASSERT_NE(form->exportMenu, nullptr);
     EXPECT_EQ(form->exportMenu->title(), "Export");
-    EXPECT_EQ(form->exportMenu->actions(), (QList<QAction*>{form->exportGraphAction, form->exportAllAction,
-                                                            form->exportHistogramsAction}));
+    const QList<QAction*> items = form->exportMenu->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items.mid(0, 3), (QList<QAction*>{form->exportGraphAction, form->exportAllAction,
+                                                form->exportHistogramsAction}));
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4], form->exportValuesAction);
+    EXPECT_EQ(form->exportValuesAction->text(), "Values of the view as CSV...");
     EXPECT_EQ(form->exportGraphAction->text(), "Graph as picture...");
     EXPECT_TRUE(form->fileMenu->actions().contains(form->exportMenu->menuAction()));
 }
@@ -137,4 +146,31 @@ TEST_F(PictureExport, NameWithoutExtensionTakesTheChosenTypeAndOthersAreRefused)
     form->exportGraphAction->trigger();
     EXPECT_TRUE(said.contains("\"bmp\"")) << said.toStdString();
     EXPECT_FALSE(FileExists(dir.file("graph.bmp")));
+}
+
+TEST_F(PictureExport, ValuesOfTheViewAsCsvWithTheChosenSeparatorAndMark) {
+    form->Fs = FormatSettings::German();
+    form->Rec.ViewStart = 10;
+    form->Rec.ViewEnd = 12;
+    const std::string path = dir.file("values.csv");
+    AnswerNextModal<CsvOptionsDialog>([path](CsvOptionsDialog& d) {
+        d.separatorGroup->button(2)->click(); // tab
+        d.decimalGroup->button(0)->click();   // comma
+        d.shownOnlyBox->setChecked(false);
+        ChooseFile(path);
+        d.accept();
+    });
+    form->exportValuesAction->trigger();
+    EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF\"Date Time\"\t\"Kanal1 [V/m]\"\t\"Kanal2 [nT]\"\r\n"
+                                   "\"01.03.2012 12:00:10\"\t3,5\t4,5\r\n"
+                                   "\"01.03.2012 12:00:11\"\t4,5\t5,5\r\n"
+                                   "\"01.03.2012 12:00:12\"\t5,5\t6,5\r\n");
+    // The choices are there again next time.
+    AnswerNextModal<CsvOptionsDialog>([](CsvOptionsDialog& d) {
+        EXPECT_EQ(d.Options().Separator, '\t');
+        EXPECT_EQ(d.Options().DecimalMark, ',');
+        EXPECT_FALSE(d.Options().ShownOnly);
+        d.reject();
+    });
+    form->exportValuesAction->trigger();
 }
