@@ -88,6 +88,15 @@ void PaintCopyAll(QPainter& p, const TRecording& rec, const PictureContext& ctx,
     QFont font = ctx.Font;
     font.setPointSize(15);
     p.setFont(font);
+    // The graph first and clipped, then the statistics column: comment labels near the graph's left
+    // edge stay out of the column also where a picture format has no clipping (SVG).
+    p.save();
+    p.setClipRect(QRect(split, 0, kW - split, kH));
+    PaintGraph(p, QRect(split, 0, kW - 1 - split, kH - 1), StateFor(rec, ctx));
+    p.restore();
+    p.fillRect(QRect(0, 0, split, kH), Qt::white);
+    p.save();
+    p.setClipRect(QRect(0, 0, split, kH));
     p.setPen(Qt::black);
     const int n = static_cast<int>(shown.size());
     const int rowH = kH / n;
@@ -99,10 +108,7 @@ void PaintCopyAll(QPainter& p, const TRecording& rec, const PictureContext& ctx,
                    Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
         PaintChannelStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
     }
-    // Comment labels near the graph's left edge would otherwise spill over the statistics column.
-    p.setClipRect(QRect(split, 0, kW - split, kH));
-    PaintGraph(p, QRect(split, 0, kW - 1 - split, kH - 1), StateFor(rec, ctx));
-    p.setClipping(false);
+    p.restore();
 }
 
 QSize CopyHistogramsSize(const TRecording& rec, int treeWidth) {
