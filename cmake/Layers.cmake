@@ -4,8 +4,8 @@
 #
 #   base     Qt-free helpers every layer uses                  standard library
 #   core     all logic, file formats and models               base, pugixml, fast_float
-#   drawing  every Paint... function                          core, Qt Gui
-#   widgets  windows and dialogs                              drawing, Qt Widgets
+#   drawing  every Paint... function                          core, Qt Gui, Qt Svg
+#   widgets  windows and dialogs                              drawing, Qt Widgets, Qt PrintSupport
 #   app      main(), the start and about windows              widgets
 #
 # The batch tool has a tree of its own: drawing and below, plus its own headers.

@@ -76,7 +76,6 @@ void paintStatsCross(QPainter& p, QRect rect) {
 
 void paintStats(QPainter& p, QRect rect, const TChannel& k, bool shown, const FormatSettings& fs) {
     p.save();
-    const TChannelStats& st = k.Stats;
     // Edges as the canvas counts them: right and bottom exclusive.
     const int left = rect.x();
     const int top = rect.y();
@@ -102,16 +101,18 @@ void paintStats(QPainter& p, QRect rect, const TChannel& k, bool shown, const Fo
     p.fillRect(QRect(left, top, 26, bottom - 4 - top), ToQColor(k.Color));
 
     // Histogram area.
-    const int L = left + 30;
-    const int R = right - 4;
-    const int T = top + rows * H + 4;
-    const int Bt = bottom - 4;
-    if (R < L || Bt <= T) {
-        p.restore();
-        return;
-    }
+    paintHistogram(p, QRect(QPoint(left + 30, top + rows * H + 4), QPoint(right - 4, bottom - 4)), k, shown);
+    p.restore();
+}
+
+void paintHistogram(QPainter& p, const QRect& area, const TChannel& k, bool shown) {
+    const int L = area.left(), R = area.right(), T = area.top(), Bt = area.bottom();
+    if (R < L || Bt <= T) return;
+    p.save();
+    const TChannelStats& st = k.Stats;
     p.fillRect(QRect(L - 1, T - 1, R - L + 2, Bt - T + 2), QColor(0xAA, 0xFF, 0xFF));
     p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 0));
     p.drawRect(QRect(L - 1, T - 1, R - L + 1, Bt - T + 1));
     QFont plain = p.font();
     plain.setBold(false);
@@ -135,23 +136,35 @@ void paintStats(QPainter& p, QRect rect, const TChannel& k, bool shown, const Fo
     marker(st.Mittel, QString(QChar(0x2300)), Qt::SolidLine);
     marker(st.Mittel - st.StdAbw, QString(QChar(0x03C3)), Qt::DashLine);
     marker(st.Mittel + st.StdAbw, QString(QChar(0x03C3)), Qt::DashLine);
-    p.setPen(QPen(Qt::black, 0));
 
-    // Bars, one pixel column each.
+    // Bars, one pixel column each: neighbours of one height and colour as one rectangle, which a
+    // vector picture (SVG, PDF) shows without seams between the columns.
     const auto& histo = st.Histo;
     if (histo.size() >= 2) {
         const int B = static_cast<int>(histo.size());
         const double M = std::max(1, *std::max_element(histo.begin(), histo.end()));
         const int W = R - L + 1;
-        for (int x = L; x <= R; ++x) {
+        auto column = [&](int x, QColor& color) {
             const int b = std::clamp(RoundClamped(double(B) * (x - L) / W), 0, B - 1);
             const double v = st.Min + double(x - L) / W * range;
             const int count = histo[static_cast<size_t>(b)];
             int h = RoundClamped(count * double(Bt - T) / M);
             if (h == 0 && count > 0) h = 1;
-            if (h <= 0) continue;
-            p.setPen(QPen(BarColor(k.UnitCode, v), 0));
-            VLine(p, x, Bt, Bt - h);
+            if (h > 0) color = BarColor(k.UnitCode, v);
+            return std::max(h, 0);
+        };
+        QColor color;
+        int runStart = L, runHeight = column(L, color);
+        QColor runColor = color;
+        for (int x = L + 1; x <= R + 1; ++x) {
+            const int h = x <= R ? column(x, color) : -1;
+            if (x <= R && h == runHeight && (h == 0 || color == runColor)) continue;
+            // The bar of a column runs from Bt up to Bt - h + 1.
+            if (runHeight > 0)
+                p.fillRect(QRect(runStart, Bt - runHeight + 1, x - runStart, runHeight), runColor);
+            runStart = x;
+            runHeight = h;
+            runColor = color;
         }
     }
     p.restore();

@@ -19,6 +19,11 @@ QColor ToQColor(TColor c);
 // (the caller chooses bold for the selected channel); values with the decimal separator of fs.
 void paintStats(QPainter& p, QRect rect, const TChannel& k, bool shown, const FormatSettings& fs);
 
+// The histogram of the block in `area` (bars from its bottom up): the light background, the bars
+// coloured by the unit's thresholds and, for a shown channel, the markers of 0, the mean and
+// mean +- standard deviation labelled in the painter's font.
+void paintHistogram(QPainter& p, const QRect& area, const TChannel& k, bool shown);
+
 // A white box with both diagonals: the block of a channel that does not exist.
 void paintStatsCross(QPainter& p, QRect rect);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in translation table (313 rows; German, English, French, Spanish, Italian) and the
+// The built-in translation table (335 rows; German, English, French, Spanish, Italian) and the
 // language chosen once at program start.
 #include <string>
 #include <string_view>
@@ -7,12 +7,12 @@
 
 namespace dz {
 
-constexpr int TextRowCount = 313;
+constexpr int TextRowCount = 335;
 constexpr int LangGerman = 0, LangEnglish = 1, LangFrench = 2, LangSpanish = 3;
 // The Italian column: kept in the table, never chosen by ChooseLanguage.
 constexpr int LangItalian = 4;
 
-// The text of row n (0..312) in the chosen language; a placeholder cell ("fr", "es", "it")
+// The text of row n (0..TextRowCount - 1) in the chosen language; a placeholder cell ("fr", "es", "it")
 // gives the row's English text. An empty cell stays empty. Any other n gives an empty text.
 const std::string& text(int n);
 // The raw cell of row n, column 0..4 (German, English, French, Spanish, Italian); empty outside.

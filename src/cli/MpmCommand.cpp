@@ -1,10 +1,11 @@
 // diridez-cli mpm: read a multi-point file as the MPM window does, optionally convert, report the
-// data sets; -o has the copy-all picture drawn (MpmPicture.h).
+// data sets; -o has the copy-all picture drawn (MpmPicture.h) as PNG, SVG or PDF.
 #include "analysis/HFUnits.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "cli/Cli.h"
 #include "cli/MpmPicture.h"
+#include "export/PictureFormat.h"
 #include "mpm/MPMFile.h"
 
 #include <QString>
@@ -60,6 +61,8 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     const std::string path = Utf8(args[0]);
     if (!IsMultiPointFileName(path))
         throw UsageError("Not a multi-point file name (.4PM, .6PM, .9PM, ...): " + path);
+    if (p.isSet("o") && !PictureFormatOf(Utf8(p.value("o"))))
+        throw UsageError("-o must name a .png, .svg or .pdf file");
     const int mode = p.isSet("mode") ? ParseMode(p.value("mode")) : -1;
     const double hf = p.isSet("hf") ? ParseHF(p.value("hf")) : 0;
 
@@ -98,7 +101,7 @@ const bool registered = RegisterCommand({
     "Read a multi-point file (.4PM, .6PM, .9PM, ...), optionally convert it, report its data sets as JSON.",
     "FILE",
     [](QCommandLineParser& p) {
-        p.addOption({"o", "Also write the copy-all picture as PNG.", "OUT.png"});
+        p.addOption({"o", "Also write the copy-all picture: .png, .svg or .pdf (one page).", "OUT.png"});
         p.addOption({"mode",
                      "Display mode of every data set: abs, avg, max or min (relative to the mean, maximum or "
                      "minimum).",

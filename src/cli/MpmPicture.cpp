@@ -2,12 +2,12 @@
 
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "export/PictureFile.h"
+#include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <string_view>
 #include <vector>
 
 namespace dz::cli {
@@ -17,13 +17,20 @@ namespace {
 void WriteMpmPicture(const TMPDataSets& sets, char decimalSeparator, const std::string& path) {
     std::vector<TMPDataSet*> pointers;
     for (const auto& ds : sets) pointers.push_back(ds.get());
-    const QImage img = RenderAllPictures(pointers, decimalSeparator);
-    if (img.isNull()) throw EOperationRefused("Nothing to draw: the file has no data sets");
+    const QSize size = AllPicturesSize(pointers.size());
+    if (size.isEmpty()) throw EOperationRefused("Nothing to draw: the file has no data sets");
+    const PictureFormat format = PictureFormatOf(path).value_or(PictureFormat::Png);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!img.save(&buffer, "PNG")) throw EInOutError("Cannot write file \"" + path + "\"");
-    WriteFileAtomic(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (format == PictureFormat::Png) {
+        const QImage img = RenderAllPictures(pointers, decimalSeparator);
+        if (img.isNull()) throw EOperationRefused("Nothing to draw: the file has no data sets");
+        bytes = EncodePng(img);
+    } else {
+        bytes = EncodePicture(
+            format, size, [&](QPainter& p) { PaintAllPictures(p, pointers, decimalSeparator); },
+            Q(ExtractFileName(path)));
+    }
+    WriteBytes(path, bytes);
 }
 
 [[maybe_unused]] const bool registered = (writeMpmPicture = WriteMpmPicture, true);

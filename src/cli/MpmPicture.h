@@ -8,7 +8,7 @@
 
 namespace dz::cli {
 
-// Draws the picture of `sets` and writes it as PNG to `path`.
+// Draws the picture of `sets` and writes it to `path` as PNG, SVG or PDF, by the extension.
 using MpmPictureWriter = void (*)(const TMPDataSets& sets, char decimalSeparator, const std::string& path);
 
 // Null in a program without drawing; a run of `mpm -o` never gets there (it needs drawing).

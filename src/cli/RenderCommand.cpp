@@ -1,15 +1,18 @@
-// diridez-cli render LOG -o OUT.png: the graph (or the copy-all / copy-histograms picture) as the
-// viewer draws it.
+// diridez-cli render LOG -o OUT.png|OUT.svg|OUT.pdf: the graph (or the copy-all / copy-histograms
+// picture) as the viewer draws it, in the format the extension names.
 #include "analysis/Stats.h"
-#include "cli/Cli.h"
-#include "cli/CliRecording.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "cli/Cli.h"
+#include "cli/CliRecording.h"
+#include "export/PictureFile.h"
+#include "gui/QtText.h"
 #include "viewer/ViewerPictures.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <functional>
+#include <optional>
 
 namespace dz::cli {
 
@@ -23,6 +26,9 @@ constexpr int kGraphPanelWidth = 1182;
 int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("render needs exactly one LOG file");
     if (!p.isSet("output") || p.value("output").isEmpty()) throw UsageError("render needs -o OUT.png");
+    const std::string output = Utf8(p.value("output"));
+    const std::optional<PictureFormat> format = PictureFormatOf(output);
+    if (!format) throw UsageError("-o must name a .png, .svg or .pdf file");
     int width = 1432, height = 776;
     if (p.isSet("size")) {
         QRegularExpressionMatch m = QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(p.value("size"));
@@ -37,29 +43,8 @@ int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx
         throw UsageError("--picture must be graph, all or histograms");
 
     auto rec = OpenLogAsViewer(Utf8(args[0]));
-    const int32_t h = rec->SampleCount() - 1;
-    if (p.isSet("from") || p.isSet("to")) {
-        const int from = IntOption(p, "from", rec->ViewStart);
-        const int to = IntOption(p, "to", rec->ViewEnd);
-        if (from < 0 || to > h || from >= to)
-            throw UsageError("--from and --to must satisfy 0 <= from < to <= " + std::to_string(h));
-        rec->ViewStart = from;
-        rec->ViewEnd = to;
-    }
-    if (p.isSet("shown")) {
-        rec->ChannelShown.fill(false);
-        if (p.value("shown") == "all") {
-            for (int32_t i = 0; i < rec->ChannelCount() && i < MaxChannels; ++i)
-                rec->ChannelShown[static_cast<size_t>(i)] = true;
-        } else {
-            for (int i : ParseIndexList(p.value("shown"))) {
-                if (i >= rec->ChannelCount())
-                    throw UsageError("--shown names channel " + std::to_string(i) + ", the log has " +
-                                     std::to_string(rec->ChannelCount()));
-                rec->ChannelShown[static_cast<size_t>(i)] = true;
-            }
-        }
-    }
+    ApplyViewOption(p, *rec);
+    ApplyShownOption(p, *rec);
     if (p.isSet("selected")) {
         const int k = IntOption(p, "selected", -1);
         if (k < -1 || k >= rec->ChannelCount()) throw UsageError("--selected must name a channel or be -1");
@@ -73,34 +58,39 @@ int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx
     pc.Fs = ctx.fs;
     pc.Font = QGuiApplication::font();
 
-    QImage img;
+    // PNG as the clipboard gets it; SVG and PDF drawn by the same functions as vectors.
+    QSize size(width, height);
+    std::function<QImage()> image;
+    PicturePainter paint;
     if (picture == "graph") {
         makestats(*rec, pc.Edges, width);
-        img = RenderGraph(*rec, pc, width, height, true);
+        image = [&] { return RenderGraph(*rec, pc, width, height, true); };
+        paint = [&](QPainter& q) { PaintGraphPicture(q, *rec, pc, size, true); };
     } else if (picture == "all") {
         makestats(*rec, pc.Edges, width);
-        img = RenderCopyAll(*rec, pc, kTreePanelWidth, kGraphPanelWidth);
-        if (img.isNull()) throw EOperationRefused("No channel is shown: the picture would be empty");
+        size = CopyAllSize(*rec);
+        image = [&] { return RenderCopyAll(*rec, pc, kTreePanelWidth, kGraphPanelWidth); };
+        paint = [&](QPainter& q) { PaintCopyAll(q, *rec, pc, kTreePanelWidth, kGraphPanelWidth); };
     } else {
         makestats(*rec, true, width);
-        img = RenderCopyHistograms(*rec, pc, kTreePanelWidth);
-        if (img.isNull()) throw EOperationRefused("No channel is shown: the picture would be empty");
+        size = CopyHistogramsSize(*rec, kTreePanelWidth);
+        image = [&] { return RenderCopyHistograms(*rec, pc, kTreePanelWidth); };
+        paint = [&](QPainter& q) { PaintCopyHistograms(q, *rec, pc, kTreePanelWidth); };
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!img.save(&buffer, "PNG")) throw EInOutError("Cannot encode the picture as PNG");
-    WriteFileAtomic(Utf8(p.value("output")),
-                    std::string_view(png.constData(), static_cast<size_t>(png.size())));
+    if (size.isEmpty()) throw EOperationRefused("No channel is shown: the picture would be empty");
+    const QByteArray bytes = *format == PictureFormat::Png
+                                 ? EncodePng(image())
+                                 : EncodePicture(*format, size, paint, Q(ExtractFileName(rec->FileName)));
+    WriteBytes(output, bytes);
     return 0;
 }
 
 const bool registered = RegisterCommand({
     "render",
-    "Draw the graph (or the copy-all / copy-histograms picture) of a log as a PNG.",
+    "Draw the graph (or the copy-all / copy-histograms picture) of a log as PNG, SVG or PDF.",
     "LOG",
     [](QCommandLineParser& p) {
-        p.addOption({{"o", "output"}, "The PNG file to write.", "OUT.png"});
+        p.addOption({{"o", "output"}, "The picture to write: .png, .svg or .pdf (one page).", "OUT.png"});
         p.addOption({"size", "Graph size in pixels (default 1432x776).", "WxH"});
         p.addOption({"from", "First visible sample index.", "I"});
         p.addOption({"to", "Last visible sample index.", "J"});

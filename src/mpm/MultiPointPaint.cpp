@@ -206,10 +206,19 @@ QString NameText(const TMPDataSet& ds) {
 
 } // namespace
 
+QSize SinglePictureSize() {
+    return QSize(kCopySize, kCopySize);
+}
+
 QImage RenderSinglePicture(TMPDataSet* ds, char decimalSeparator) {
-    QImage img(kCopySize, kCopySize, QImage::Format_RGB32);
-    img.fill(kCopyBackground);
+    QImage img(SinglePictureSize(), QImage::Format_RGB32);
     QPainter p(&img);
+    PaintSinglePicture(p, ds, decimalSeparator);
+    return img;
+}
+
+void PaintSinglePicture(QPainter& p, TMPDataSet* ds, char decimalSeparator) {
+    p.fillRect(QRect(0, 0, kCopySize, kCopySize), QColor::fromRgb(kCopyBackground));
     p.setFont(CopyFont());
     const int th = p.fontMetrics().height();
     if (ds) {
@@ -218,29 +227,44 @@ QImage RenderSinglePicture(TMPDataSet* ds, char decimalSeparator) {
                    NameText(*ds));
         Draw(*ds, p, QRect(QPoint(0, th), QPoint(kCopySize - 1, kCopySize - 1)), decimalSeparator);
     }
-    return img;
 }
 
-QImage RenderAllPictures(const std::vector<TMPDataSet*>& sets, char decimalSeparator) {
-    const int n = static_cast<int>(sets.size());
+QSize AllPicturesSize(size_t count) {
+    const int n = static_cast<int>(std::min<size_t>(count, 100000));
     if (n == 0) return {};
     const int cols = std::max(1, RoundClamped(std::sqrt(static_cast<double>(n))));
     const int rows = (n + cols - 1) / cols;
     QImage device = MetricsDevice();
     const int th = QFontMetrics(CopyFont(), &device).height();
-    QImage img(cols * kCopySize, rows * (th + kCopySize), QImage::Format_RGB32);
+    return QSize(cols * kCopySize, rows * (th + kCopySize));
+}
+
+QImage RenderAllPictures(const std::vector<TMPDataSet*>& sets, char decimalSeparator) {
+    const QSize size = AllPicturesSize(sets.size());
+    if (size.isEmpty()) return {};
+    QImage img(size, QImage::Format_RGB32);
     if (img.isNull()) return img;
-    img.fill(kCopyBackground);
     QPainter p(&img);
+    PaintAllPictures(p, sets, decimalSeparator);
+    return img;
+}
+
+void PaintAllPictures(QPainter& p, const std::vector<TMPDataSet*>& sets, char decimalSeparator) {
+    const QSize size = AllPicturesSize(sets.size());
+    if (size.isEmpty()) return;
+    const int n = static_cast<int>(sets.size());
+    const int cols = size.width() / kCopySize;
+    p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(kCopyBackground));
     p.setFont(CopyFont());
     p.setPen(Qt::black);
+    QImage device = MetricsDevice();
+    const int th = QFontMetrics(CopyFont(), &device).height();
     for (int j = 0; j < n; ++j) {
         const int x = (j % cols) * kCopySize, y = (j / cols) * (th + kCopySize);
         p.drawText(QRect(x, y, kCopySize, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    NameText(*sets[j]));
         Draw(*sets[j], p, QRect(x, y + th, kCopySize, kCopySize), decimalSeparator);
     }
-    return img;
 }
 
 QImage CacheImage(const TMPDataSet& ds) {

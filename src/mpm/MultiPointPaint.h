@@ -32,6 +32,12 @@ QFont LabelFont(const QFont& base);
 // set (or one too large to hold).
 QImage RenderSinglePicture(TMPDataSet* ds, char decimalSeparator);
 QImage RenderAllPictures(const std::vector<TMPDataSet*>& sets, char decimalSeparator);
+// The same pictures onto any painter (an SVG or a PDF page): the names as text, each floor plan
+// as the image the data set's cache holds. AllPicturesSize is empty for no data set.
+QSize SinglePictureSize();
+void PaintSinglePicture(QPainter& p, TMPDataSet* ds, char decimalSeparator);
+QSize AllPicturesSize(size_t count);
+void PaintAllPictures(QPainter& p, const std::vector<TMPDataSet*>& sets, char decimalSeparator);
 
 // The cache as an image (a copy); null when there is none.
 QImage CacheImage(const TMPDataSet& ds);

@@ -103,6 +103,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent)
     GraphPopup->addAction(rel_avgA);
     GraphPopup->addAction(rel_minA);
     GraphPopup->addAction(Amgnt);
+    CreateExportEntries();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -205,6 +206,7 @@ void MultiPointWindow::UpdateLayout() {
     }
     einzgrkopieren->setEnabled(!DataSets_.empty());
     AHFEinheit->setVisible(hasHF);
+    RebuildExportMenu();
 }
 
 void MultiPointWindow::resizeEvent(QResizeEvent* event) {

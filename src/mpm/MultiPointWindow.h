@@ -88,6 +88,14 @@ public:
     void GraphPopupPopup();
     void ScrollByDelta(int d);
 
+    // Picture files (MultiPointExport.cpp): one picture (-2: the one under the mouse) or all, as
+    // PNG (the clipboard's picture), SVG or PDF.
+    void ExportSinglePicture(int index);
+    void ExportAllPictures();
+    QAction* exportAllAction = nullptr;
+    QMenu* exportSingleMenu = nullptr;
+    QAction* exportSinglePopupAction = nullptr;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -97,6 +105,10 @@ private:
     void PaintBoxMouseMove(int x, int y);
     int CellIndexAt(int x, int y) const;
     void IdleTimer1Timer();
+    // The export entries of the file menu and the popup; the menu of single pictures follows the
+    // data sets (MultiPointExport.cpp).
+    void CreateExportEntries();
+    void RebuildExportMenu();
 
     TMPDataSets DataSets_;
     int HoverIndex_ = -1;

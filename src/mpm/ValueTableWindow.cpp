@@ -1,14 +1,22 @@
 #include "mpm/ValueTableWindow.h"
 
-#include "gui/GuiSupport.h"
+#include "base/ExportTexts.h"
+#include "base/FileUtil.h"
 #include "base/Language.h"
+#include "export/ExportFileDialog.h"
+#include "export/ValuesCsv.h"
+#include "gui/GuiSupport.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointWindow.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -119,6 +127,10 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
     p1->setContentsMargins(0, 0, 0, 0);
     MPMButton = new QPushButton(panel1);
     BitBtn1 = new QPushButton("&Schließen", panel1);
+    saveCsvButton = new QPushButton(panel1);
+    copyAllButton = new QPushButton(panel1);
+    p1->addWidget(saveCsvButton);
+    p1->addWidget(copyAllButton);
     p1->addStretch(1);
     p1->addWidget(MPMButton);
     p1->addWidget(BitBtn1);
@@ -139,6 +151,8 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
     connect(DauerE, &QDoubleSpinBox::valueChanged, this, [this] { BuildTable(); });
     connect(MPMButton, &QPushButton::clicked, this, [this] { MPMButtonClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(saveCsvButton, &QPushButton::clicked, this, [this] { SaveAsCsv(); });
+    connect(copyAllButton, &QPushButton::clicked, this, [this] { CopyAll(); });
 
     SetCaptions();
 }
@@ -158,6 +172,8 @@ void ValueTableWindow::SetCaptions() {
     SetItems(DecSeparator, {",", "."});
     WerteGB->setTitle(Q(text(162)));
     MPMButton->setText(Q(text(308)));
+    saveCsvButton->setText(T(rows::SaveAsCsv) + "...");
+    copyAllButton->setText(T(40));
 }
 
 void ValueTableWindow::SetRecording(const TRecording* recording) {
@@ -235,6 +251,31 @@ MultiPointWindow* ValueTableWindow::MPMButtonClick() {
     form->UpdateLayout();
     form->show();
     return form;
+}
+
+bool ValueTableWindow::SaveAsCsv() {
+    const QString folder = Viewer && !Viewer->FileName.empty() ? QFileInfo(Q(Viewer->FileName)).absolutePath()
+                                                               : QDir::currentPath();
+    const QString base = Viewer && !Viewer->FileName.empty()
+                             ? QFileInfo(Q(Viewer->FileName)).completeBaseName()
+                             : QStringLiteral("table");
+    const std::optional<ExportFileChoice> choice =
+        AskExportFile(this, T(rows::SaveAsCsv), folder + "/" + base + "-table",
+                      {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
+                       {QStringLiteral("Text (*.txt)"), QStringLiteral("txt")}},
+                      "csv");
+    if (!choice) return false;
+    try {
+        WriteFileAtomic(S(choice->Path), std::string(Utf8Bom) + table_.Text("\r\n") + "\r\n");
+    } catch (const std::exception& e) {
+        ReportException(this, e);
+        return false;
+    }
+    return true;
+}
+
+void ValueTableWindow::CopyAll() {
+    QGuiApplication::clipboard()->setText(TableText());
 }
 
 } // namespace dz

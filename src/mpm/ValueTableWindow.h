@@ -44,6 +44,10 @@ public:
     // Opens a new MPM window with one data set per shown channel (the window frees itself when
     // closed) and returns it.
     MultiPointWindow* MPMButtonClick();
+    // The table as a file for spreadsheets (as shown, CR LF line ends, UTF-8 with its mark) and on
+    // the clipboard. True when the file was written.
+    bool SaveAsCsv();
+    void CopyAll();
 
     QGroupBox* EinstellungenGB = nullptr;
     QGroupBox* WertArtRGBox = nullptr;
@@ -64,6 +68,8 @@ public:
     QPlainTextEdit* WerteMemo = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* MPMButton = nullptr;
+    QPushButton* saveCsvButton = nullptr;
+    QPushButton* copyAllButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

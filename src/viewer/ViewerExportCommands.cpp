@@ -1,8 +1,12 @@
-// What the viewer window hands to others: clipboard pictures and texts, the value table, the KML export.
+// What the viewer window hands to others: clipboard pictures and texts, picture files, the value
+// table, the KML export.
 #include "viewer/ViewerWindow.h"
 
 #include "analysis/HistogramText.h"
 #include "analysis/Stats.h"
+#include "base/ExportTexts.h"
+#include "export/CsvOptionsDialog.h"
+#include "export/ExportFileDialog.h"
 #include "gps/KmlExportDialog.h"
 #include "gui/GuiSupport.h"
 #include "gui/QtText.h"
@@ -12,7 +16,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 
 namespace dz {
 
@@ -35,6 +41,65 @@ void ViewerWindow::CopyHistograms() {
     CompleteShownStats(Rec);
     QImage img = RenderCopyHistograms(Rec, ctx, treePanel->width());
     if (!img.isNull()) QGuiApplication::clipboard()->setImage(img);
+}
+
+// ---- Picture files: the clipboard's pictures as PNG, the same drawing as SVG or PDF -----------
+
+void ViewerWindow::CreateExportMenu() {
+    exportMenu = new QMenu(T(rows::Export), fileMenu);
+    exportMenu->setObjectName(QStringLiteral("exportMenu"));
+    exportMenu->addActions({exportGraphAction, exportAllAction, exportHistogramsAction});
+    exportMenu->addSeparator();
+    exportMenu->addAction(exportValuesAction);
+    fileMenu->insertMenu(printAction, exportMenu);
+    fileMenu->insertAction(printAction, reportAction);
+    // Printing prints the report, through a preview.
+    printAction->setText(T(rows::Print) + "...");
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setVisible(true);
+}
+
+QString ViewerWindow::ExportSuggestion(const QString& what) const {
+    const QFileInfo log(Q(Rec.FileName));
+    const QString folder = Rec.FileName.empty() ? LastOpenFolder : log.absolutePath();
+    const QString base = Rec.FileName.empty() ? QStringLiteral("DEZire") : log.completeBaseName();
+    return QFileInfo(folder).isDir() ? folder + "/" + base + "-" + what : base + "-" + what;
+}
+
+void ViewerWindow::ExportGraph() {
+    // The picture on the screen once a pending repaint is done: the one "Copy graph" then copies.
+    FlushRepaint();
+    const QImage bitmap = graphWidget->Bitmap;
+    const QSize size = graphWidget->size();
+    const PictureContext ctx = MakePictureContext();
+    ExportPicture(
+        this, T(rows::GraphPicture), ExportSuggestion(QStringLiteral("graph")), size, [&] { return bitmap; },
+        [&](QPainter& p) { PaintGraphPicture(p, Rec, ctx, size, true); });
+}
+
+void ViewerWindow::ExportAll() {
+    const PictureContext ctx = MakePictureContext();
+    CompleteShownStats(Rec);
+    const int treeWidth = treePanel->width(), graphWidth = graphPanel->width();
+    const QSize size = CopyAllSize(Rec);
+    if (size.isEmpty()) return; // no channel shown: as "Copy all", nothing to draw
+    ExportPicture(
+        this, T(rows::AllPicture), ExportSuggestion(QStringLiteral("all")), size,
+        [&] { return RenderCopyAll(Rec, ctx, treeWidth, graphWidth); },
+        [&](QPainter& p) { PaintCopyAll(p, Rec, ctx, treeWidth, graphWidth); });
+}
+
+void ViewerWindow::ExportHistograms() {
+    const PictureContext ctx = MakePictureContext();
+    makestats(Rec, true, graphWidget->width());
+    CompleteShownStats(Rec);
+    const int treeWidth = treePanel->width();
+    const QSize size = CopyHistogramsSize(Rec, treeWidth);
+    if (size.isEmpty()) return;
+    ExportPicture(
+        this, T(rows::HistogramsPicture), ExportSuggestion(QStringLiteral("histograms")), size,
+        [&] { return RenderCopyHistograms(Rec, ctx, treeWidth); },
+        [&](QPainter& p) { PaintCopyHistograms(p, Rec, ctx, treeWidth); });
 }
 
 PictureContext ViewerWindow::MakePictureContext() const {
@@ -67,6 +132,11 @@ void ViewerWindow::ShowValueTable() {
 
 void ViewerWindow::ExportKml() {
     dz::A_KMLerzeugen2Execute(this, Rec, Fs);
+}
+
+void ViewerWindow::ExportValues() {
+    if (Rec.ViewStart > Rec.ViewEnd || Rec.SampleCount() == 0) return; // nothing loaded
+    ExportValuesCsv(this, Rec, Fs, ExportSuggestion(QStringLiteral("values")));
 }
 
 } // namespace dz

@@ -13,6 +13,9 @@ namespace dz {
 
 namespace {
 
+constexpr int kCopyAllWidth = 1500, kCopyAllHeight = 1000;
+constexpr int kHistogramBand = 192; // per shown channel
+
 std::vector<int32_t> ShownChannels(const TRecording& rec) {
     std::vector<int32_t> shown;
     for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i)
@@ -49,25 +52,51 @@ QImage RenderGraph(const TRecording& rec, const PictureContext& ctx, int width, 
     QImage img(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    p.setFont(ctx.Font);
-    GraphState s = StateFor(rec, ctx);
-    s.Screen = screenLook;
-    PaintGraph(p, QRect(0, 0, width, height), s);
+    PaintGraphPicture(p, rec, ctx, QSize(width, height), screenLook);
     return img;
 }
 
+void PaintGraphPicture(QPainter& p, const TRecording& rec, const PictureContext& ctx, QSize size,
+                       bool screenLook) {
+    p.setFont(ctx.Font);
+    GraphState s = StateFor(rec, ctx);
+    s.Screen = screenLook;
+    PaintGraph(p, QRect(QPoint(0, 0), size), s);
+}
+
+QSize CopyAllSize(const TRecording& rec) {
+    return ShownChannels(rec).empty() ? QSize() : QSize(kCopyAllWidth, kCopyAllHeight);
+}
+
 QImage RenderCopyAll(const TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth) {
-    const std::vector<int32_t> shown = ShownChannels(rec);
-    if (shown.empty()) return {};
-    constexpr int kW = 1500, kH = 1000;
-    QImage img(kW, kH, QImage::Format_RGB32);
+    const QSize size = CopyAllSize(rec);
+    if (size.isEmpty()) return {};
+    QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
+    QPainter p(&img);
+    PaintCopyAll(p, rec, ctx, treeWidth, graphPanelWidth);
+    return img;
+}
+
+void PaintCopyAll(QPainter& p, const TRecording& rec, const PictureContext& ctx, int treeWidth,
+                  int graphPanelWidth) {
+    const std::vector<int32_t> shown = ShownChannels(rec);
+    if (shown.empty()) return;
+    constexpr int kW = kCopyAllWidth, kH = kCopyAllHeight;
     const int total = treeWidth + graphPanelWidth;
     const int split = total > 0 ? static_cast<int>(Round(1500.0 * treeWidth / total)) : 0;
-    QPainter p(&img);
     QFont font = ctx.Font;
     font.setPointSize(15);
     p.setFont(font);
+    // The graph first and clipped, then the statistics column: comment labels near the graph's left
+    // edge stay out of the column also where a picture format has no clipping (SVG).
+    p.save();
+    p.setClipRect(QRect(split, 0, kW - split, kH));
+    PaintGraph(p, QRect(split, 0, kW - 1 - split, kH - 1), StateFor(rec, ctx));
+    p.restore();
+    p.fillRect(QRect(0, 0, split, kH), Qt::white);
+    p.save();
+    p.setClipRect(QRect(0, 0, split, kH));
     p.setPen(Qt::black);
     const int n = static_cast<int>(shown.size());
     const int rowH = kH / n;
@@ -79,29 +108,36 @@ QImage RenderCopyAll(const TRecording& rec, const PictureContext& ctx, int treeW
                    Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
         PaintChannelStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
     }
-    // Comment labels near the graph's left edge would otherwise spill over the statistics column.
-    p.setClipRect(QRect(split, 0, 1500 - split, 1000));
-    PaintGraph(p, QRect(split, 0, 1499 - split, 999), StateFor(rec, ctx));
-    return img;
+    p.restore();
+}
+
+QSize CopyHistogramsSize(const TRecording& rec, int treeWidth) {
+    const size_t n = ShownChannels(rec).size();
+    if (n == 0 || treeWidth <= 0) return {};
+    return QSize(treeWidth, kHistogramBand * static_cast<int>(n));
 }
 
 QImage RenderCopyHistograms(const TRecording& rec, const PictureContext& ctx, int treeWidth) {
-    const std::vector<int32_t> shown = ShownChannels(rec);
-    if (shown.empty() || treeWidth <= 0) return {};
-    const int n = static_cast<int>(shown.size());
-    QImage img(treeWidth, 192 * n, QImage::Format_RGB32);
+    const QSize size = CopyHistogramsSize(rec, treeWidth);
+    if (size.isEmpty()) return {};
+    QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
+    PaintCopyHistograms(p, rec, ctx, treeWidth);
+    return img;
+}
+
+void PaintCopyHistograms(QPainter& p, const TRecording& rec, const PictureContext& ctx, int treeWidth) {
+    const std::vector<int32_t> shown = ShownChannels(rec);
     p.setFont(ctx.Font);
     const int th = p.fontMetrics().height();
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < static_cast<int>(shown.size()); ++k) {
         const int32_t i = shown[static_cast<size_t>(k)];
+        const int top = kHistogramBand * k;
         p.setPen(Qt::black);
-        p.drawText(0, 192 * k + p.fontMetrics().ascent(),
-                   Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
-        PaintChannelStats(p, QRect(0, 192 * k + th, treeWidth, 192 - th), rec, i, ctx.Fs);
+        p.drawText(0, top + p.fontMetrics().ascent(), Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
+        PaintChannelStats(p, QRect(0, top + th, treeWidth, kHistogramBand - th), rec, i, ctx.Fs);
     }
-    return img;
 }
 
 } // namespace dz

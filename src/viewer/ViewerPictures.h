@@ -6,7 +6,10 @@
 
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <cstdint>
+
+class QPainter;
 
 namespace dz {
 
@@ -27,5 +30,17 @@ QImage RenderGraph(const TRecording& rec, const PictureContext& ctx, int width, 
 QImage RenderCopyAll(const TRecording& rec, const PictureContext& ctx, int treeWidth, int graphPanelWidth);
 // One band of 192 pixels per shown channel, `treeWidth` wide. Null when no channel is shown.
 QImage RenderCopyHistograms(const TRecording& rec, const PictureContext& ctx, int treeWidth);
+
+// The same pictures onto any painter (an SVG or a PDF page) whose area of the picture's size is
+// white already; the images above are these on a white image.
+void PaintGraphPicture(QPainter& p, const TRecording& rec, const PictureContext& ctx, QSize size,
+                       bool screenLook);
+// Empty when no channel is shown.
+QSize CopyAllSize(const TRecording& rec);
+void PaintCopyAll(QPainter& p, const TRecording& rec, const PictureContext& ctx, int treeWidth,
+                  int graphPanelWidth);
+// Empty when no channel is shown.
+QSize CopyHistogramsSize(const TRecording& rec, int treeWidth);
+void PaintCopyHistograms(QPainter& p, const TRecording& rec, const PictureContext& ctx, int treeWidth);
 
 } // namespace dz

@@ -2,6 +2,7 @@
 
 #include "analysis/Stats.h"
 #include "base/Conversions.h"
+#include "base/ExportTexts.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
 #include "gui/GuiSupport.h"
@@ -250,6 +251,16 @@ void ViewerWindow::CreateActions() {
         {&valueTableAction, "valueTableAction", "Extras", "Wertetabelle generieren", 278, "...",
          &ViewerWindow::ShowValueTable},
         {&potentialAction, "potentialAction", "Kanal", "A_PotentialA", -1, "", nullptr},
+        {&exportGraphAction, "exportGraphAction", "Datei", "Graph als Bild...", rows::GraphPicture, "...",
+         &ViewerWindow::ExportGraph},
+        {&exportAllAction, "exportAllAction", "Datei", "Alles als Bild...", rows::AllPicture, "...",
+         &ViewerWindow::ExportAll},
+        {&exportHistogramsAction, "exportHistogramsAction", "Datei", "Histogramme als Bild...",
+         rows::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
+        {&reportAction, "reportAction", "Datei", "Bericht...", rows::Report, "...",
+         &ViewerWindow::WriteReport},
+        {&exportValuesAction, "exportValuesAction", "Datei", "Werte der Ansicht als CSV...",
+         rows::ValuesAsCsv, "...", &ViewerWindow::ExportValues},
     };
     for (const ActionDef& s : defs) {
         QString caption =
@@ -312,6 +323,7 @@ void ViewerWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     fileMenu = bar->addMenu(T(0));
     fileMenu->addActions({openAction, saveAction, saveAsAction, printAction});
+    CreateExportMenu();
     fileMenu->addSeparator();
     fileMenu->addAction(quitAction);
 

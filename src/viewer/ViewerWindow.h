@@ -30,6 +30,7 @@ namespace dz {
 class ChannelTreeWidget;
 struct GraphResult;
 class GraphWidget;
+struct ReportOptions;
 class StatusStrip;
 
 class ViewerWindow : public QMainWindow {
@@ -113,9 +114,8 @@ public:
     void SaveAs();
     void Quit();
     void ReadGsmFile();
-    // Commands without behaviour; they exist so the action list is complete.
+    // A command without behaviour; it exists so the action list is complete.
     void Play() {}
-    void Print() {}
 
     // ---- Pictures, texts and other windows (ViewerExportCommands.cpp) ------------------------
     void CopyGraph();
@@ -125,6 +125,15 @@ public:
     PictureContext MakePictureContext() const;
     void ExportKml();
     void ShowValueTable();
+    // The pictures as PNG, SVG or PDF files (File -> Export).
+    void ExportGraph();
+    void ExportAll();
+    void ExportHistograms();
+    // The values of the view as CSV for spreadsheets (File -> Export).
+    void ExportValues();
+    // The measurement report of the view as a PDF file, and printed after a preview.
+    void WriteReport();
+    void Print();
 
     // ---- Comments and title (ViewerCommentCommands.cpp) --------------------------------------
     // Offers the comment nearest to the mouse for deletion in the graph's context menu.
@@ -232,6 +241,12 @@ public:
     QAction* playAction = nullptr;
     QAction* valueTableAction = nullptr;
     QAction* potentialAction = nullptr;
+    QMenu* exportMenu = nullptr;
+    QAction* exportGraphAction = nullptr;
+    QAction* exportAllAction = nullptr;
+    QAction* exportHistogramsAction = nullptr;
+    QAction* reportAction = nullptr;
+    QAction* exportValuesAction = nullptr;
     // Every action in the order of the action list.
     QList<QAction*> actionTable;
 
@@ -244,6 +259,12 @@ private:
     void CreateControls();
     void CreateActions();
     void CreateMenus();
+    // File -> Export and the report's entries, before the print entry (ViewerExportCommands.cpp).
+    void CreateExportMenu();
+    // The log's path without extension, followed by `what`: where an exported file is proposed.
+    QString ExportSuggestion(const QString& what) const;
+    // The report's look and statistics as the window shows them (ViewerReportCommands.cpp).
+    ReportOptions MakeReportOptions();
     void PaintGraphNow();
     // Keeps what the mouse and the statistics need from a screen paint.
     void KeepFromPaint(const GraphResult& r);

@@ -1,5 +1,7 @@
 // diridez-cli mpm: JSON of the data sets, conversions, the copy-all picture and the exit codes.
+#include "base/FileUtil.h"
 #include "support/CliRun.h"
+#include "support/PictureChecks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,6 +60,23 @@ TEST_F(CliMpm, WritesTheCopyAllPicture) {
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.width(), 500); // two data sets: one column
     EXPECT_GT(img.height(), 1000);
+}
+
+TEST_F(CliMpm, PictureFormatFollowsTheExtension) {
+    const QString path = Write("room.4PM", "UBE;x;HF;Flux;Field;\r\n0;0;1000;250;1\r\n0;0;500;150;2\r\n");
+    const QString svg = dir.filePath("all.svg"), pdf = dir.filePath("all.PDF");
+    ASSERT_EQ(Cli({"mpm", path, "-o", svg}).status, 0);
+    const test::SvgSummary s = test::ReadSvg(QByteArray::fromStdString(ReadFileBytes(svg.toStdString())));
+    ASSERT_TRUE(s.WellFormed);
+    EXPECT_EQ(s.Elements.at("image"), 3);
+    EXPECT_TRUE(s.Text.contains("Flux [nT]"));
+    ASSERT_EQ(Cli({"mpm", path, "-o", pdf}).status, 0);
+    EXPECT_EQ(test::PdfPageCount(QByteArray::fromStdString(ReadFileBytes(pdf.toStdString()))), 1);
+    const QString bmp = dir.filePath("all.bmp");
+    const Result r = Cli({"mpm", path, "-o", bmp});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, ::testing::HasSubstr(".png, .svg or .pdf"));
+    EXPECT_FALSE(QFile::exists(bmp));
 }
 
 TEST_F(CliMpm, FailuresAndUsage) {

@@ -1,15 +1,22 @@
 // The value table window without a screen: defaults at showing, rebuilding on every change, and
 // the multi-point button.
+#include "mpm/ValueTableWindow.h"
+#include "base/FileUtil.h"
 #include "base/Language.h"
 #include "mpm/MultiPointWindow.h"
-#include "mpm/ValueTableWindow.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -147,6 +154,35 @@ TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
     first->close();
     second->close();
     QTRY_VERIFY(first.isNull() && second.isNull());
+}
+
+TEST(WerttabF, SaveAsCsvAndCopyAllGiveTheTableAsShown) {
+    test::LanguageScope english{LangEnglish};
+    Recording r;
+    r.Comments(2);
+    ValueTableWindow f;
+    f.SetFormatSettings(FormatSettings::German());
+    f.SetRecording(&r.rec);
+    f.show();
+    EXPECT_EQ(f.saveCsvButton->text(), "Save as CSV...");
+    EXPECT_EQ(f.copyAllButton->text(), "Copy all");
+    Click(f.TrennerGB->button(1)); // semicolon
+
+    test::TempDir dir;
+    const std::string path = dir.file("table.csv");
+    test::AnswerNextModal<QFileDialog>([path](QFileDialog& d) {
+        d.selectFile(QString::fromStdString(path));
+        static_cast<QDialog&>(d).accept();
+    });
+    f.saveCsvButton->click();
+    const QStringList lines = f.TableText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains(";5,000;5,000;")) << lines[1].toStdString();
+    EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF" + lines.join("\r\n").toStdString() + "\r\n");
+
+    QGuiApplication::clipboard()->clear();
+    f.copyAllButton->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), f.TableText());
 }
 
 } // namespace

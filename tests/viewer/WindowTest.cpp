@@ -101,7 +101,7 @@ TEST_F(Window, StartsEmptyWithCompleteMenus) {
     EXPECT_EQ(form->zoomInAction->text(), "Zoom +");
     EXPECT_EQ(form->openAction->text(), "Open...");
     EXPECT_EQ(form->openAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(form->actionTable.size(), 39);
+    EXPECT_EQ(form->actionTable.size(), 44);
     EXPECT_EQ(form->powerToFieldStrengthAction->text(), QString::fromUtf8("µW/m² => mV/m"));
     EXPECT_FALSE(form->powerToFieldStrengthAction->isEnabled());
     form->FlushRepaint();

@@ -1,0 +1,101 @@
+#include "viewer/ReportContent.h"
+
+#include "base/Conversions.h"
+#include "base/ExportTexts.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
+#include "base/TextHelpers.h"
+#include "mpm/ValueTable.h"
+#include "recording/CommentText.h"
+#include "recording/Recording.h"
+
+#include <algorithm>
+
+namespace dz {
+
+namespace {
+
+std::string Replace(std::string s, std::string_view placeholder, const std::string& value) {
+    const size_t at = s.find(placeholder);
+    if (at != std::string::npos) s.replace(at, placeholder.size(), value);
+    return s;
+}
+
+std::string DateText(TDateTime t, const FormatSettings& fs) {
+    return FormatDateTime(fs.ShortDateFormat, t, fs);
+}
+
+std::string TimeText(TDateTime t, const FormatSettings& fs) {
+    return FormatDateTime(fs.LongTimeFormat, t, fs);
+}
+
+std::string DateTimeText(TDateTime t, const FormatSettings& fs) {
+    return DateText(t, fs) + " " + TimeText(t, fs);
+}
+
+} // namespace
+
+ReportContent MakeReportContent(const TRecording& rec, const FormatSettings& fs, TDateTime made) {
+    ReportContent c;
+    c.Heading = text(rows::MeasurementReport);
+    c.Title = rec.Title;
+    const std::string file = ExtractFileName(rec.FileName);
+    c.DocumentTitle = file.empty() ? c.Heading : c.Heading + " - " + file;
+    c.None = text(164);
+    c.Made = Replace(text(rows::CreatedOn), "%0", DefaultDateTimeText(made, fs));
+
+    const int32_t last = rec.SampleCount() - 1;
+    const int32_t from = std::clamp<int32_t>(rec.ViewStart, 0, std::max(last, 0));
+    const int32_t to = std::clamp<int32_t>(rec.ViewEnd, 0, std::max(last, 0));
+    c.Facts.push_back({text(0), file});
+    if (last >= 0 && from <= to) {
+        const TDateTime first = rec.Times[static_cast<size_t>(from)],
+                        end = rec.Times[static_cast<size_t>(to)];
+        c.Facts.push_back({text(rows::Start), DateTimeText(first, fs)});
+        c.Facts.push_back({text(rows::End), DateTimeText(end, fs)});
+        c.Facts.push_back({text(rows::Duration), FormatDuration(end - first, fs)});
+        c.Facts.push_back({text(rows::Samples), std::to_string(to - from + 1)});
+    }
+
+    c.ChannelsHeading = text(48);
+    for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i) {
+        if (!rec.ChannelShown[static_cast<size_t>(i)]) continue;
+        const TChannel& k = *rec.Channels[static_cast<size_t>(i)];
+        ReportChannel ch;
+        ch.Index = i;
+        ch.Name = k.DisplayName() + (k.UnitText.empty() ? "" : " [" + k.UnitText + "]");
+        ch.Color = k.Color;
+        ch.Rows = StatsBlockRows(k, fs);
+        const std::string unit = k.UnitText.empty() ? "" : " " + k.UnitText;
+        ch.AxisMin = FormatFixed(k.Stats.Min, 2, fs.DecimalSeparator) + unit;
+        ch.AxisMax = FormatFixed(k.Stats.Max, 2, fs.DecimalSeparator) + unit;
+        c.Channels.push_back(std::move(ch));
+    }
+
+    c.CommentsHeading = text(rows::Comments);
+    c.CommentColumns = {text(105), text(106), text(31)};
+    if (last >= 0)
+        for (const TDisplayedComment& k : rec.Comments) {
+            if (!IsTableComment(k, from, to) || k.Index > last) continue;
+            // An emptied comment is gone for the user: the graph shows no label for it either.
+            std::string shown = CommentDisplayText(k.Text);
+            if (shown.empty()) continue;
+            const TDateTime t = rec.Times[static_cast<size_t>(k.Index)];
+            c.Comments.push_back({DateText(t, fs), TimeText(t, fs), std::move(shown)});
+        }
+
+    c.NotesHeading = text(rows::AudioNotes);
+    c.NoteColumns = {text(0), text(rows::Start), text(rows::End), text(rows::Duration)};
+    for (const auto& note : rec.AudioNotes) {
+        if (!note || !NoteInView(*note, rec)) continue;
+        c.Notes.push_back({ExtractFileName(note->FileName), DateTimeText(note->StartTime, fs),
+                           TimeText(note->EndTime, fs), FormatDuration(note->EndTime - note->StartTime, fs)});
+    }
+    return c;
+}
+
+std::string PageNumberText(int page, int pages) {
+    return Replace(Replace(text(rows::PageOf), "%0", std::to_string(page)), "%1", std::to_string(pages));
+}
+
+} // namespace dz
