@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
-#include <numbers>
 
 namespace dz {
 

@@ -111,7 +111,53 @@ bool RegisterDrawingStart(DrawingStart start) {
     return true;
 }
 
-std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
+QString ArgumentText(std::string_view bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    while (!bytes.empty()) {
+        // The longest run that is valid UTF-8 goes in at once: Qt's decoder agrees with the bytes
+        // exactly when they decode without replacement and encode back to themselves.
+        size_t n = 0;
+        while (n < bytes.size() && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
+        if (n > 0) {
+            text += QString::fromLatin1(bytes.data(), static_cast<qsizetype>(n));
+            bytes.remove_prefix(n);
+            continue;
+        }
+        for (n = 2; n <= 4 && n <= bytes.size(); ++n) {
+            const QByteArray piece(bytes.data(), static_cast<qsizetype>(n));
+            const QString decoded = QString::fromUtf8(piece);
+            if (decoded.toUtf8() == piece && decoded.toUcs4().size() == 1) break;
+        }
+        if (n <= 4 && n <= bytes.size()) {
+            text += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(n));
+            bytes.remove_prefix(n);
+        } else {
+            text += QChar(0xDC00 + static_cast<unsigned char>(bytes.front()));
+            bytes.remove_prefix(1);
+        }
+    }
+    return text;
+}
+
+std::string Bytes(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(text.size()));
+    qsizetype start = 0; // of the text not yet encoded
+    const auto flush = [&](qsizetype end) {
+        if (end > start) bytes += text.mid(start, end - start).toUtf8().toStdString();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool escapedByte = c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !text[i - 1].isHighSurrogate());
+        if (!escapedByte) continue;
+        flush(i);
+        bytes += static_cast<char>(c - 0xDC00);
+        start = i + 1;
+    }
+    flush(text.size());
+    return bytes;
+}
 
 int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     // The command is the first argument that is neither an option nor a global option's value.
@@ -142,7 +188,7 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     auto it = Registry().find(commandName.toStdString());
     if (it == Registry().end()) {
         if (!startDrawing) return kNeedsDrawingTool;
-        err << "Unknown command: " << Utf8(commandName) << "\n\n" << GeneralUsage();
+        err << "Unknown command: " << Bytes(commandName) << "\n\n" << GeneralUsage();
         return 1;
     }
     const Command& cmd = it->second;
@@ -155,7 +201,7 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     QStringList full{"diridez-cli"};
     full += args;
     if (!p.parse(full)) {
-        err << Utf8(p.errorText()) << "\n\n" << CommandUsage(cmd, p);
+        err << Bytes(p.errorText()) << "\n\n" << CommandUsage(cmd, p);
         return 1;
     }
     if (p.isSet("help")) {
@@ -180,8 +226,8 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
         QString dec = p.value("decimal");
         if (dec != "," && dec != ".") throw UsageError("--decimal must be , or .");
         ctx.fs.DecimalSeparator = dec[0].toLatin1();
-        ctx.fs.ShortDateFormat = Utf8(p.value("date-format"));
-        ctx.fs.LongTimeFormat = Utf8(p.value("time-format"));
+        ctx.fs.ShortDateFormat = Bytes(p.value("date-format"));
+        ctx.fs.LongTimeFormat = Bytes(p.value("time-format"));
         for (char c : ctx.fs.ShortDateFormat)
             if (c != 'd' && c != 'm' && c != 'y') {
                 ctx.fs.DateSeparator = c;
@@ -223,7 +269,7 @@ std::vector<int> ParseIndexList(const QString& text) {
     for (const QString& part : text.split(',')) {
         bool ok = false;
         int v = part.trimmed().toInt(&ok);
-        if (!ok || v < 0) throw UsageError("Not a list of channel indices: " + Utf8(text));
+        if (!ok || v < 0) throw UsageError("Not a list of channel indices: " + Bytes(text));
         result.push_back(v);
     }
     return result;
@@ -233,7 +279,7 @@ int IntOption(const QCommandLineParser& p, const QString& name, int fallback) {
     if (!p.isSet(name)) return fallback;
     bool ok = false;
     int v = p.value(name).toInt(&ok);
-    if (!ok) throw UsageError("--" + Utf8(name) + " needs a whole number");
+    if (!ok) throw UsageError("--" + Bytes(name) + " needs a whole number");
     return v;
 }
 

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dz::cli {
@@ -77,6 +78,11 @@ void PutTime(nlohmann::json& obj, const std::string& key, TDateTime t);
 std::vector<int> ParseIndexList(const QString& text);
 // An option value as int, UsageError when it is not one.
 int IntOption(const QCommandLineParser& p, const QString& name, int fallback);
-std::string Utf8(const QString& s);
+// Arguments are bytes, which need not be UTF-8 (a Latin-1 file name from an old memory card);
+// the parser works on text. ArgumentText decodes UTF-8 and keeps every byte of an invalid sequence
+// as a lone surrogate U+DC80..U+DCFF, which no valid text decodes to; Bytes gives back exactly the
+// bytes an argument came from, so a path is used as it was given.
+QString ArgumentText(std::string_view bytes);
+std::string Bytes(const QString& text);
 
 } // namespace dz::cli

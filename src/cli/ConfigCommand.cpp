@@ -11,9 +11,9 @@ namespace {
 
 TDateTime TimeOption(const QCommandLineParser& p, const QString& name) {
     try {
-        return TextToDateTime(Utf8(p.value(name)));
+        return TextToDateTime(Bytes(p.value(name)));
     } catch (const EConvertError&) {
-        throw UsageError("--" + Utf8(name) + " needs a time \"YYYY-MM-DD hh:mm:ss\"");
+        throw UsageError("--" + Bytes(name) + " needs a time \"YYYY-MM-DD hh:mm:ss\"");
     }
 }
 
@@ -57,13 +57,13 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (!args.isEmpty()) throw UsageError("config takes no file arguments (the target is -o)");
     if (!p.isSet("output")) throw UsageError("config needs -o CONFIG.ZEM");
     const bool hidden = p.isSet("hidden");
-    std::string folder = p.isSet("dir") ? Utf8(p.value("dir")) : PresetReadFolder();
+    std::string folder = p.isSet("dir") ? Bytes(p.value("dir")) : PresetReadFolder();
     std::vector<TPreset> list;
     LoadPresets(list, folder);
 
     const TPreset* chosen = nullptr;
     if (p.isSet("preset")) {
-        std::string name = Utf8(p.value("preset"));
+        std::string name = Bytes(p.value("preset"));
         for (const TPreset& q : list)
             if (q.Name == name && (q.Page == KindDevice || (hidden && q.Page == KindInternal))) {
                 chosen = &q;
@@ -79,7 +79,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context&) {
     form.OpenTab(KindDevice, list);
     if (hidden) form.OpenTab(KindInternal, list);
     if (chosen) form.ApplyPreset(*chosen);
-    for (const QString& assignment : p.values("set")) ApplySet(form, Utf8(assignment), hidden);
+    for (const QString& assignment : p.values("set")) ApplySet(form, Bytes(assignment), hidden);
 
     if (p.isSet("switch-off") && !p.isSet("switch-on")) throw UsageError("--switch-off needs --switch-on");
     if (p.isSet("switch-on")) {
@@ -90,7 +90,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context&) {
     QString time = p.value("time");
     TConfigZEM cfg = form.Config(time.isEmpty() || time == "now" ? Now() : TimeOption(p, "time"));
 
-    cfg.WriteTo(Utf8(p.value("output")), hidden);
+    cfg.WriteTo(Bytes(p.value("output")), hidden);
     return 0;
 }
 

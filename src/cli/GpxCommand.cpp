@@ -27,7 +27,7 @@ TDateTime ParseTimeArgument(const QString& text, const char* option) {
             return t;
     }
     throw UsageError(std::string(option) + " needs a TDateTime number or YYYY-MM-DD hh:mm:ss[.zzz], not " +
-                     Utf8(text));
+                     Bytes(text));
 }
 
 nlohmann::json PointJson(const TGeoPos& p) {
@@ -107,7 +107,7 @@ int RunGpx(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     for (const QString& s : p.values("at")) at.push_back(ParseTimeArgument(s, "--at"));
 
     TGpsTrack pos("");
-    pos.LoadGPX(Utf8(args[0]));
+    pos.LoadGPX(Bytes(args[0]));
 
     nlohmann::json bbox;
     if (!pos.BoundsEmpty()) {

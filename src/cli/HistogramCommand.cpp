@@ -11,7 +11,7 @@ namespace {
 
 int RunHistogram(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("histogram needs exactly one LOG file");
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
     std::vector<int32_t> shown;
     if (p.isSet("shown")) {
         for (int i : ParseIndexList(p.value("shown"))) {

@@ -46,7 +46,7 @@ nlohmann::json ChannelJson(const TRecording& rec, const TChannel& c) {
 
 int RunInfo(const QCommandLineParser&, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("info needs exactly one LOG file");
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
 
     nlohmann::json j;
     j["file"] = rec->FileName;

@@ -22,7 +22,7 @@ int IndexOfItem(const QString& value, const char* const* items, int count) {
 int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (args.size() != 2) throw UsageError("kml needs a LOG file and a GPX file");
     if (!p.isSet("o")) throw UsageError("kml needs -o OUT.kml");
-    const std::string outName = Utf8(p.value("o"));
+    const std::string outName = Bytes(p.value("o"));
 
     KmlExportForm form;
     const QString channels = p.value("channels");
@@ -57,7 +57,7 @@ int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
         form.ShiftSeconds = ShiftEditSeconds(seconds);
     }
 
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
     if (p.isSet("shown")) {
         std::vector<int> shown = ParseIndexList(p.value("shown"));
         rec->ChannelShown.fill(false);
@@ -69,7 +69,7 @@ int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
     }
 
     TGpsTrack pos(ExtractFileName(rec->FileName));
-    pos.LoadGPX(Utf8(args[1]));
+    pos.LoadGPX(Bytes(args[1]));
     // Where the window ends silently there is nothing to write; here it is said why.
     if (rec->Times.empty()) throw EOperationRefused("The recording has no samples; nothing to export");
     if (!CanExportKml(*rec, pos))

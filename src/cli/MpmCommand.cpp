@@ -58,10 +58,10 @@ nlohmann::json Numbers(const TMPDataSet& ds, bool display) {
 
 int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("mpm needs exactly one FILE");
-    const std::string path = Utf8(args[0]);
+    const std::string path = Bytes(args[0]);
     if (!IsMultiPointFileName(path))
         throw UsageError("Not a multi-point file name (.4PM, .6PM, .9PM, ...): " + path);
-    if (p.isSet("o") && !PictureFormatOf(Utf8(p.value("o"))))
+    if (p.isSet("o") && !PictureFormatOf(Bytes(p.value("o"))))
         throw UsageError("-o must name a .png, .svg or .pdf file");
     const int mode = p.isSet("mode") ? ParseMode(p.value("mode")) : -1;
     const double hf = p.isSet("hf") ? ParseHF(p.value("hf")) : 0;
@@ -73,7 +73,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (mode >= 0)
         for (auto& ds : sets) ds->SetRelMode(mode);
 
-    if (p.isSet("o")) writeMpmPicture(sets, ctx.fs.DecimalSeparator, Utf8(p.value("o")));
+    if (p.isSet("o")) writeMpmPicture(sets, ctx.fs.DecimalSeparator, Bytes(p.value("o")));
 
     nlohmann::json out;
     out["file"] = ValidUtf8(path);

@@ -2,7 +2,8 @@
 #include "cli/Cli.h"
 #include "configurator/Presets.h"
 
-#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 namespace dz::cli {
 
@@ -25,8 +26,9 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (!args.isEmpty()) throw UsageError("presets takes no file arguments");
     std::string folder, readFolder;
     if (p.isSet("dir")) {
-        if (!QFileInfo(p.value("dir")).isDir()) throw UsageError("Not a folder: " + Utf8(p.value("dir")));
-        folder = readFolder = Utf8(p.value("dir"));
+        folder = readFolder = Bytes(p.value("dir"));
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) throw UsageError("Not a folder: " + folder);
     } else {
         folder = DefaultPresetFolder();
         readFolder = PresetReadFolder();

@@ -26,7 +26,7 @@ constexpr int kGraphPanelWidth = 1182;
 int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("render needs exactly one LOG file");
     if (!p.isSet("output") || p.value("output").isEmpty()) throw UsageError("render needs -o OUT.png");
-    const std::string output = Utf8(p.value("output"));
+    const std::string output = Bytes(p.value("output"));
     const std::optional<PictureFormat> format = PictureFormatOf(output);
     if (!format) throw UsageError("-o must name a .png, .svg or .pdf file");
     int width = 1432, height = 776;
@@ -42,7 +42,7 @@ int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx
     if (picture != "graph" && picture != "all" && picture != "histograms")
         throw UsageError("--picture must be graph, all or histograms");
 
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
     ApplyViewOption(p, *rec);
     ApplyShownOption(p, *rec);
     if (p.isSet("selected")) {

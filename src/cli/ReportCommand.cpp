@@ -16,10 +16,10 @@ namespace {
 
 int RunReport(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("report needs exactly one LOG file");
-    const std::string output = p.isSet("output") ? Utf8(p.value("output")) : std::string();
+    const std::string output = p.isSet("output") ? Bytes(p.value("output")) : std::string();
     if (PictureFormatOf(output) != PictureFormat::Pdf) throw UsageError("report needs -o OUT.pdf");
 
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
     if (rec->SampleCount() < 2) throw EOperationRefused("The recording has no samples: nothing to report");
     ApplyViewOption(p, *rec);
     ApplyShownOption(p, *rec);

@@ -11,8 +11,8 @@ namespace {
 int RunSave(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (args.size() != 1) throw UsageError("save needs exactly one LOG file");
     if (!p.isSet("output") || p.value("output").isEmpty()) throw UsageError("save needs -o OUT");
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
-    const std::string out = Utf8(p.value("output"));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
+    const std::string out = Bytes(p.value("output"));
     switch (SaveLog(*rec, out)) {
     case SaveOutcome::Saved:
         return 0;

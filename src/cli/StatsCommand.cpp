@@ -22,7 +22,7 @@ void ParseKrit(const QString& text, int& kind, double& value) {
     if (!ok) kind = static_cast<int>(names.indexOf(k));
     if (kind < kritAbsAnstieg || kind > kritSchwelle)
         throw UsageError("--krit: KIND must be 0..3 or abs, rel, slope, threshold");
-    if (!TryStrToFloat(Utf8(text.mid(colon + 1)), value, '.') || !(value >= 0) || value > 1e99)
+    if (!TryStrToFloat(Bytes(text.mid(colon + 1)), value, '.') || !(value >= 0) || value > 1e99)
         throw UsageError("--krit: VALUE must be a number from 0 to 1e99");
 }
 
@@ -60,7 +60,7 @@ int RunStats(const QCommandLineParser& p, const QStringList& args, Context& ctx)
     const bool krit = p.isSet("krit");
     if (krit) ParseKrit(p.value("krit"), kind, value);
 
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
     const int from = IntOption(p, "from", rec->ViewStart);
     const int to = IntOption(p, "to", rec->ViewEnd);
     if (p.isSet("from") || p.isSet("to")) {

@@ -13,7 +13,7 @@ namespace {
 int Choice(const QCommandLineParser& p, const char* option, const QStringList& names, int fallback) {
     if (!p.isSet(option)) return fallback;
     const int i = static_cast<int>(names.indexOf(p.value(option)));
-    if (i < 0) throw UsageError(std::string("--") + option + " must be one of " + Utf8(names.join(", ")));
+    if (i < 0) throw UsageError(std::string("--") + option + " must be one of " + Bytes(names.join(", ")));
     return i;
 }
 
@@ -39,7 +39,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     const int events = Choice(p, "events", {"comments", "audio-start", "audio-middle", "audio-end"}, -1);
     const int from = IntOption(p, "from", -1), to = IntOption(p, "to", -1);
 
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
     const int last = rec->SampleCount() - 1;
     if (p.isSet("from") || p.isSet("to")) {
         const int a = p.isSet("from") ? from : rec->ViewStart, b = p.isSet("to") ? to : rec->ViewEnd;

@@ -22,7 +22,7 @@ int RunValues(const QCommandLineParser& p, const QStringList& args, Context& ctx
     const int toOption = IntOption(p, "to", -1);
     if (from < 0) throw UsageError("--from must not be negative");
     if (p.isSet("to") && toOption < 0) throw UsageError("--to must not be negative");
-    auto rec = OpenLogAsViewer(Utf8(args[0]));
+    auto rec = OpenLogAsViewer(Bytes(args[0]));
 
     const int rows = rec->SampleCount();
     const int to = std::min(p.isSet("to") ? toOption : rows - 1, rows - 1);

@@ -45,9 +45,8 @@ int RunDrawingTool(char** argv) {
 int main(int argc, char** argv) {
     // The C library follows the user's locale (its error texts, for one), as when Qt set it up.
     std::setlocale(LC_ALL, "");
-    // Decoded as QCoreApplication::arguments() decodes them.
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) args << dz::cli::ArgumentText(argv[i]);
     const int status = dz::cli::RunCli(args, std::cout, std::cerr);
     if (status != dz::cli::kNeedsDrawingTool) return status;
     std::cout.flush();

@@ -75,82 +75,82 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
     setWindowFlags(Qt::Window);
     resize(639, 513);
 
-    EinstellungenGB = new QGroupBox(this);
-    EinstellungenGB->setMinimumWidth(216);
-    EinstellungenGB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* settingsLayout = new QVBoxLayout(EinstellungenGB);
+    settingsBox = new QGroupBox(this);
+    settingsBox->setMinimumWidth(216);
+    settingsBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* settingsLayout = new QVBoxLayout(settingsBox);
 
-    WertArtRGBox = MakeRadioGroup(EinstellungenGB, WertArtRG, 4);
-    ZeitpunktBox = MakeRadioGroup(EinstellungenGB, Zeitpunkt, 4);
+    valueKindBox = MakeRadioGroup(settingsBox, valueKindGroup, 4);
+    eventKindBox = MakeRadioGroup(settingsBox, eventKindGroup, 4);
 
-    Panel2 = new QWidget(EinstellungenGB);
-    auto* p2 = new QHBoxLayout(Panel2);
+    timingPanel = new QWidget(settingsBox);
+    auto* p2 = new QHBoxLayout(timingPanel);
     p2->setContentsMargins(0, 0, 0, 0);
-    OffsetL = new QLabel(Panel2);
-    OffsetEdit = MakeSeconds(Panel2, -100, 100, -3);
-    p2->addWidget(OffsetL, 1);
-    p2->addWidget(OffsetEdit);
-    p2->addWidget(new QLabel("s", Panel2));
+    delayLabel = new QLabel(timingPanel);
+    delayEdit = MakeSeconds(timingPanel, -100, 100, -3);
+    p2->addWidget(delayLabel, 1);
+    p2->addWidget(delayEdit);
+    p2->addWidget(new QLabel("s", timingPanel));
 
-    DauerBox = new QWidget(EinstellungenGB);
-    auto* db = new QHBoxLayout(DauerBox);
+    durationPanel = new QWidget(settingsBox);
+    auto* db = new QHBoxLayout(durationPanel);
     db->setContentsMargins(0, 0, 0, 0);
-    OffsetLE = new QLabel(DauerBox);
-    DauerE = MakeSeconds(DauerBox, 0, 100, 2.9);
-    db->addWidget(OffsetLE, 1);
-    db->addWidget(DauerE);
-    db->addWidget(new QLabel("s", DauerBox));
-    DauerBox->setVisible(false);
+    durationLabel = new QLabel(durationPanel);
+    durationEdit = MakeSeconds(durationPanel, 0, 100, 2.9);
+    db->addWidget(durationLabel, 1);
+    db->addWidget(durationEdit);
+    db->addWidget(new QLabel("s", durationPanel));
+    durationPanel->setVisible(false);
 
-    TrennerGBBox = MakeRadioGroup(EinstellungenGB, TrennerGB, 3);
-    DecSeparatorBox = MakeRadioGroup(EinstellungenGB, DecSeparator, 2);
+    separatorBox = MakeRadioGroup(settingsBox, separatorGroup, 3);
+    decimalMarkBox = MakeRadioGroup(settingsBox, decimalMarkGroup, 2);
 
-    settingsLayout->addWidget(WertArtRGBox);
-    settingsLayout->addWidget(ZeitpunktBox);
-    settingsLayout->addWidget(Panel2);
-    settingsLayout->addWidget(DauerBox);
-    settingsLayout->addWidget(TrennerGBBox);
-    settingsLayout->addWidget(DecSeparatorBox);
+    settingsLayout->addWidget(valueKindBox);
+    settingsLayout->addWidget(eventKindBox);
+    settingsLayout->addWidget(timingPanel);
+    settingsLayout->addWidget(durationPanel);
+    settingsLayout->addWidget(separatorBox);
+    settingsLayout->addWidget(decimalMarkBox);
     settingsLayout->addStretch(1);
 
-    WerteGB = new QGroupBox(this);
-    auto* werteLayout = new QVBoxLayout(WerteGB);
-    WerteMemo = new QPlainTextEdit(WerteGB);
-    WerteMemo->setReadOnly(true);
-    WerteMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    WerteMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    WerteMemo->setTabStopDistance(WerteMemo->fontMetrics().horizontalAdvance(' ') * 12);
-    werteLayout->addWidget(WerteMemo);
+    valuesBox = new QGroupBox(this);
+    auto* werteLayout = new QVBoxLayout(valuesBox);
+    valuesText = new QPlainTextEdit(valuesBox);
+    valuesText->setReadOnly(true);
+    valuesText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    valuesText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    valuesText->setTabStopDistance(valuesText->fontMetrics().horizontalAdvance(' ') * 12);
+    werteLayout->addWidget(valuesText);
 
     auto* panel1 = new QWidget(this);
     auto* p1 = new QHBoxLayout(panel1);
     p1->setContentsMargins(0, 0, 0, 0);
-    MPMButton = new QPushButton(panel1);
-    BitBtn1 = new QPushButton("&Schließen", panel1);
+    multiPointButton = new QPushButton(panel1);
+    closeButton = new QPushButton("&Schließen", panel1);
     saveCsvButton = new QPushButton(panel1);
     copyAllButton = new QPushButton(panel1);
     p1->addWidget(saveCsvButton);
     p1->addWidget(copyAllButton);
     p1->addStretch(1);
-    p1->addWidget(MPMButton);
-    p1->addWidget(BitBtn1);
-    MPMButton->setVisible(false);
+    p1->addWidget(multiPointButton);
+    p1->addWidget(closeButton);
+    multiPointButton->setVisible(false);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(EinstellungenGB);
-    top->addWidget(WerteGB, 1);
+    top->addWidget(settingsBox);
+    top->addWidget(valuesBox, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top, 1);
     outer->addWidget(panel1);
 
-    connect(WertArtRG, &QButtonGroup::idClicked, this, [this] { WertArtRGClick(); });
-    connect(DecSeparator, &QButtonGroup::idClicked, this, [this] { WertArtRGClick(); });
-    connect(Zeitpunkt, &QButtonGroup::idClicked, this, [this] { BuildTable(); });
-    connect(TrennerGB, &QButtonGroup::idClicked, this, [this] { BuildTable(); });
-    connect(OffsetEdit, &QDoubleSpinBox::valueChanged, this, [this] { BuildTable(); });
-    connect(DauerE, &QDoubleSpinBox::valueChanged, this, [this] { BuildTable(); });
-    connect(MPMButton, &QPushButton::clicked, this, [this] { MPMButtonClick(); });
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(valueKindGroup, &QButtonGroup::idClicked, this, [this] { SettingsChanged(); });
+    connect(decimalMarkGroup, &QButtonGroup::idClicked, this, [this] { SettingsChanged(); });
+    connect(eventKindGroup, &QButtonGroup::idClicked, this, [this] { BuildTable(); });
+    connect(separatorGroup, &QButtonGroup::idClicked, this, [this] { BuildTable(); });
+    connect(delayEdit, &QDoubleSpinBox::valueChanged, this, [this] { BuildTable(); });
+    connect(durationEdit, &QDoubleSpinBox::valueChanged, this, [this] { BuildTable(); });
+    connect(multiPointButton, &QPushButton::clicked, this, [this] { OpenAsMultiPoint(); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(saveCsvButton, &QPushButton::clicked, this, [this] { SaveAsCsv(); });
     connect(copyAllButton, &QPushButton::clicked, this, [this] { CopyAll(); });
 
@@ -159,105 +159,105 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
 
 void ValueTableWindow::SetCaptions() {
     setWindowTitle(Q(text(278)));
-    EinstellungenGB->setTitle(Q(text(104)));
-    WertArtRGBox->setTitle(Q(text(210)));
-    SetItems(WertArtRG, {text(306), text(4), text(5), text(3)});
-    ZeitpunktBox->setTitle(Q(text(134)));
-    SetItems(Zeitpunkt, {text(31), text(279), text(280), text(281)});
-    OffsetL->setText(Q(text(283)));
-    OffsetLE->setText(Q(text(307)));
-    TrennerGBBox->setTitle(Q(text(282)));
-    SetItems(TrennerGB, {text(284), text(285), text(286)});
-    DecSeparatorBox->setTitle(Q(text(309)));
-    SetItems(DecSeparator, {",", "."});
-    WerteGB->setTitle(Q(text(162)));
-    MPMButton->setText(Q(text(308)));
+    settingsBox->setTitle(Q(text(104)));
+    valueKindBox->setTitle(Q(text(210)));
+    SetItems(valueKindGroup, {text(306), text(4), text(5), text(3)});
+    eventKindBox->setTitle(Q(text(134)));
+    SetItems(eventKindGroup, {text(31), text(279), text(280), text(281)});
+    delayLabel->setText(Q(text(283)));
+    durationLabel->setText(Q(text(307)));
+    separatorBox->setTitle(Q(text(282)));
+    SetItems(separatorGroup, {text(284), text(285), text(286)});
+    decimalMarkBox->setTitle(Q(text(309)));
+    SetItems(decimalMarkGroup, {",", "."});
+    valuesBox->setTitle(Q(text(162)));
+    multiPointButton->setText(Q(text(308)));
     saveCsvButton->setText(T(rows::SaveAsCsv) + "...");
     copyAllButton->setText(T(40));
 }
 
 void ValueTableWindow::SetRecording(const TRecording* recording) {
-    Viewer = recording;
+    recording_ = recording;
 }
 
 void ValueTableWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) ResetSettings();
 }
 
-void ValueTableWindow::FormShow() {
+void ValueTableWindow::ResetSettings() {
     SetCaptions();
-    Select(Zeitpunkt, TValueTableSettings::Comments);
-    Select(TrennerGB, 2);
-    Select(WertArtRG, TValueTableSettings::Maximum);
-    MPMButton->setVisible(false);
+    Select(eventKindGroup, TValueTableSettings::Comments);
+    Select(separatorGroup, 2);
+    Select(valueKindGroup, TValueTableSettings::Maximum);
+    multiPointButton->setVisible(false);
     if (fs_.DecimalSeparator == ',')
-        Select(DecSeparator, 0);
+        Select(decimalMarkGroup, 0);
     else if (fs_.DecimalSeparator == '.')
-        Select(DecSeparator, 1);
-    if (Viewer) Select(Zeitpunkt, InitialEventKind(*Viewer));
-    WertArtRGClick();
+        Select(decimalMarkGroup, 1);
+    if (recording_) Select(eventKindGroup, InitialEventKind(*recording_));
+    SettingsChanged();
 }
 
-void ValueTableWindow::WertArtRGClick() {
-    DauerBox->setVisible(WertArtRG->checkedId() != TValueTableSettings::Current);
+void ValueTableWindow::SettingsChanged() {
+    durationPanel->setVisible(valueKindGroup->checkedId() != TValueTableSettings::Current);
     BuildTable();
 }
 
 TValueTableSettings ValueTableWindow::Settings() const {
     TValueTableSettings s;
-    s.WertArt = WertArtRG->checkedId();
-    s.Zeitpunkt = Zeitpunkt->checkedId();
-    s.OffsetSeconds = OffsetEdit->value();
-    s.DauerSeconds = DauerE->value();
+    s.WertArt = valueKindGroup->checkedId();
+    s.Zeitpunkt = eventKindGroup->checkedId();
+    s.OffsetSeconds = delayEdit->value();
+    s.DauerSeconds = durationEdit->value();
     static constexpr char kSeparators[3] = {',', ';', '\t'};
-    const int t = TrennerGB->checkedId();
+    const int t = separatorGroup->checkedId();
     s.ColumnSeparator = t >= 0 && t < 3 ? kSeparators[t] : '\t';
-    s.DecimalChar = DecSeparator->checkedId() == 0 ? ',' : '.';
+    s.DecimalChar = decimalMarkGroup->checkedId() == 0 ? ',' : '.';
     return s;
 }
 
 void ValueTableWindow::BuildTable() {
     const TValueTableSettings s = Settings();
-    if (!Viewer || s.Zeitpunkt < 0) {
+    if (!recording_ || s.Zeitpunkt < 0) {
         table_ = {};
-        WerteMemo->clear();
-        MPMButton->setVisible(false);
+        valuesText->clear();
+        multiPointButton->setVisible(false);
         return;
     }
-    table_ = BuildValueTable(*Viewer, s, fs_);
+    table_ = BuildValueTable(*recording_, s, fs_);
     const QString textNow = TableText();
     // The viewer asks for a rebuild after every repaint; an unchanged text keeps the user's
     // selection and scroll position.
-    if (WerteMemo->toPlainText() != textNow) {
-        const int h = WerteMemo->horizontalScrollBar()->value(), v = WerteMemo->verticalScrollBar()->value();
-        WerteMemo->setPlainText(textNow);
-        WerteMemo->horizontalScrollBar()->setValue(h);
-        WerteMemo->verticalScrollBar()->setValue(v);
+    if (valuesText->toPlainText() != textNow) {
+        const int h = valuesText->horizontalScrollBar()->value(), v = valuesText->verticalScrollBar()->value();
+        valuesText->setPlainText(textNow);
+        valuesText->horizontalScrollBar()->setValue(h);
+        valuesText->verticalScrollBar()->setValue(v);
     }
-    WerteGB->setTitle(Q(table_.Caption()));
-    MPMButton->setVisible(table_.OffersMPM());
+    valuesBox->setTitle(Q(table_.Caption()));
+    multiPointButton->setVisible(table_.OffersMPM());
 }
 
 QString ValueTableWindow::TableText() const {
     return Q(table_.Text("\n"));
 }
 
-MultiPointWindow* ValueTableWindow::MPMButtonClick() {
-    if (!Viewer) return nullptr;
+MultiPointWindow* ValueTableWindow::OpenAsMultiPoint() {
+    if (!recording_) return nullptr;
     auto* form = new MultiPointWindow(nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    for (auto& ds : MakeMPDataSets(*Viewer, table_)) form->AddDataSet(std::move(ds));
+    for (auto& ds : MakeMPDataSets(*recording_, table_)) form->AddDataSet(std::move(ds));
     form->UpdateLayout();
     form->show();
     return form;
 }
 
 bool ValueTableWindow::SaveAsCsv() {
-    const QString folder = Viewer && !Viewer->FileName.empty() ? QFileInfo(Q(Viewer->FileName)).absolutePath()
+    const QString folder = recording_ && !recording_->FileName.empty() ? QFileInfo(Q(recording_->FileName)).absolutePath()
                                                                : QDir::currentPath();
-    const QString base = Viewer && !Viewer->FileName.empty()
-                             ? QFileInfo(Q(Viewer->FileName)).completeBaseName()
+    const QString base = recording_ && !recording_->FileName.empty()
+                             ? QFileInfo(Q(recording_->FileName)).completeBaseName()
                              : QStringLiteral("table");
     const std::optional<ExportFileChoice> choice =
         AskExportFile(this, T(rows::SaveAsCsv), folder + "/" + base + "-table",

@@ -29,7 +29,7 @@ public:
 
     // The recording the table is made from (the viewer's); nullptr empties the table.
     void SetRecording(const TRecording* recording);
-    const TRecording* Recording() const { return Viewer; }
+    const TRecording* Recording() const { return recording_; }
     // Rebuilds rows, values and text from the recording and the settings.
     void BuildTable();
     // BuildTable by name, for the viewer's call after every repaint.
@@ -43,31 +43,31 @@ public:
 
     // Opens a new MPM window with one data set per shown channel (the window frees itself when
     // closed) and returns it.
-    MultiPointWindow* MPMButtonClick();
+    MultiPointWindow* OpenAsMultiPoint();
     // The table as a file for spreadsheets (as shown, CR LF line ends, UTF-8 with its mark) and on
     // the clipboard. True when the file was written.
     bool SaveAsCsv();
     void CopyAll();
 
-    QGroupBox* EinstellungenGB = nullptr;
-    QGroupBox* WertArtRGBox = nullptr;
-    QButtonGroup* WertArtRG = nullptr;
-    QGroupBox* ZeitpunktBox = nullptr;
-    QButtonGroup* Zeitpunkt = nullptr;
-    QWidget* Panel2 = nullptr;
-    QLabel* OffsetL = nullptr;
-    QDoubleSpinBox* OffsetEdit = nullptr;
-    QWidget* DauerBox = nullptr;
-    QLabel* OffsetLE = nullptr;
-    QDoubleSpinBox* DauerE = nullptr;
-    QGroupBox* TrennerGBBox = nullptr;
-    QButtonGroup* TrennerGB = nullptr;
-    QGroupBox* DecSeparatorBox = nullptr;
-    QButtonGroup* DecSeparator = nullptr;
-    QGroupBox* WerteGB = nullptr;
-    QPlainTextEdit* WerteMemo = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* MPMButton = nullptr;
+    QGroupBox* settingsBox = nullptr;
+    QGroupBox* valueKindBox = nullptr;
+    QButtonGroup* valueKindGroup = nullptr;
+    QGroupBox* eventKindBox = nullptr;
+    QButtonGroup* eventKindGroup = nullptr;
+    QWidget* timingPanel = nullptr;
+    QLabel* delayLabel = nullptr;
+    QDoubleSpinBox* delayEdit = nullptr;
+    QWidget* durationPanel = nullptr;
+    QLabel* durationLabel = nullptr;
+    QDoubleSpinBox* durationEdit = nullptr;
+    QGroupBox* separatorBox = nullptr;
+    QButtonGroup* separatorGroup = nullptr;
+    QGroupBox* decimalMarkBox = nullptr;
+    QButtonGroup* decimalMarkGroup = nullptr;
+    QGroupBox* valuesBox = nullptr;
+    QPlainTextEdit* valuesText = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPushButton* multiPointButton = nullptr;
     QPushButton* saveCsvButton = nullptr;
     QPushButton* copyAllButton = nullptr;
 
@@ -75,11 +75,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
-    void WertArtRGClick();
+    void ResetSettings();
+    void SettingsChanged();
     void SetCaptions();
 
-    const TRecording* Viewer = nullptr;
+    const TRecording* recording_ = nullptr;
     TValueTable table_;
     FormatSettings fs_;
 };

@@ -72,7 +72,7 @@ TEST_F(CliValueTable, RefusesWrongOptionsAndFiles) {
                               {"--separator", "pipe"}}) {
         QStringList args{"valuetable", log};
         args += extra;
-        EXPECT_EQ(Cli(args).status, 1) << Utf8(extra.join(' '));
+        EXPECT_EQ(Cli(args).status, 1) << Bytes(extra.join(' '));
     }
     const QString bad = dir.filePath("bad.txt");
     std::ofstream(bad.toStdString(), std::ios::binary) << "nothing like a log\r\n";

@@ -54,7 +54,7 @@ void Click(QAbstractButton* b) {
 }
 
 QStringList Lines(const ValueTableWindow& f) {
-    return f.WerteMemo->toPlainText().split('\n');
+    return f.valuesText->toPlainText().split('\n');
 }
 
 TEST(WerttabF, ShowingSetsTheDefaultsAndBuildsTheTable) {
@@ -65,21 +65,21 @@ TEST(WerttabF, ShowingSetsTheDefaultsAndBuildsTheTable) {
     f.SetRecording(&r.rec);
     f.show();
     EXPECT_EQ(f.windowTitle().toStdString(), text(278));
-    EXPECT_EQ(f.WertArtRG->checkedId(), 1);
-    EXPECT_EQ(f.Zeitpunkt->checkedId(), 0);
-    EXPECT_EQ(f.TrennerGB->checkedId(), 2);
-    EXPECT_EQ(f.DecSeparator->checkedId(), 0);
-    EXPECT_FALSE(f.DauerBox->isHidden());
-    EXPECT_EQ(f.OffsetEdit->value(), -3);
-    EXPECT_DOUBLE_EQ(f.DauerE->value(), 2.9);
+    EXPECT_EQ(f.valueKindGroup->checkedId(), 1);
+    EXPECT_EQ(f.eventKindGroup->checkedId(), 0);
+    EXPECT_EQ(f.separatorGroup->checkedId(), 2);
+    EXPECT_EQ(f.decimalMarkGroup->checkedId(), 0);
+    EXPECT_FALSE(f.durationPanel->isHidden());
+    EXPECT_EQ(f.delayEdit->value(), -3);
+    EXPECT_DOUBLE_EQ(f.durationEdit->value(), 2.9);
 
     const QStringList lines = Lines(f);
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], "\"Datum Uhrzeit\"\tFlux\tField");
     // Comment at sample 5: samples 2 to 5, the largest is 5.
     EXPECT_EQ(lines[1], "\"05.03.2024 10:00:02\"\t5,000\t5,000\t\"Point 1\"");
-    EXPECT_EQ(f.WerteGB->title().toStdString(), "9 " + text(162));
-    EXPECT_TRUE(f.MPMButton->isVisible());
+    EXPECT_EQ(f.valuesBox->title().toStdString(), "9 " + text(162));
+    EXPECT_TRUE(f.multiPointButton->isVisible());
 }
 
 TEST(WerttabF, SettingsRebuildTheTable) {
@@ -89,32 +89,32 @@ TEST(WerttabF, SettingsRebuildTheTable) {
     f.SetFormatSettings(FormatSettings::English());
     f.SetRecording(&r.rec);
     f.show();
-    EXPECT_EQ(f.DecSeparator->checkedId(), 1);
-    EXPECT_FALSE(f.MPMButton->isVisible());
-    EXPECT_EQ(f.WerteGB->title().toStdString(), "2 " + text(162));
+    EXPECT_EQ(f.decimalMarkGroup->checkedId(), 1);
+    EXPECT_FALSE(f.multiPointButton->isVisible());
+    EXPECT_EQ(f.valuesBox->title().toStdString(), "2 " + text(162));
 
-    Click(f.WertArtRG->button(0)); // "Momentanwert"
-    EXPECT_TRUE(f.DauerBox->isHidden());
-    f.OffsetEdit->setValue(0);
+    Click(f.valueKindGroup->button(0)); // "Momentanwert"
+    EXPECT_TRUE(f.durationPanel->isHidden());
+    f.delayEdit->setValue(0);
     EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\"\t5.000\t5.000\t\"Point 1\"");
 
-    Click(f.TrennerGB->button(1));
-    Click(f.DecSeparator->button(0));
+    Click(f.separatorGroup->button(1));
+    Click(f.decimalMarkGroup->button(0));
     EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\";5,000;5,000;\"Point 1\"");
 
-    Click(f.WertArtRG->button(2)); // "Mittelwert"
-    EXPECT_FALSE(f.DauerBox->isHidden());
-    f.DauerE->setValue(2);
+    Click(f.valueKindGroup->button(2)); // "Mittelwert"
+    EXPECT_FALSE(f.durationPanel->isHidden());
+    f.durationEdit->setValue(2);
     EXPECT_EQ(Lines(f)[1], "\"05.03.2024 10:00:05\";6,000;6,000;\"Point 1\""); // samples 5..7
 
     // The viewer rebuilds after a repaint: the table follows the view.
     r.rec.ViewStart = 6;
     QMetaObject::invokeMethod(&f, "Refresh");
     EXPECT_EQ(Lines(f).size(), 2);
-    EXPECT_EQ(f.WerteGB->title().toStdString(), text(162));
+    EXPECT_EQ(f.valuesBox->title().toStdString(), text(162));
     f.SetRecording(nullptr);
     f.BuildTable();
-    EXPECT_TRUE(f.WerteMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(f.valuesText->toPlainText().isEmpty());
 }
 
 TEST(WerttabF, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
@@ -130,7 +130,7 @@ TEST(WerttabF, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
     ValueTableWindow f;
     f.SetRecording(&r.rec);
     f.show();
-    EXPECT_EQ(f.Zeitpunkt->checkedId(), 1);
+    EXPECT_EQ(f.eventKindGroup->checkedId(), 1);
     EXPECT_TRUE(Lines(f)[1].endsWith("\tnote0.wav"));
 }
 
@@ -140,9 +140,9 @@ TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
     ValueTableWindow f;
     f.SetRecording(&r.rec);
     f.show();
-    ASSERT_TRUE(f.MPMButton->isVisible());
-    QPointer<MultiPointWindow> first = f.MPMButtonClick();
-    QPointer<MultiPointWindow> second = f.MPMButtonClick();
+    ASSERT_TRUE(f.multiPointButton->isVisible());
+    QPointer<MultiPointWindow> first = f.OpenAsMultiPoint();
+    QPointer<MultiPointWindow> second = f.OpenAsMultiPoint();
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.data(), second.data());
     EXPECT_TRUE(first->isVisible());
@@ -166,7 +166,7 @@ TEST(WerttabF, SaveAsCsvAndCopyAllGiveTheTableAsShown) {
     f.show();
     EXPECT_EQ(f.saveCsvButton->text(), "Save as CSV...");
     EXPECT_EQ(f.copyAllButton->text(), "Copy all");
-    Click(f.TrennerGB->button(1)); // semicolon
+    Click(f.separatorGroup->button(1)); // semicolon
 
     test::TempDir dir;
     const std::string path = dir.file("table.csv");
