@@ -1,10 +1,11 @@
 #include "app/StartWindow.h"
 
 #include "app/AboutInfo.h"
-#include "base/AppFlags.h"
-#include "app/StartPicture.h"
 #include "app/AboutWindow.h"
+#include "app/StartPicture.h"
+#include "base/AppFlags.h"
 #include "base/FileUtil.h"
+#include "gui/FilePaths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -109,8 +110,11 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     layout->addWidget(buttonPanel);
 
     RunOpenDialog = [this](QWidget* parent) {
-        const QString name = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, OpenDialogFilter);
-        if (!name.isEmpty()) lastFolder_ = QFileInfo(name).absolutePath();
+        const QString picked =
+            QFileDialog::getOpenFileName(parent, QString(), PathToQt(lastFolder_), OpenDialogFilter);
+        if (picked.isEmpty()) return std::string();
+        const std::string name = PathFromDialog(picked, lastFolder_);
+        lastFolder_ = ExtractFilePath(name);
         return name;
     };
 
@@ -127,34 +131,31 @@ StartWindow::~StartWindow() {
 void StartWindow::FormCreate(const StartOptions& options) {
     // What the viewer's open command loads instead of its dialog: the parameters that are no
     // switch, no switch's value and not the language choice.
-    for (const std::string& f : options.Files) commandLineFiles_ << QString::fromStdString(f);
+    commandLineFiles_ = options.Files;
     // Files named on the command line are opened instead of the open dialog.
-    std::vector<QString> existing;
-    for (const std::string& f : options.Files) {
-        const QString name = QString::fromStdString(f);
-        if (QFileInfo(name).isFile()) existing.push_back(name);
-    }
+    std::vector<std::string> existing;
+    for (const std::string& name : options.Files)
+        if (FileExists(name)) existing.push_back(name);
     if (!existing.empty() || options.See) {
         if (!existing.empty()) {
             // Every multi-point file gets its window; of the logs the viewer takes the last,
             // as its own open command does.
-            QString lastLog;
-            for (const QString& name : existing) {
-                if (IsMultiPointFileName(name.toStdString()))
+            std::string lastLog;
+            for (const std::string& name : existing) {
+                if (IsMultiPointFileName(name))
                     OpenFile(name);
                 else
                     lastLog = name;
             }
-            if (!lastLog.isEmpty()) OpenFile(lastLog);
+            if (!lastLog.empty()) OpenFile(lastLog);
         } else {
             startx(1);
         }
         StartMode = 1;
     }
     // -s with a path writes the configuration unattended: that needs the configurator.
-    if (options.SetTime && !options.SetTime->empty())
-        unattendedTarget_ = QString::fromStdString(*options.SetTime);
-    if (options.Set || !unattendedTarget_.isEmpty()) {
+    if (options.SetTime && !options.SetTime->empty()) unattendedTarget_ = *options.SetTime;
+    if (options.Set || !unattendedTarget_.empty()) {
         startx(0);
         StartMode = 2;
     }
@@ -211,13 +212,13 @@ void StartWindow::VersionsLabelClick() {
 
 void StartWindow::startx(int mode) {
     if (mode == 1) {
-        const QString name = RunOpenDialog(this);
-        if (name.isEmpty() || !QFileInfo(name).isFile()) return;
+        const std::string name = RunOpenDialog(this);
+        if (name.empty() || !FileExists(name)) return;
         OpenFile(name);
     } else if (mode == 0) {
         if (!Configurator) {
             Configurator = std::make_unique<ConfiguratorWindow>();
-            if (!unattendedTarget_.isEmpty()) Configurator->SetUnattendedTarget(unattendedTarget_);
+            if (!unattendedTarget_.empty()) Configurator->SetUnattendedTarget(unattendedTarget_);
         }
         Configurator->show();
         Configurator->raise();
@@ -230,15 +231,17 @@ void StartWindow::CreateViewer() {
     Viewer->CommandLineFiles = commandLineFiles_;
     // From the viewer a multi-point file opens modally; the viewer waits until it is closed.
     ViewerWindow* viewer = Viewer.get();
-    Viewer->OpenMPMFile = [viewer](const QString& name) { MultiPointWindow::ShowFileModal(name, viewer); };
+    Viewer->OpenMPMFile = [viewer](const std::string& name) {
+        MultiPointWindow::ShowFileModal(name, viewer);
+    };
     Viewer->ShowAbout = [](QWidget* owner) {
         AboutWindow about(owner);
         about.exec();
     };
 }
 
-void StartWindow::OpenFile(const QString& name) {
-    if (IsMultiPointFileName(name.toStdString())) {
+void StartWindow::OpenFile(const std::string& name) {
+    if (IsMultiPointFileName(name)) {
         // A window of its own, freed when closed; a refused file has been reported already.
         if (MultiPointWindow* w = MultiPointWindow::OpenFile(name)) {
             std::erase_if(mpmWindows_, [](const auto& p) { return !p; });

@@ -40,6 +40,8 @@ public:
     double GetZeitschritt() const;      // days
     double GetZeitverschiebung() const; // days
 
+    // The KML file's path (bytes). The edit shows it readably; as long as its text is not changed
+    // the bytes given stay the path.
     std::string FileName() const;
     void SetFileName(const std::string& fileName);
 
@@ -63,6 +65,8 @@ protected:
 private:
     void ChooseFile();
     friend class TrackPreviewWidget;
+    std::string fileName_;
+    QString fileNameShown_;
 };
 
 // The whole export for the open recording: choose a GPX file, set the options, write the KML

@@ -1,5 +1,7 @@
 #include "gui/GuiSupport.h"
 
+#include "gui/FilePaths.h"
+
 #include <QLocale>
 #include <QMessageBox>
 #include <QString>
@@ -44,7 +46,8 @@ std::string ToPascalPattern(const QString& qt, bool isTime) {
 QString FourDigitYearDateFormat(const QLocale& locale) {
     QString format = locale.dateFormat(QLocale::ShortFormat);
     // The device world writes four-digit years; a two-digit year pattern becomes yyyy.
-    if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return format;
 }
 
@@ -106,7 +109,7 @@ void SetAppFormatSettings(const FormatSettings& fs) {
 }
 
 void ReportError(QWidget* parent, const std::string& message) {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), QString::fromStdString(message));
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), ReadableMessage(message));
 }
 
 void ReportException(QWidget* parent, const std::exception& e) {

@@ -1,10 +1,10 @@
 #include "mpm/MultiPointWindow.h"
 
 #include "analysis/HFUnitDialog.h"
-#include "base/FileUtil.h"
-#include "gui/GuiSupport.h"
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
+#include "gui/GuiSupport.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
 
@@ -28,8 +28,7 @@
 
 namespace dz {
 
-MultiPointWindow::MultiPointWindow(QWidget* parent)
-    : QDialog(parent), fs_(AppFormatSettings()) {
+MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFormatSettings()) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle("DEZire 9PM");
@@ -129,13 +128,12 @@ void MultiPointWindow::SetFormatSettings(const FormatSettings& fs) {
     PaintBox_->update();
 }
 
-void MultiPointWindow::LoadMPM(const QString& fileName) {
-    const std::string path = fileName.toStdString();
+void MultiPointWindow::LoadMPM(const std::string& path) {
     if (!IsMultiPointFileName(path)) return;
     DataSets_.clear();
     HoverIndex_ = -1;
-    FileName = fileName;
-    setWindowTitle("DEZire MPM: " + fileName);
+    FileName = path;
+    setWindowTitle("DEZire MPM: " + ReadablePath(path));
     try {
         LoadMPMFile(path, DataSets_);
     } catch (...) {
@@ -146,7 +144,7 @@ void MultiPointWindow::LoadMPM(const QString& fileName) {
 }
 
 // Loads the file; a refused file is reported in a message box (the application's error report).
-static bool LoadOrReport(MultiPointWindow& form, const QString& fileName, QWidget* parent) {
+static bool LoadOrReport(MultiPointWindow& form, const std::string& fileName, QWidget* parent) {
     try {
         form.LoadMPM(fileName);
         return true;
@@ -156,7 +154,7 @@ static bool LoadOrReport(MultiPointWindow& form, const QString& fileName, QWidge
     }
 }
 
-MultiPointWindow* MultiPointWindow::OpenFile(const QString& fileName, QWidget* parent) {
+MultiPointWindow* MultiPointWindow::OpenFile(const std::string& fileName, QWidget* parent) {
     auto* form = new MultiPointWindow(nullptr);
     if (!LoadOrReport(*form, fileName, parent)) {
         delete form;
@@ -167,7 +165,7 @@ MultiPointWindow* MultiPointWindow::OpenFile(const QString& fileName, QWidget* p
     return form;
 }
 
-bool MultiPointWindow::ShowFileModal(const QString& fileName, QWidget* parent) {
+bool MultiPointWindow::ShowFileModal(const std::string& fileName, QWidget* parent) {
     MultiPointWindow form(parent);
     if (!LoadOrReport(form, fileName, parent)) return false;
     form.exec();

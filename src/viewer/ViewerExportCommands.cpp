@@ -60,8 +60,8 @@ void ViewerWindow::CreateExportMenu() {
 }
 
 QString ViewerWindow::ExportSuggestion(const QString& what) const {
-    const QFileInfo log(Q(Rec.FileName));
-    const QString folder = Rec.FileName.empty() ? LastOpenFolder : log.absolutePath();
+    const QFileInfo log(PathToQt(Rec.FileName));
+    const QString folder = Rec.FileName.empty() ? PathToQt(LastOpenFolder) : log.absolutePath();
     const QString base = Rec.FileName.empty() ? QStringLiteral("DEZire") : log.completeBaseName();
     return QFileInfo(folder).isDir() ? folder + "/" + base + "-" + what : base + "-" + what;
 }

@@ -21,7 +21,7 @@
 
 namespace dz {
 
-void ViewerWindow::LoadFile(const QString& path) {
+void ViewerWindow::LoadFile(const std::string& path) {
     if (loading_) return;
     loading_ = true;
     struct Reset {
@@ -29,7 +29,7 @@ void ViewerWindow::LoadFile(const QString& path) {
         ~Reset() { flag = false; }
     } reset{loading_};
     Guarded([&] {
-        const std::string name = S(path);
+        const std::string& name = path;
         LastOpenFolder = path;
         if (!IsMultiPointFileName(name)) ForgetRecordingPositions();
         if (IsMultiPointFileName(name)) {
@@ -40,7 +40,7 @@ void ViewerWindow::LoadFile(const QString& path) {
         LoadOutcome outcome = LoadOutcome::Loaded;
         try {
             WaitCursor wait;
-            ViewerProgress progress(this, T(20), T(20) + " " + path);
+            ViewerProgress progress(this, T(20), T(20) + " " + ReadablePath(path));
             LoadOptions options;
             options.Progress = [&](double f) { progress.Update(f); };
             outcome = LoadLog(Rec, name, options);
@@ -65,7 +65,7 @@ void ViewerWindow::LoadFile(const QString& path) {
         case LoadOutcome::Loaded:
             break;
         }
-        LogFolder = Q(ExtractFilePath(name));
+        LogFolder = ExtractFilePath(name);
         UpdateScrollbar();
         saveAction->setEnabled(true);
         saveAsAction->setEnabled(true);
@@ -98,21 +98,22 @@ bool ViewerWindow::AskSaveIfModified() {
 
 void ViewerWindow::OpenFile() {
     if (!AskSaveIfModified()) return;
-    QString chosen;
+    std::string chosen;
     int counted = 0;
-    for (const QString& arg : CommandLineFiles)
-        if (!arg.isEmpty() && FileExists(S(arg))) {
+    for (const std::string& arg : CommandLineFiles)
+        if (!arg.empty() && FileExists(arg)) {
             chosen = arg;
             ++counted;
         }
     if (counted == 0) {
-        chosen = QFileDialog::getOpenFileName(
-            this, T(75), LastOpenFolder,
+        const QString picked = QFileDialog::getOpenFileName(
+            this, T(75), PathToQt(LastOpenFolder),
             QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG);;* (*)"));
-        if (chosen.isEmpty()) return;
+        if (picked.isEmpty()) return;
+        chosen = PathFromDialog(picked, LastOpenFolder);
     }
     LastOpenFolder = chosen;
-    if (FileExists(S(chosen))) LoadFile(chosen);
+    if (FileExists(chosen)) LoadFile(chosen);
 }
 
 bool ViewerWindow::SaveRecording() {
@@ -146,9 +147,9 @@ void ViewerWindow::SaveAs() {
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setNameFilters({QStringLiteral("*.txt (*.txt)"), QStringLiteral("ZLG (*.zlg)")});
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!Rec.FileName.empty()) dialog.selectFile(Q(Rec.FileName));
+    if (!Rec.FileName.empty()) dialog.selectFile(PathToQt(Rec.FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    Rec.FileName = S(dialog.selectedFiles().first());
+    Rec.FileName = PathFromDialog(dialog.selectedFiles().first(), Rec.FileName);
     UpdateCaption();
     SaveRecording();
 }

@@ -49,9 +49,8 @@ void ViewerWindow::CreateControls() {
     resize(1432, 797);
     setMinimumSize(720, 460);
     Fs = AppFormatSettings();
-    CommandLineFiles = QCoreApplication::arguments().mid(1);
     // Multi-point files found by the open command are shown in a modal MPM window.
-    OpenMPMFile = [this](const QString& path) { MultiPointWindow::ShowFileModal(path, this); };
+    OpenMPMFile = [this](const std::string& path) { MultiPointWindow::ShowFileModal(path, this); };
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -370,7 +369,7 @@ void ViewerWindow::CreateMenus() {
 // ---- Errors -----------------------------------------------------------------------------------
 
 void ViewerWindow::ReportError(const std::exception& e) {
-    QMessageBox::critical(this, QStringLiteral("DEZire"), Q(e.what()));
+    QMessageBox::critical(this, QStringLiteral("DEZire"), ReadableMessage(e.what()));
 }
 
 void ViewerWindow::Guarded(const std::function<void()>& f) {
@@ -421,7 +420,7 @@ void ViewerWindow::PaintGraphNow() {
         } catch (const std::exception& e) {
             // The graph is still drawn with the statistics as they stand.
             QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
-                QMessageBox::critical(this, QStringLiteral("DEZire"), Q(msg));
+                QMessageBox::critical(this, QStringLiteral("DEZire"), ReadableMessage(msg));
             });
         }
         GraphState s;
@@ -484,7 +483,7 @@ void ViewerWindow::ScrollBarAction(int action) {
 }
 
 void ViewerWindow::UpdateCaption() {
-    setWindowTitle(Q(Rec.CaptionText()));
+    setWindowTitle(ReadableMessage(Rec.CaptionText()));
 }
 
 // ---- Keyboard ---------------------------------------------------------------------------------

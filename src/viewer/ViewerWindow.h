@@ -3,6 +3,7 @@
 // the right, the status strip at the bottom. It owns the recording that is open.
 #include "analysis/ChannelOps.h"
 #include "base/FormatSettings.h"
+#include "gui/FilePaths.h"
 #include "recording/Recording.h"
 #include "viewer/Gestures.h"
 #include "viewer/ViewRange.h"
@@ -14,6 +15,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -50,29 +53,32 @@ public:
     int32_t& MouseMode = Gestures.MouseMode;
     // Direction of the nT/mG switch, kept for the window's lifetime.
     TeslaGausState TeslaGausDirection;
-    // The folder the open log was read from; its audio notes live there.
-    QString LogFolder;
+    // The folder the open log was read from (bytes); its audio notes live there.
+    std::string LogFolder;
     // The value table window; a repaint rebuilds it while it is visible.
     QPointer<QWidget> valueTableWindow;
     FormatSettings Fs;
 
     // ---- Commands the start window uses ----------------------------------------------------
+    // Paths are the file system's bytes throughout; QString paths come in through PathFromQt.
     // Loads a log (or hands an MPM file to its window): progress window, messages and errors shown.
-    void LoadFile(const QString& path);
+    void LoadFile(const std::string& path);
+    void LoadFile(const QString& path) { LoadFile(PathFromQt(path)); }
     // The unsaved-changes question when the recording is modified: false when the user cancels
     // or the chosen save did not complete.
     bool AskSaveIfModified();
     // The open command: loads the command line's file when one exists, else asks for a file.
     void OpenFile();
     // Command-line parameters that the open command loads instead of showing its dialog.
-    QStringList CommandLineFiles;
+    std::vector<std::string> CommandLineFiles;
     // Opens a multi-point file in its own window (set by whoever provides that window).
-    std::function<void(const QString&)> OpenMPMFile;
+    std::function<void(const std::string&)> OpenMPMFile;
     // Shows the about window.
     std::function<void(QWidget*)> ShowAbout;
     // Opens a file with the program the system associates with it (an audio note).
-    std::function<void(const QString&)> OpenWithShell;
-    QString LastOpenFolder;
+    std::function<void(const std::string&)> OpenWithShell;
+    // The folder of the last file chosen or loaded, where the open dialog starts.
+    std::string LastOpenFolder;
 
     // ---- Repaint (ViewerWindow.cpp) -----------------------------------------------------------
     // Asks for a repaint when the program is next idle; many requests give one repaint.

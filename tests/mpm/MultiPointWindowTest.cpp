@@ -1,8 +1,8 @@
 // The MPM window without a screen: grid, scrolling, hover, popup commands, conversions, copies.
+#include "mpm/MultiPointWindow.h"
 #include "analysis/HFUnitDialog.h"
 #include "base/Errors.h"
 #include "base/Language.h"
-#include "mpm/MultiPointWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -273,7 +273,7 @@ TEST(KoraMPForm, LoadsFilesAndKeepsWhatWasReadOnFailure) {
     const QString good = write("room.4PM", "BU;x;Flux;HF;\r\n0;0;1;2\r\n0;0;3;4\r\n");
     form.LoadMPM(good);
     EXPECT_EQ(form.windowTitle(), "DEZire MPM: " + good);
-    EXPECT_EQ(form.FileName, good);
+    EXPECT_EQ(form.FileName, good.toStdString());
     ASSERT_EQ(form.DataSets().size(), 2u);
     EXPECT_EQ(form.DataSets()[1]->PointCount, 4);
     EXPECT_TRUE(form.AHFEinheit->isVisible());
@@ -310,7 +310,7 @@ TEST(KoraMPForm, OpenFileShowsAWindowThatFreesItself) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<MultiPointWindow*>(top); f && f->isVisible()) f->close();
     });
-    EXPECT_TRUE(MultiPointWindow::ShowFileModal(path));
+    EXPECT_TRUE(MultiPointWindow::ShowFileModal(path.toStdString()));
 
     // A refused file: the reader's text in a message box, no window.
     const QString bad = dir.filePath("b.9PM");

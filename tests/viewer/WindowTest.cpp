@@ -330,7 +330,7 @@ TEST_F(Window, ZlgSaveTellsAndKeepsTheWindowOpen) {
 TEST_F(Window, OpenCommandAsksFirstAndUsesTheCommandLineFile) {
     Open(50);
     const QString second = WriteLog(dir, "second.txt", 80);
-    form->CommandLineFiles = {"--see", second, dir.filePath("missing.txt")};
+    form->CommandLineFiles = {"--see", second.toStdString(), dir.filePath("missing.txt").toStdString()};
     form->Rec.Modified = true;
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
     form->OpenFile();
