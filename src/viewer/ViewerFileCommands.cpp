@@ -48,7 +48,10 @@ void ViewerWindow::LoadFile(const std::string& path) {
             // Whatever the reader left (an empty recording after a bad row) is shown as it is.
             BuildChannelTree();
             RepaintGraph();
-            UpdateCaption();
+            if (Rec.ViewStart >= Rec.ViewEnd)
+                ShowNotLoadedCaption(path);
+            else
+                UpdateCaption(); // the file could not be opened: the old recording stands
             throw;
         }
         switch (outcome) {
@@ -60,6 +63,7 @@ void ViewerWindow::LoadFile(const std::string& path) {
             return;
         case LoadOutcome::InvalidFile:
             RepaintGraph();
+            ShowNotLoadedCaption(path);
             QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
             return;
         case LoadOutcome::Loaded:
@@ -74,7 +78,13 @@ void ViewerWindow::LoadFile(const std::string& path) {
         RepaintGraph();
         Rec.Modified = false;
         UpdateCaption();
+        // A header without rows is a valid log, but there is nothing to draw: say why.
+        if (Rec.SampleCount() == 0) QMessageBox::information(this, QStringLiteral("DEZire"), T(336));
     });
+}
+
+void ViewerWindow::ShowNotLoadedCaption(const std::string& path) {
+    setWindowTitle(QStringLiteral("DEZire - ") + T(335).replace(QStringLiteral("%0"), ReadablePath(path)));
 }
 
 void ViewerWindow::ForgetRecordingPositions() {
@@ -117,8 +127,12 @@ void ViewerWindow::OpenFile() {
 }
 
 bool ViewerWindow::SaveRecording() {
+    return SaveRecordingTo(Rec.FileName);
+}
+
+bool ViewerWindow::SaveRecordingTo(const std::string& target) {
     if (Rec.ViewStart >= Rec.ViewEnd) return false;
-    if (UpperCase(ExtractFileExt(Rec.FileName)) == ".ZLG") {
+    if (UpperCase(ExtractFileExt(target)) == ".ZLG") {
         // Nothing can be written in the ZLG kind; say so instead of pretending to have saved.
         QMessageBox::information(this, QStringLiteral("DEZire"), T(312).replace(QStringLiteral("%0"), T(33)));
         return false;
@@ -127,13 +141,16 @@ bool ViewerWindow::SaveRecording() {
     try {
         WaitCursor wait;
         ViewerProgress progress(this, T(24), T(24));
-        outcome = SaveLog(Rec, Rec.FileName, [&](double f) { progress.Update(f); });
+        outcome = SaveLog(Rec, target, [&](double f) { progress.Update(f); });
     } catch (const std::exception& e) {
         ReportError(e);
         return false;
     }
     if (outcome != SaveOutcome::Saved) return false;
+    // Only a completed save names the file.
+    Rec.FileName = target;
     Rec.Modified = false;
+    UpdateCaption();
     return true;
 }
 
@@ -149,9 +166,7 @@ void ViewerWindow::SaveAs() {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!Rec.FileName.empty()) dialog.selectFile(PathToQt(Rec.FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    Rec.FileName = PathFromDialog(dialog.selectedFiles().first(), Rec.FileName);
-    UpdateCaption();
-    SaveRecording();
+    SaveRecordingTo(PathFromDialog(dialog.selectedFiles().first(), Rec.FileName));
 }
 
 void ViewerWindow::Quit() {

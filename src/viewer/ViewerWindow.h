@@ -117,6 +117,8 @@ public:
     void Save();
     // Save with the outcome: true when the file was written.
     bool SaveRecording();
+    // Save to `target`; only when the file was written do FileName and the title change.
+    bool SaveRecordingTo(const std::string& target);
     void SaveAs();
     void Quit();
     void ReadGsmFile();
@@ -283,6 +285,8 @@ private:
     void AbandonGesture();
     void LayoutStatusPanels();
     void ReportError(const std::exception& e);
+    // The title after a load that left nothing to show.
+    void ShowNotLoadedCaption(const std::string& path);
     // Runs a handler; errors go to the standard error report.
     void Guarded(const std::function<void()>& f);
     ViewerDelays delays_;

@@ -8,7 +8,6 @@
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QTest>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -74,8 +73,8 @@ TEST_F(ByteNames, SaveAsKeepsTheBytesOfTheName) {
     EXPECT_EQ(viewer.Rec.FileName, log);
     EXPECT_NE(ReadFileBytes(log).find("kept"), std::string::npos);
 
-    test::AnswerNextModal<QFileDialog>([](QFileDialog& d) {
-        d.findChild<QLineEdit*>("fileNameEdit")->setText(QStringLiteral("copy.txt"));
+    test::AnswerNextModal<QFileDialog>([this](QFileDialog& d) {
+        d.selectFile(QString::fromStdString(tmp.file("copy.txt")));
         static_cast<QDialog&>(d).accept();
     });
     viewer.SaveAs();

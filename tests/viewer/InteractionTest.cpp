@@ -761,3 +761,21 @@ TEST_F(Interaction, MultiPointFilesGoToTheirWindow) {
     form->LoadFile(path);
     EXPECT_EQ(handed, path.toStdString());
 }
+
+// The sum takes its statistics parameters from a summed channel; its edge rate is right at once,
+// not only after the view changes.
+TEST_F(Interaction, SumChannelStatisticsAreCompleteAtOnce) {
+    Open(500, "EEE");
+    form->Rec.ChannelShown = {};
+    form->Rec.ChannelShown[0] = form->Rec.ChannelShown[1] = true;
+    form->edgeDisplayAction->trigger();
+    form->FlushRepaint();
+    form->sumChannelsAction->trigger();
+    form->FlushRepaint();
+    TChannel& sum = *form->Rec.Channels[3];
+    ASSERT_TRUE(sum.StatsOK);
+    const double shown = sum.Stats.FlankenProH;
+    EXPECT_GT(shown, 0);
+    sum.CalcStats();
+    EXPECT_EQ(shown, sum.Stats.FlankenProH);
+}
