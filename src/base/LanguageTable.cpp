@@ -346,6 +346,7 @@ constinit const std::string_view kTextTable[TextRowCount][5] = {
     /* 334 */ {"Als CSV speichern", "Save as CSV", "Enregistrer en CSV", "Guardar como CSV", "it"},
     /* 335 */ {"%0 konnte nicht geladen werden", "%0 could not be loaded", "%0 n'a pas pu être chargé", "%0 no se pudo cargar", "it"},
     /* 336 */ {"Die Datei enthält keine Messwerte.", "The file holds no measurements.", "Le fichier ne contient aucune mesure.", "El archivo no contiene mediciones.", "it"},
+    /* 337 */ {"An Daten anpassen", "Fit to data", "Ajuster aux données", "Ajustar a los datos", "it"},
 };
 
 } // namespace dz::detail

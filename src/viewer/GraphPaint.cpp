@@ -51,7 +51,11 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     plot = PaintTitleBand(p, plot, TitleLines(rec.Title));
     result.Plot = plot;
 
-    const graph::ValueScale scale{ScaleTop(s.ManualTop, rec), 0};
+    graph::ValueScale scale{ScaleTop(s.ManualTop, rec), 0};
+    if (s.FitToData) {
+        scale.Top = FitScaleTop(rec);
+        scale.MinDecimals = FitLabelDecimals(scale.Top);
+    }
     result.YTop = scale.Top;
     result.YBottom = scale.Bottom;
 

@@ -107,6 +107,7 @@ PictureContext ViewerWindow::MakePictureContext() const {
     ctx.Edges = edgeDisplayAction->isChecked();
     ctx.WhiteBackground = whiteBackgroundAction->isChecked();
     ctx.ManualTop = ManualTop;
+    ctx.FitToData = FitToData;
     ctx.Fs = Fs;
     ctx.Font = graphWidget->font();
     return ctx;

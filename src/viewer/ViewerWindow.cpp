@@ -292,9 +292,17 @@ void ViewerWindow::CreateActions() {
     autoScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
     autoScaleAction->setCheckable(true);
     manualScaleAction->setCheckable(true);
+    // Beside the automatic and the manual top: the top that fits the data (Shift+F).
+    fitScaleAction = new QAction(T(337), this);
+    fitScaleAction->setObjectName(QStringLiteral("fitScaleAction"));
+    fitScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F));
+    fitScaleAction->setCheckable(true);
+    addAction(fitScaleAction);
+    connect(fitScaleAction, &QAction::triggered, this, [this] { Guarded([&] { UseFitScale(); }); });
     auto* group123 = new QActionGroup(this);
     group123->addAction(autoScaleAction);
     group123->addAction(manualScaleAction);
+    group123->addAction(fitScaleAction);
     autoScaleAction->setChecked(true);
     edgeStudiesAction->setVisible(false);
     edgeDisplayAction->setCheckable(true);
@@ -335,7 +343,7 @@ void ViewerWindow::CreateMenus() {
     viewMenu = bar->addMenu(T(25));
     viewMenu->addActions({edgeDisplayAction, timeRangeAction});
     scaleMenu = viewMenu->addMenu(T(49));
-    scaleMenu->addActions({autoScaleAction, manualScaleAction});
+    scaleMenu->addActions({autoScaleAction, manualScaleAction, fitScaleAction});
     viewMenu->addSeparator();
     viewMenu->addActions({viewAllAction, zoomOutAction, zoomInAction, whiteBackgroundAction});
 
@@ -429,6 +437,7 @@ void ViewerWindow::PaintGraphNow() {
         s.Screen = true;
         s.WhiteBackground = whiteBackgroundAction->isChecked();
         s.ManualTop = ManualTop;
+        s.FitToData = FitToData;
         s.Fs = Fs;
         s.ButtonFace = palette().color(QPalette::Button);
         const GraphResult r = PaintGraph(p, area, s);

@@ -47,6 +47,7 @@ public:
     double YTop = 0;
     double YBottom = 0;
     int32_t ManualTop = -1; // <= 0: automatic scale
+    bool FitToData = false; // the fit-to-data scale, before ManualTop
     int32_t MouseIndex = 0; // sample under the mouse (hover read-out, comment commands)
     // The press on the graph: mode (TMouseMode), recorded path and its direction code.
     GestureTracker Gestures;
@@ -107,6 +108,7 @@ public:
     void ScrollRight() { Scroll(ScrollStep); }
     void ViewAll();
     void UseAutomaticScale();
+    void UseFitScale();
     void AskManualScale();
     void AskTimeRange();
     void EdgeDisplayToggled();
@@ -228,6 +230,7 @@ public:
     QAction* autoScaleAction = nullptr;
     QAction* copyAllAction = nullptr;
     QAction* manualScaleAction = nullptr;
+    QAction* fitScaleAction = nullptr; // not in the action list
     QAction* edgeStudiesAction = nullptr;
     QAction* edgeDisplayAction = nullptr;
     QAction* deleteVisibleCommentsAction = nullptr;

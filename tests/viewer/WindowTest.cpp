@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -414,6 +415,27 @@ TEST_F(Window, FailedSaveAsKeepsNameAndTitle) {
     form->SaveAs();
     EXPECT_EQ(form->Rec.FileName, copy.toStdString());
     EXPECT_EQ(form->windowTitle(), "ZEM: " + copy);
+}
+
+// Shift+F fits the scale to small readings; the automatic scale stays what it was.
+TEST_F(Window, FitToDataScale) {
+    Open(100);
+    TChannel& k = *form->Rec.Channels[0];
+    for (float& v : k.Values) v *= 0.02f; // at most 0.13
+    k.CalcStats();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->channelTree->setFocus();
+    QTest::keyClick(form->channelTree, Qt::Key_F, Qt::ShiftModifier);
+    form->FlushRepaint();
+    EXPECT_TRUE(form->fitScaleAction->isChecked());
+    EXPECT_DOUBLE_EQ(form->YTop, 0.2);
+    EXPECT_TRUE(form->MakePictureContext().FitToData);
+    form->autoScaleAction->trigger();
+    form->FlushRepaint();
+    EXPECT_FALSE(form->fitScaleAction->isChecked());
+    EXPECT_EQ(form->YTop, 10);
+    EXPECT_TRUE(form->scaleMenu->actions().contains(form->fitScaleAction));
 }
 
 TEST_F(Window, ManualScaleAndStatusPanels) {
