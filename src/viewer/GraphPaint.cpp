@@ -67,8 +67,8 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     PaintValueLabels(p, plot, scale, s.Fs);
     PaintCurves(p, plot, rec, scale, s.Screen);
     PaintTimeAxis(p, plot, 2, tLast, tFirst, s.Fs);
-    PaintLegend(p, plot, rec);
-    result.CommentBoxes = PaintCommentLabels(p, plot, rec);
+    const QRect legend = PaintLegend(p, plot, rec);
+    result.CommentBoxes = PaintCommentLabels(p, plot, rec, legend);
     result.NoteBoxes = PaintAudioNotes(p, plot, rec, s.Screen, s.ButtonFace);
     p.restore();
 
