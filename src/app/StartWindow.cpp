@@ -5,18 +5,25 @@
 #include "app/StartPicture.h"
 #include "base/AppFlags.h"
 #include "base/FileUtil.h"
+#include "gui/DropPlan.h"
 #include "gui/FilePaths.h"
+#include "gui/QtText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dz {
@@ -118,6 +125,11 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
         return name;
     };
 
+    setAcceptDrops(true);
+    MultiPointWindow::DropHandler = [this](const std::vector<std::string>& paths) {
+        OpenDroppedFiles(paths);
+    };
+
     // FormCreate steps 1 and 2; the command line follows in FormCreate().
     StartMode = 0;
     versionLabel->setText(QString::fromStdString(VersionLabelText()));
@@ -125,6 +137,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
 }
 
 StartWindow::~StartWindow() {
+    MultiPointWindow::DropHandler = nullptr;
     for (auto& w : mpmWindows_) delete w.data();
 }
 
@@ -234,6 +247,8 @@ void StartWindow::CreateViewer() {
     Viewer->OpenMPMFile = [viewer](const std::string& name) {
         MultiPointWindow::ShowFileModal(name, viewer);
     };
+    // Dropped and recent multi-point files open as from the command line.
+    Viewer->OpenMPMWindow = [this](const std::string& name) { OpenFile(name); };
     Viewer->ShowAbout = [](QWidget* owner) {
         AboutWindow about(owner);
         about.exec();
@@ -256,6 +271,26 @@ void StartWindow::OpenFile(const std::string& name) {
     Viewer->show();
     Viewer->raise();
     Viewer->activateWindow();
+}
+
+void StartWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    const DropPlan plan = PlanDrop(
+        paths, [](const std::string& p) { return FileExists(p); }, false);
+    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DIRidez"), T(21));
+    for (const std::string& mpm : plan.MultiPoint) OpenFile(mpm);
+    if (!plan.Log.empty()) OpenFile(plan.Log);
+}
+
+void StartWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!PathsFromMimeData(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void StartWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = PathsFromMimeData(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: the files open once it has.
+    QTimer::singleShot(0, this, [this, paths] { OpenDroppedFiles(paths); });
 }
 
 std::vector<QPointer<MultiPointWindow>> StartWindow::MpmWindows() const {

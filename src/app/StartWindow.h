@@ -80,6 +80,10 @@ public:
     // Opens a chosen file (bytes): multi-point files in a new window of their own, others in the
     // viewer.
     void OpenFile(const std::string& name);
+    // Files dropped on the start window, the viewer or a multi-point window: as on the command
+    // line, every multi-point file in its window, the last log in the viewer (after the
+    // unsaved-changes question); what is no file gets the open dialog's message.
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     // The open dialog; tests hand in their own. An empty name means cancelled.
     std::function<std::string(QWidget* parent)> RunOpenDialog;
@@ -104,6 +108,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateViewer();

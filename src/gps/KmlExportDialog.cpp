@@ -196,18 +196,21 @@ void KmlExportDialog::ChooseFile() {
         SetFileName(PathFromDialog(dlg.selectedFiles().first(), current));
 }
 
-void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs,
+                           const std::string& track) {
     try {
         // Without samples nothing can be placed on the map.
         if (rec.Times.empty()) return;
         TGpsTrack pos(ExtractFileName(rec.FileName));
         const std::string folder = ExtractFilePath(rec.FileName);
+        // Kept until the export dialog is gone: the two dialogs are never one object's place.
         QFileDialog open(parent, QString(), PathToQt(folder), "GPX (*.GPX *.gpx)");
         open.setFileMode(QFileDialog::ExistingFile);
         open.setDefaultSuffix("GPX");
-        std::string gpxName;
-        if (open.exec() == QDialog::Accepted && !open.selectedFiles().isEmpty()) {
+        std::string gpxName = track;
+        if (gpxName.empty() && open.exec() == QDialog::Accepted && !open.selectedFiles().isEmpty())
             gpxName = PathFromDialog(open.selectedFiles().first(), folder);
+        if (!gpxName.empty()) {
             WaitCursor wait;
             pos.LoadGPX(gpxName);
         }

@@ -72,6 +72,8 @@ private:
 // The whole export for the open recording: choose a GPX file, set the options, write the KML
 // file. Ends silently when the recording has no samples, no GPX file is chosen, the track has
 // fewer than two timed points or the dialog is closed; errors are shown in a message box.
-void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs);
+// A `track` given (a dropped GPX file) is taken instead of asking for one.
+void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs,
+                           const std::string& track = {});
 
 } // namespace dz

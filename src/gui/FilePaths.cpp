@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QMimeData>
 #include <QUrl>
 
 namespace dz {
@@ -31,6 +32,14 @@ std::string PathFromUrl(const QUrl& url) {
     // The encoded form keeps every byte; the decoded one would turn invalid UTF-8 into U+FFFD.
     const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
     return QByteArray::fromPercentEncoding(encoded).toStdString();
+}
+
+std::vector<std::string> PathsFromMimeData(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (std::string path = PathFromUrl(url); !path.empty()) paths.push_back(std::move(path));
+    return paths;
 }
 
 QUrl UrlFromPath(const std::string& path) {

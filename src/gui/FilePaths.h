@@ -5,7 +5,9 @@
 // bytes themselves are used to open and write.
 #include <QString>
 #include <string>
+#include <vector>
 
+class QMimeData;
 class QUrl;
 
 namespace dz {
@@ -22,6 +24,8 @@ QString ReadableMessage(const std::string& message);
 // The bytes of a local file URL (a drop), taken from its percent-encoding so that no byte is lost;
 // empty for a URL that is no local file.
 std::string PathFromUrl(const QUrl& url);
+// The local files of a drag (its URLs), as bytes; empty when it carries none.
+std::vector<std::string> PathsFromMimeData(const QMimeData* data);
 // A local file URL for the path's bytes (for handing a file to another program).
 QUrl UrlFromPath(const std::string& path);
 // A file dialog's choice as bytes. The dialog could only be given `proposal` as text: when the

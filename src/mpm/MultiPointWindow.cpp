@@ -5,6 +5,7 @@
 #include "base/FileUtil.h"
 #include "base/Language.h"
 #include "gui/GuiSupport.h"
+#include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
 
@@ -13,12 +14,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -111,6 +115,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     layout->addWidget(PaintBox_, 1);
     layout->addWidget(ScrollBar_);
 
+    setAcceptDrops(true);
     HFFactorSource_ = [this](QWidget* parent) -> std::optional<double> {
         HFUnitDialog dialog(fs_, parent);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -141,6 +146,7 @@ void MultiPointWindow::LoadMPM(const std::string& path) {
         throw;
     }
     UpdateLayout();
+    AddRecentFile(path);
 }
 
 // Loads the file; a refused file is reported in a message box (the application's error report).
@@ -170,6 +176,20 @@ bool MultiPointWindow::ShowFileModal(const std::string& fileName, QWidget* paren
     if (!LoadOrReport(form, fileName, parent)) return false;
     form.exec();
     return true;
+}
+
+void MultiPointWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DropHandler && !PathsFromMimeData(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MultiPointWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = PathsFromMimeData(event->mimeData());
+    if (!DropHandler || paths.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: the files open once it has.
+    QTimer::singleShot(0, this, [paths] {
+        if (DropHandler) DropHandler(paths);
+    });
 }
 
 void MultiPointWindow::AddDataSet(std::unique_ptr<TMPDataSet> dataSet) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -46,6 +47,10 @@ public:
     }
     // The viewer's way: the file in a modal window, freed when it is closed. False when refused.
     static bool ShowFileModal(const std::string& fileName, QWidget* parent = nullptr);
+
+    // Files dropped on any multi-point window open as from the command line; the start window
+    // sets this. Without it the windows take no drops.
+    static inline std::function<void(const std::vector<std::string>&)> DropHandler;
 
     // Appends a data set; the window owns it from then on. Call UpdateLayout when done.
     void AddDataSet(std::unique_ptr<TMPDataSet> dataSet);
@@ -105,6 +110,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

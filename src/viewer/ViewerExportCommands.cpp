@@ -140,4 +140,8 @@ void ViewerWindow::ExportValues() {
     ExportValuesCsv(this, Rec, Fs, ExportSuggestion(QStringLiteral("values")));
 }
 
+void ViewerWindow::ExportKmlWithTrack(const std::string& track) {
+    dz::A_KMLerzeugen2Execute(this, Rec, Fs, track);
+}
+
 } // namespace dz

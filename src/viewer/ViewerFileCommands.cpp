@@ -6,7 +6,9 @@
 #include "base/FileUtil.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
+#include "gui/DropPlan.h"
 #include "gui/GuiSupport.h"
+#include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "recording/LogReader.h"
 #include "recording/LogWriter.h"
@@ -15,9 +17,21 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace dz {
 
@@ -78,6 +92,9 @@ void ViewerWindow::LoadFile(const std::string& path) {
         RepaintGraph();
         Rec.Modified = false;
         UpdateCaption();
+        RememberFileStamp();
+        AddRecentFile(name);
+        RememberFolderOf(name);
         // A header without rows is a valid log, but there is nothing to draw: say why.
         if (Rec.SampleCount() == 0) QMessageBox::information(this, QStringLiteral("DEZire"), T(336));
     });
@@ -121,6 +138,7 @@ void ViewerWindow::OpenFile() {
             QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG);;* (*)"));
         if (picked.isEmpty()) return;
         chosen = PathFromDialog(picked, LastOpenFolder);
+        RememberFolderOf(chosen);
     }
     LastOpenFolder = chosen;
     if (FileExists(chosen)) LoadFile(chosen);
@@ -151,6 +169,7 @@ bool ViewerWindow::SaveRecordingTo(const std::string& target) {
     Rec.FileName = target;
     Rec.Modified = false;
     UpdateCaption();
+    RememberFileStamp();
     return true;
 }
 
@@ -187,6 +206,143 @@ void ViewerWindow::ReadGsmFile() {
     QString folder = Q(ExtractFilePath(Rec.FileName));
     if (folder.endsWith('/')) folder.chop(1);
     QMessageBox::information(this, QStringLiteral("DEZire"), folder + "\\" + QFileInfo(chosen).fileName());
+}
+
+// ---- Opening files the usual ways -------------------------------------------------------------
+
+void ViewerWindow::CreateOpenCommands() {
+    reloadAction = new QAction(T(340), this);
+    reloadAction->setObjectName(QStringLiteral("reloadAction"));
+    reloadAction->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(reloadAction);
+    connect(reloadAction, &QAction::triggered, this, [this] { Guarded([&] { Reload(); }); });
+    recentMenu = new QMenu(T(338), this);
+    recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    connect(recentMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+    fileMenu->insertMenu(saveAction, recentMenu);
+    fileMenu->insertAction(saveAction, reloadAction);
+    FillRecentMenu();
+
+    // The bar above the graph that offers to read a changed file again.
+    fileChangedBar = new QFrame(graphPanel);
+    fileChangedBar->setObjectName(QStringLiteral("fileChangedBar"));
+    static_cast<QFrame*>(fileChangedBar)->setFrameShape(QFrame::StyledPanel);
+    fileChangedBar->setAutoFillBackground(true);
+    QPalette bar = fileChangedBar->palette();
+    bar.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xC0));
+    bar.setColor(QPalette::WindowText, Qt::black);
+    fileChangedBar->setPalette(bar);
+    auto* barLayout = new QHBoxLayout(fileChangedBar);
+    barLayout->setContentsMargins(8, 2, 2, 2);
+    barLayout->addWidget(new QLabel(T(341), fileChangedBar), 1);
+    fileChangedReloadButton = new QPushButton(T(340), fileChangedBar);
+    fileChangedReloadButton->setObjectName(QStringLiteral("fileChangedReloadButton"));
+    barLayout->addWidget(fileChangedReloadButton);
+    auto* dismiss = new QToolButton(fileChangedBar);
+    dismiss->setText(QStringLiteral("\u00D7"));
+    dismiss->setAutoRaise(true);
+    barLayout->addWidget(dismiss);
+    connect(fileChangedReloadButton, &QPushButton::clicked, this, [this] { reloadAction->trigger(); });
+    connect(dismiss, &QToolButton::clicked, this, [this] {
+        // Not asked again until the file changes once more.
+        fileStamp_ = StampOfFile(Rec.FileName);
+        fileChangedBar->hide();
+    });
+    fileChangedBar->hide();
+    if (auto* layout = qobject_cast<QVBoxLayout*>(graphPanel->layout()))
+        layout->insertWidget(0, fileChangedBar);
+
+    fileCheckTimer = new QTimer(this);
+    connect(fileCheckTimer, &QTimer::timeout, this, [this] { CheckOpenFileChanged(); });
+    if (delays_.FileCheckMs > 0) fileCheckTimer->start(delays_.FileCheckMs);
+
+    setAcceptDrops(true);
+    LastOpenFolder = LastFolder();
+}
+
+void ViewerWindow::RememberFileStamp() {
+    fileStamp_ = StampOfFile(Rec.FileName);
+    if (fileChangedBar) fileChangedBar->hide();
+}
+
+void ViewerWindow::CheckOpenFileChanged() {
+    if (loading_ || Rec.FileName.empty() || !fileStamp_.Exists || fileChangedBar->isVisible()) return;
+    const FileStamp now = StampOfFile(Rec.FileName);
+    // A file being rewritten may be missing for a moment; it is looked at again later.
+    if (now.Exists && !(now == fileStamp_)) fileChangedBar->show();
+}
+
+void ViewerWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && fileChangedBar)
+        CheckOpenFileChanged();
+}
+
+void ViewerWindow::Reload() {
+    if (Rec.FileName.empty() || !AskSaveIfModified()) return;
+    const std::string path = Rec.FileName;
+    LoadFile(path);
+}
+
+void ViewerWindow::FillRecentMenu() {
+    recentMenu->clear();
+    const RecentFiles list = RecentFileList();
+    int n = 0;
+    for (const std::string& path : list.Paths()) {
+        // "&1" .. "&9", "1&0": the number is the item's mnemonic.
+        ++n;
+        QString number = n < 10 ? QStringLiteral("&%1").arg(n) : QStringLiteral("1&0");
+        QString shown = ReadablePath(path);
+        shown.replace(QChar('&'), QStringLiteral("&&"));
+        QAction* item = recentMenu->addAction(number + QStringLiteral("  ") + shown);
+        connect(item, &QAction::triggered, this, [this, path] { Guarded([&] { OpenRecentFile(path); }); });
+    }
+    recentMenu->setEnabled(!list.Paths().empty());
+}
+
+void ViewerWindow::OpenRecentFile(const std::string& path) {
+    if (!FileExists(path)) {
+        RemoveRecentFile(path);
+        FillRecentMenu();
+        QMessageBox::information(this, QStringLiteral("DEZire"),
+                                 T(339).replace(QStringLiteral("%0"), ReadablePath(path)));
+        return;
+    }
+    if (IsMultiPointFileName(path)) {
+        if (OpenMPMWindow)
+            OpenMPMWindow(path);
+        else if (OpenMPMFile)
+            OpenMPMFile(path);
+        return;
+    }
+    if (!AskSaveIfModified()) return;
+    LoadFile(path);
+}
+
+void ViewerWindow::DropFiles(const std::vector<std::string>& paths) {
+    const DropPlan plan = PlanDrop(
+        paths, [](const std::string& p) { return FileExists(p); }, !Rec.Times.empty());
+    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
+    for (const std::string& mpm : plan.MultiPoint) {
+        if (OpenMPMWindow)
+            OpenMPMWindow(mpm);
+        else if (OpenMPMFile)
+            OpenMPMFile(mpm);
+    }
+    if (!plan.Log.empty() && AskSaveIfModified()) LoadFile(plan.Log);
+    if (!plan.Track.empty()) ExportKmlWithTrack(plan.Track);
+}
+
+void ViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!PathsFromMimeData(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void ViewerWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = PathsFromMimeData(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: the files open once it has.
+    QTimer::singleShot(0, this, [this, paths] { Guarded([&] { DropFiles(paths); }); });
 }
 
 } // namespace dz

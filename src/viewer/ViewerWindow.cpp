@@ -357,6 +357,8 @@ void ViewerWindow::CreateMenus() {
                             deleteVisibleCommentsAction, kmlFileAction, kmlExportAction, readGsmAction,
                             valueTableAction});
 
+    CreateOpenCommands();
+
     helpMenu = bar->addMenu(T(28));
     helpMenu->addAction(aboutAction);
 

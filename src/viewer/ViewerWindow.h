@@ -4,6 +4,7 @@
 #include "analysis/ChannelOps.h"
 #include "base/FormatSettings.h"
 #include "gui/FilePaths.h"
+#include "gui/FileStamp.h"
 #include "recording/Recording.h"
 #include "viewer/Gestures.h"
 #include "viewer/ViewRange.h"
@@ -22,6 +23,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QScrollBar;
 class QSplitter;
 class QStatusBar;
@@ -74,12 +76,34 @@ public:
     std::vector<std::string> CommandLineFiles;
     // Opens a multi-point file in its own window (set by whoever provides that window).
     std::function<void(const std::string&)> OpenMPMFile;
+    // The same for dropped and recent files, which open as from the command line: a window beside
+    // the others (the start window sets it); OpenMPMFile when not set.
+    std::function<void(const std::string&)> OpenMPMWindow;
     // Shows the about window.
     std::function<void(QWidget*)> ShowAbout;
     // Opens a file with the program the system associates with it (an audio note).
     std::function<void(const std::string&)> OpenWithShell;
     // The folder of the last file chosen or loaded, where the open dialog starts.
     std::string LastOpenFolder;
+
+    // ---- Opening files the usual ways (ViewerFileCommands.cpp) ----------------------------------
+    // Dropped files: multi-point files in windows of their own, the last log after the
+    // unsaved-changes question, a GPX track to the KML export while a recording is shown; what is
+    // no file gets the open dialog's message.
+    void DropFiles(const std::vector<std::string>& paths);
+    // File → Recent files: a vanished file is taken off the list with a message.
+    void OpenRecentFile(const std::string& path);
+    void FillRecentMenu();
+    // F5: the open log read again, after the unsaved-changes question.
+    void Reload();
+    // Shows the bar above the graph when the open file changed outside the program since it was
+    // read or written here. It never reloads by itself.
+    void CheckOpenFileChanged();
+    QWidget* fileChangedBar = nullptr;
+    QPushButton* fileChangedReloadButton = nullptr;
+    QMenu* recentMenu = nullptr;
+    QAction* reloadAction = nullptr; // not in the action list
+    QTimer* fileCheckTimer = nullptr;
 
     // ---- Repaint (ViewerWindow.cpp) -----------------------------------------------------------
     // Asks for a repaint when the program is next idle; many requests give one repaint.
@@ -134,6 +158,8 @@ public:
     void CopyHistogramData();
     PictureContext MakePictureContext() const;
     void ExportKml();
+    // The same with a GPX file already chosen (a dropped one).
+    void ExportKmlWithTrack(const std::string& track);
     void ShowValueTable();
     // The pictures as PNG, SVG or PDF files (File -> Export).
     void ExportGraph();
@@ -263,6 +289,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -276,6 +305,9 @@ private:
     QString ExportSuggestion(const QString& what) const;
     // The report's look and statistics as the window shows them (ViewerReportCommands.cpp).
     ReportOptions MakeReportOptions();
+    void CreateOpenCommands();
+    // The open file as it was read or written here.
+    void RememberFileStamp();
     void PaintGraphNow();
     // Keeps what the mouse and the statistics need from a screen paint.
     void KeepFromPaint(const GraphResult& r);
@@ -295,6 +327,7 @@ private:
     ViewerDelays delays_;
     int paintCount_ = 0;
     bool loading_ = false;
+    FileStamp fileStamp_;
 };
 
 } // namespace dz
