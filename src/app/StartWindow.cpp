@@ -7,6 +7,7 @@
 #include "base/FileUtil.h"
 #include "gui/DropPlan.h"
 #include "gui/FilePaths.h"
+#include "gui/ProgramState.h"
 #include "gui/QtText.h"
 
 #include <QApplication>
@@ -116,12 +117,14 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     layout->addWidget(picture, 1);
     layout->addWidget(buttonPanel);
 
+    lastFolder_ = LastFolder();
     RunOpenDialog = [this](QWidget* parent) {
         const QString picked =
             QFileDialog::getOpenFileName(parent, QString(), PathToQt(lastFolder_), OpenDialogFilter);
         if (picked.isEmpty()) return std::string();
         const std::string name = PathFromDialog(picked, lastFolder_);
         lastFolder_ = ExtractFilePath(name);
+        RememberFolderOf(name);
         return name;
     };
 
@@ -242,6 +245,8 @@ void StartWindow::startx(int mode) {
 void StartWindow::CreateViewer() {
     Viewer = std::make_unique<ViewerWindow>();
     Viewer->CommandLineFiles = commandLineFiles_;
+    // Size, place and split as the last run left them.
+    Viewer->RestoreWindowState();
     // From the viewer a multi-point file opens modally; the viewer waits until it is closed.
     ViewerWindow* viewer = Viewer.get();
     Viewer->OpenMPMFile = [viewer](const std::string& name) {

@@ -94,6 +94,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     einzgrkopieren->setObjectName("einzgrkopieren");
     BearbeitenM->addAction(AHFEinheit);
     BearbeitenM->addAction(Amgnt);
+    AddMenuKeys(this, MainMenu1);
 
     GraphPopup = new QMenu(this);
     GraphPopup->setObjectName("GraphPopup");

@@ -194,9 +194,10 @@ void ViewerWindow::Quit() {
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
     // The window stays open when the user cancels or a chosen save did not complete.
-    if (AskSaveIfModified())
+    if (AskSaveIfModified()) {
+        SaveWindowState();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 

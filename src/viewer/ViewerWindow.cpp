@@ -6,6 +6,7 @@
 #include "base/Language.h"
 #include "base/TextHelpers.h"
 #include "gui/GuiSupport.h"
+#include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointWindow.h"
 #include "mpm/ValueTableWindow.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,6 +34,13 @@
 #include <cmath>
 
 namespace dz {
+
+namespace {
+// Room left for the window manager's frame and title bar when the first size is chosen.
+constexpr int kFrameWidth = 16, kFrameHeight = 48;
+constexpr const char* kGeometryKey = "viewer.geometry";
+constexpr const char* kSplitterKey = "viewer.splitter";
+} // namespace
 
 // ---- The window -----------------------------------------------------------------------------
 
@@ -361,6 +370,7 @@ void ViewerWindow::CreateMenus() {
 
     helpMenu = bar->addMenu(T(28));
     helpMenu->addAction(aboutAction);
+    AddMenuKeys(this, bar);
 
     graphContextMenu = new QMenu(this);
     graphContextMenu->addActions({commentAction, deleteCommentAction, titleAction, playAction});
@@ -374,6 +384,39 @@ void ViewerWindow::CreateMenus() {
     powerToFieldStrengthAction->setEnabled(false);
     connect(powerToFieldStrengthAction, &QAction::triggered, this,
             [this] { Guarded([&] { ConvertPowerDensity(); }); });
+}
+
+// ---- Keyboard and what is remembered between runs --------------------------------------------
+
+void ViewerWindow::RestoreWindowState() {
+    rememberWindowState_ = true;
+    const std::string geometry = ProgramState().Get(kGeometryKey);
+    if (geometry.empty() || !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)))) {
+        // The first size: as designed where the screen has room, else the screen's available
+        // area less the window manager's frame.
+        if (const QScreen* shown = screen())
+            resize(size()
+                       .boundedTo(shown->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight))
+                       .expandedTo(minimumSize()));
+    }
+    const std::string sizes = ProgramState().Get(kSplitterKey);
+    const size_t comma = sizes.find(',');
+    if (comma == std::string::npos) return;
+    try {
+        const int tree = std::stoi(sizes.substr(0, comma)), graph = std::stoi(sizes.substr(comma + 1));
+        if (tree > 0 && graph > 0) splitter->setSizes({tree, graph});
+    } catch (const std::exception&) {
+        // A damaged entry: the designed split stays.
+    }
+}
+
+void ViewerWindow::SaveWindowState() {
+    if (!rememberWindowState_) return;
+    ProgramState().Set(kGeometryKey, saveGeometry().toBase64().toStdString());
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() == 2)
+        ProgramState().Set(kSplitterKey, std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
+    SaveProgramState();
 }
 
 // ---- Errors -----------------------------------------------------------------------------------

@@ -105,6 +105,13 @@ public:
     QAction* reloadAction = nullptr; // not in the action list
     QTimer* fileCheckTimer = nullptr;
 
+    // ---- Window and keyboard (ViewerWindow.cpp) ------------------------------------------------
+    // Geometry and splitter position as the last run left them; the first time, the designed
+    // size limited to the screen's available area. Called for the program's viewer (windows made
+    // by tests keep their designed size); from then on both are saved when it closes.
+    void RestoreWindowState();
+    void SaveWindowState();
+
     // ---- Repaint (ViewerWindow.cpp) -----------------------------------------------------------
     // Asks for a repaint when the program is next idle; many requests give one repaint.
     void RepaintGraph();
@@ -328,6 +335,7 @@ private:
     int paintCount_ = 0;
     bool loading_ = false;
     FileStamp fileStamp_;
+    bool rememberWindowState_ = false;
 };
 
 } // namespace dz

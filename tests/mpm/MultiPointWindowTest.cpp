@@ -59,7 +59,7 @@ TEST(KoraMPForm, StartsEmptyWithTheFormCaptions) {
     EXPECT_EQ(form.windowTitle(), "DEZire 9PM");
     EXPECT_TRUE(form.DataSets().empty());
     EXPECT_EQ(form.HoverIndex(), -1);
-    EXPECT_EQ(form.MDatei->title().toStdString(), text(0));
+    EXPECT_EQ(form.MDatei->title().toStdString(), "&" + text(0)); // Alt+its first letter opens it
     EXPECT_EQ(form.BeendenA->text().toStdString(), text(30));
     EXPECT_EQ(form.GraphenKopierenA->text().toStdString(), text(40));
     EXPECT_EQ(form.einzgrkopieren->title().toStdString(), text(277));

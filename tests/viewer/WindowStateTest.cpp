@@ -1,0 +1,102 @@
+// The viewer's window between runs (size, place, split, last folder) and its keyboard ways into
+// the menus.
+#include "base/FileUtil.h"
+#include "gui/ProgramState.h"
+#include "support/EnvScope.h"
+#include "support/LanguageScope.h"
+#include "support/TempDir.h"
+#include "viewer/ViewerWindow.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace dz {
+namespace {
+
+class WindowState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.valid());
+        ReloadProgramState();
+    }
+    void TearDown() override { ReloadProgramState(); }
+    test::TempDir tmp;
+    test::EnvScope config{"XDG_CONFIG_HOME", tmp.file("config")};
+};
+
+TEST_F(WindowState, FirstSizeFitsTheScreenThenAsLeft) {
+    {
+        ViewerWindow viewer(nullptr, ViewerDelays::None());
+        viewer.RestoreWindowState();
+        const QSize room = viewer.screen()->availableGeometry().size();
+        EXPECT_LE(viewer.width(), room.width());
+        EXPECT_LE(viewer.height(), room.height());
+        // Everything in it still has room on a 1366×768 screen with a frame around it.
+        const QSize least = viewer.minimumSize().expandedTo(viewer.layout()->minimumSize());
+        EXPECT_LE(least.width(), 1366 - 16);
+        EXPECT_LE(least.height(), 768 - 48);
+
+        viewer.resize(760, 500);
+        viewer.splitter->setSizes({300, 460});
+        viewer.show();
+        ASSERT_TRUE(viewer.close());
+    }
+    ReloadProgramState(); // as the next run reads it
+    ViewerWindow next(nullptr, ViewerDelays::None());
+    next.RestoreWindowState();
+    next.show();
+    EXPECT_EQ(next.size(), QSize(760, 500));
+    EXPECT_EQ(next.splitter->sizes().value(0), 300);
+
+    // A window that was not asked to remember saves nothing.
+    ReloadProgramState();
+    ViewerWindow other(nullptr, ViewerDelays::None());
+    other.resize(900, 600);
+    other.show();
+    ASSERT_TRUE(other.close());
+    ReloadProgramState();
+    ViewerWindow third(nullptr, ViewerDelays::None());
+    third.RestoreWindowState();
+    EXPECT_EQ(third.size(), QSize(760, 500));
+}
+
+TEST_F(WindowState, OpenDialogStartsInTheLastFolder) {
+    const std::string log = tmp.file("a.txt");
+    WriteFileAtomic(log, "EBr Date;E-Feld;User\r\n01.02.2010 12:00:00,000;1,000;\r\n");
+    {
+        ViewerWindow viewer(nullptr, ViewerDelays::None());
+        viewer.LoadFile(log);
+    }
+    ReloadProgramState();
+    ViewerWindow next(nullptr, ViewerDelays::None());
+    EXPECT_EQ(next.LastOpenFolder, ExtractFilePath(log));
+}
+
+TEST_F(WindowState, MenusWithoutAMouse) {
+    test::LanguageScope english{LangEnglish};
+    ViewerWindow viewer(nullptr, ViewerDelays::None());
+    viewer.show();
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    EXPECT_EQ(viewer.fileMenu->title(), "&File");
+    EXPECT_EQ(viewer.extrasMenu->title(), "E&xtras");
+    const auto opened = [](QMenu* menu) {
+        const bool open = QApplication::activePopupWidget() == menu;
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+        return open;
+    };
+    QTest::keyClick(&viewer, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(opened(viewer.fileMenu));
+    QTest::keyClick(&viewer, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(opened(viewer.viewMenu));
+    QTest::keyClick(&viewer, Qt::Key_F10);
+    EXPECT_TRUE(opened(viewer.fileMenu));
+}
+
+} // namespace
+} // namespace dz
