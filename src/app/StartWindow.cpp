@@ -279,6 +279,12 @@ void StartWindow::OpenFile(const std::string& name) {
 }
 
 void StartWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    // While the viewer shows a recording, a track dropped anywhere goes to its KML export rather
+    // than replacing the recording by a file the log reader refuses.
+    if (Viewer && Viewer->isVisible() && !Viewer->Rec.Times.empty()) {
+        Viewer->DropFiles(paths);
+        return;
+    }
     const DropPlan plan = PlanDrop(
         paths, [](const std::string& p) { return FileExists(p); }, false);
     if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DIRidez"), T(21));

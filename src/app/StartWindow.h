@@ -82,7 +82,8 @@ public:
     void OpenFile(const std::string& name);
     // Files dropped on the start window, the viewer or a multi-point window: as on the command
     // line, every multi-point file in its window, the last log in the viewer (after the
-    // unsaved-changes question); what is no file gets the open dialog's message.
+    // unsaved-changes question); what is no file gets the open dialog's message. While the viewer
+    // shows a recording, a GPX track goes to its KML export.
     void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     // The open dialog; tests hand in their own. An empty name means cancelled.

@@ -6,6 +6,7 @@
 #include "base/FileUtil.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
+#include "base/ViewerTexts.h"
 #include "gui/DropPlan.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
@@ -96,12 +97,14 @@ void ViewerWindow::LoadFile(const std::string& path) {
         AddRecentFile(name);
         RememberFolderOf(name);
         // A header without rows is a valid log, but there is nothing to draw: say why.
-        if (Rec.SampleCount() == 0) QMessageBox::information(this, QStringLiteral("DEZire"), T(336));
+        if (Rec.SampleCount() == 0)
+            QMessageBox::information(this, QStringLiteral("DEZire"), T(rows::NoMeasurements));
     });
 }
 
 void ViewerWindow::ShowNotLoadedCaption(const std::string& path) {
-    setWindowTitle(QStringLiteral("DEZire - ") + T(335).replace(QStringLiteral("%0"), ReadablePath(path)));
+    setWindowTitle(QStringLiteral("DEZire - ") +
+                   T(rows::CouldNotBeLoaded).replace(QStringLiteral("%0"), ReadablePath(path)));
 }
 
 void ViewerWindow::ForgetRecordingPositions() {
@@ -212,14 +215,15 @@ void ViewerWindow::ReadGsmFile() {
 // ---- Opening files the usual ways -------------------------------------------------------------
 
 void ViewerWindow::CreateOpenCommands() {
-    reloadAction = new QAction(T(340), this);
+    reloadAction = new QAction(T(rows::Reload), this);
     reloadAction->setObjectName(QStringLiteral("reloadAction"));
     reloadAction->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(reloadAction);
     connect(reloadAction, &QAction::triggered, this, [this] { Guarded([&] { Reload(); }); });
-    recentMenu = new QMenu(T(338), this);
+    recentMenu = new QMenu(T(rows::RecentFiles), this);
     recentMenu->setObjectName(QStringLiteral("recentMenu"));
-    connect(recentMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+    // Filled when the File menu opens: a disabled (empty) submenu never opens by itself.
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
     fileMenu->insertMenu(saveAction, recentMenu);
     fileMenu->insertAction(saveAction, reloadAction);
     FillRecentMenu();
@@ -235,8 +239,8 @@ void ViewerWindow::CreateOpenCommands() {
     fileChangedBar->setPalette(bar);
     auto* barLayout = new QHBoxLayout(fileChangedBar);
     barLayout->setContentsMargins(8, 2, 2, 2);
-    barLayout->addWidget(new QLabel(T(341), fileChangedBar), 1);
-    fileChangedReloadButton = new QPushButton(T(340), fileChangedBar);
+    barLayout->addWidget(new QLabel(T(rows::FileChangedOutside), fileChangedBar), 1);
+    fileChangedReloadButton = new QPushButton(T(rows::Reload), fileChangedBar);
     fileChangedReloadButton->setObjectName(QStringLiteral("fileChangedReloadButton"));
     barLayout->addWidget(fileChangedReloadButton);
     auto* dismiss = new QToolButton(fileChangedBar);
@@ -305,8 +309,9 @@ void ViewerWindow::OpenRecentFile(const std::string& path) {
     if (!FileExists(path)) {
         RemoveRecentFile(path);
         FillRecentMenu();
-        QMessageBox::information(this, QStringLiteral("DEZire"),
-                                 T(339).replace(QStringLiteral("%0"), ReadablePath(path)));
+        QMessageBox::information(
+            this, QStringLiteral("DEZire"),
+            T(rows::VanishedRecentFile).replace(QStringLiteral("%0"), ReadablePath(path)));
         return;
     }
     if (IsMultiPointFileName(path)) {

@@ -5,6 +5,7 @@
 #include "base/ExportTexts.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
+#include "base/ViewerTexts.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
@@ -302,7 +303,7 @@ void ViewerWindow::CreateActions() {
     autoScaleAction->setCheckable(true);
     manualScaleAction->setCheckable(true);
     // Beside the automatic and the manual top: the top that fits the data (Shift+F).
-    fitScaleAction = new QAction(T(337), this);
+    fitScaleAction = new QAction(T(rows::FitToData), this);
     fitScaleAction->setObjectName(QStringLiteral("fitScaleAction"));
     fitScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F));
     fitScaleAction->setCheckable(true);
@@ -360,6 +361,11 @@ void ViewerWindow::CreateMenus() {
     channelMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
                              renameChannelAction, deleteChannelAction, sumChannelsAction});
     connect(channelMenu, &QMenu::aboutToShow, this, [this] { PrepareChannelMenu(); });
+    channelChoiceMenu = new QMenu(T(48), channelMenu);
+    channelChoiceMenu->setObjectName(QStringLiteral("channelChoiceMenu"));
+    channelMenu->insertMenu(channelMenu->actions().value(0), channelChoiceMenu);
+    channelMenu->insertSeparator(channelMenu->actions().value(1));
+    connect(channelMenu, &QMenu::aboutToShow, this, [this] { FillChannelChoiceMenu(); });
 
     extrasMenu = bar->addMenu(T(27));
     extrasMenu->addActions({edgeDisplayAction, edgeCriteriaAction, markOdditiesAction,
@@ -382,6 +388,9 @@ void ViewerWindow::CreateMenus() {
                                     copyHistogramsAction, copyHistogramDataAction, channelColourAction});
     powerToFieldStrengthAction = channelContextMenu->addAction(QString::fromUtf8("µW/m² => mV/m"));
     powerToFieldStrengthAction->setEnabled(false);
+    // What the channel's context menu offers, reachable without a mouse as well.
+    channelMenu->addSeparator();
+    channelMenu->addActions({channelColourAction, powerToFieldStrengthAction});
     connect(powerToFieldStrengthAction, &QAction::triggered, this,
             [this] { Guarded([&] { ConvertPowerDensity(); }); });
 }

@@ -197,6 +197,11 @@ public:
     void ChannelTreeCollapsed(QTreeWidgetItem* item);
     // Shows the conversions that fit the selected channel's unit.
     void PrepareChannelMenu();
+    // Channel -> Channels, the tree's work without a mouse: one item per channel, checked while
+    // its curve is shown. Choosing a channel selects it and shows its curve; choosing the selected
+    // one again hides it.
+    void FillChannelChoiceMenu();
+    void ChooseChannel(int32_t index);
     void DeleteChannel();
     void RenameChannel();
     void ConvertUnits();
@@ -236,6 +241,7 @@ public:
     QMenu* viewMenu = nullptr;
     QMenu* scaleMenu = nullptr;
     QMenu* channelMenu = nullptr;
+    QMenu* channelChoiceMenu = nullptr;
     QMenu* extrasMenu = nullptr;
     QMenu* helpMenu = nullptr;
     QMenu* graphContextMenu = nullptr;

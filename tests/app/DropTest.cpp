@@ -120,6 +120,17 @@ TEST_F(Drops, ATrackOnTheViewerGoesToTheKmlExport) {
     EXPECT_TRUE(Drop(start.Viewer.get(), {track}));
     EXPECT_TRUE(asked); // with that track chosen: no open dialog came first
     EXPECT_EQ(start.Viewer->Rec.FileName, log);
+    // The same on a multi-point window while the viewer shows the recording.
+    start.OpenFile(mpm);
+    ASSERT_EQ(start.MpmWindows().size(), 1u);
+    asked = false;
+    test::AnswerNextModal([&](QWidget* w) {
+        asked = dynamic_cast<KmlExportDialog*>(w) != nullptr;
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_TRUE(Drop(start.MpmWindows()[0], {track}));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(start.Viewer->Rec.FileName, log);
 }
 
 } // namespace

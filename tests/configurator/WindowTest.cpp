@@ -337,7 +337,7 @@ TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
     ConfiguratorWindow& f = Make(true);
     TimerTab& t = *f.timerTab;
     const std::string target = (dir / "CONFIG.ZEM").string();
-    f.SetUnattendedTarget(target); // the -s path serves every click
+    f.SetUnattendedTarget(target);                              // the -s path serves every click
     f.unattendedWriteTimer->setInterval(std::chrono::hours(1)); // this test clicks itself
     t.clockManualButton->setChecked(true);
     t.clock.date->setDate(QDate(2020, 1, 1));

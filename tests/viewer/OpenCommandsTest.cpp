@@ -51,12 +51,15 @@ protected:
 
 TEST_F(OpenCommands, RecentFilesAreKeptBetweenRunsAndVanishedOnesLeave) {
     const std::string a = Write("a.txt", 3), b = Write("b\xE9.txt", 4);
+    emit viewer->fileMenu->aboutToShow();
+    EXPECT_FALSE(viewer->recentMenu->isEnabled());
     viewer->LoadFile(a);
     viewer->LoadFile(b);
     viewer->LoadFile(a);
     ReloadProgramState(); // as the next run reads it
     EXPECT_EQ(RecentFileList().Paths(), (std::vector<std::string>{a, b}));
-    viewer->FillRecentMenu();
+    emit viewer->fileMenu->aboutToShow(); // the list as the File menu opens
+    EXPECT_TRUE(viewer->recentMenu->isEnabled());
     ASSERT_EQ(viewer->recentMenu->actions().size(), 2);
     EXPECT_EQ(viewer->recentMenu->actions()[1]->text(),
               "&2  " + QString::fromStdString(tmp.file("b")) + "\\xE9.txt");

@@ -98,5 +98,38 @@ TEST_F(WindowState, MenusWithoutAMouse) {
     EXPECT_TRUE(opened(viewer.fileMenu));
 }
 
+TEST_F(WindowState, ChannelsChosenFromTheChannelMenu) {
+    const std::string log = tmp.file("a.txt");
+    WriteFileAtomic(log, "EBr Date;E-Feld;B-Feld;User\r\n01.02.2010 12:00:00,000;1,000;2,000;\r\n"
+                         "01.02.2010 12:00:01,000;1,500;2,500;\r\n");
+    ViewerWindow viewer(nullptr, ViewerDelays::None());
+    viewer.LoadFile(log);
+    viewer.FillChannelChoiceMenu();
+    const QList<QAction*> items = viewer.channelChoiceMenu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1]->text(), "&2  B-Feld");
+    const auto choose = [&](int n) {
+        viewer.FillChannelChoiceMenu(); // as the Channel menu opens
+        viewer.channelChoiceMenu->actions()[n]->trigger();
+    };
+    // The second channel starts hidden: chosen, it is selected and shown.
+    ASSERT_TRUE(viewer.Rec.ChannelShown[0]);
+    ASSERT_FALSE(viewer.Rec.ChannelShown[1]);
+    EXPECT_FALSE(items[1]->isChecked());
+    choose(1);
+    EXPECT_TRUE(viewer.Rec.ChannelShown[1]);
+    EXPECT_EQ(viewer.Rec.SelectedChannel, 1);
+    // A shown channel that is not the selected one is only selected.
+    choose(0);
+    EXPECT_EQ(viewer.Rec.SelectedChannel, 0);
+    EXPECT_TRUE(viewer.Rec.ChannelShown[0] && viewer.Rec.ChannelShown[1]);
+    // The selected one chosen again is hidden.
+    choose(1);
+    EXPECT_EQ(viewer.Rec.SelectedChannel, 1);
+    choose(1);
+    EXPECT_FALSE(viewer.Rec.ChannelShown[1]);
+    EXPECT_TRUE(viewer.Rec.ChannelShown[0]);
+}
+
 } // namespace
 } // namespace dz
