@@ -10,6 +10,7 @@
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,6 +128,15 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
         RememberFolderOf(name);
         return name;
     };
+
+    // The picture's buttons from the keyboard, with the letters of their command-line options:
+    // Alt+E "see", Alt+T "set".
+    for (const auto& [key, mode] : {std::pair{Qt::Key_E, 1}, std::pair{Qt::Key_T, 0}}) {
+        auto* press = new QAction(this);
+        press->setShortcut(QKeySequence(Qt::ALT | key));
+        addAction(press);
+        connect(press, &QAction::triggered, this, [this, mode] { startx(mode); });
+    }
 
     setAcceptDrops(true);
     MultiPointWindow::DropHandler = [this](const std::vector<std::string>& paths) {

@@ -130,6 +130,19 @@ TEST_F(StartWindowTest, SetCreatesTheConfiguratorOnceAndNoRegionDoesNothing) {
     EXPECT_FALSE(window_.Viewer);
 }
 
+TEST_F(StartWindowTest, SeeAndSetFromTheKeyboard) {
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    QTest::keyClick(&window_, Qt::Key_E, Qt::AltModifier); // as -e/--see
+    EXPECT_EQ(dialogs_, 1);
+    EXPECT_FALSE(window_.Configurator);
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    QTest::keyClick(&window_, Qt::Key_T, Qt::AltModifier); // as -t/--set
+    ASSERT_TRUE(window_.Configurator);
+    EXPECT_TRUE(window_.Configurator->isVisible());
+}
+
 TEST_F(StartWindowTest, RegionsFollowAStretchedWindow) {
     window_.resize(1100, 300);
     QCoreApplication::processEvents();
