@@ -3,42 +3,30 @@
 #include "base/ConfigFolder.h"
 #include "base/FileUtil.h"
 
-#include <memory>
-
 namespace dz {
 
 namespace {
-
-std::unique_ptr<StateFile>& Loaded() {
-    static std::unique_ptr<StateFile> state;
-    return state;
-}
 
 constexpr const char* kRecent = "recent";
 constexpr const char* kLastFolder = "lastFolder";
 
 } // namespace
 
-StateFile& ProgramState() {
-    auto& state = Loaded();
-    if (!state) {
-        state = std::make_unique<StateFile>();
-        if (!ConfigFolder().empty()) state->Load(StateFilePath());
-    }
-    return *state;
+StateFile ProgramState() {
+    StateFile state;
+    if (!ConfigFolder().empty()) state.Load(StateFilePath());
+    return state;
 }
 
-void SaveProgramState() {
+void UpdateProgramState(const std::function<void(StateFile&)>& change) {
     try {
         if (ConfigFolder().empty()) return;
         EnsureConfigFolder();
-        ProgramState().Save(StateFilePath());
+        StateFile state = ProgramState();
+        change(state);
+        state.Save(StateFilePath());
     } catch (const std::exception&) {
     }
-}
-
-void ReloadProgramState() {
-    Loaded().reset();
 }
 
 RecentFiles RecentFileList() {
@@ -46,17 +34,18 @@ RecentFiles RecentFileList() {
 }
 
 void AddRecentFile(const std::string& path) {
-    RecentFiles list = RecentFileList();
-    list.Add(path);
-    ProgramState().SetList(kRecent, list.Paths());
-    SaveProgramState();
+    UpdateProgramState([&](StateFile& state) {
+        RecentFiles list(state.GetList(kRecent));
+        list.Add(path);
+        state.SetList(kRecent, list.Paths());
+    });
 }
 
 void RemoveRecentFile(const std::string& path) {
-    RecentFiles list = RecentFileList();
-    if (!list.Remove(path)) return;
-    ProgramState().SetList(kRecent, list.Paths());
-    SaveProgramState();
+    UpdateProgramState([&](StateFile& state) {
+        RecentFiles list(state.GetList(kRecent));
+        if (list.Remove(path)) state.SetList(kRecent, list.Paths());
+    });
 }
 
 std::string LastFolder() {
@@ -66,8 +55,7 @@ std::string LastFolder() {
 void RememberFolderOf(const std::string& path) {
     const std::string folder = ExtractFilePath(path);
     if (folder.empty() || folder == LastFolder()) return;
-    ProgramState().Set(kLastFolder, folder);
-    SaveProgramState();
+    UpdateProgramState([&](StateFile& state) { state.Set(kLastFolder, folder); });
 }
 
 } // namespace dz

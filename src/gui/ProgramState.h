@@ -1,20 +1,22 @@
 #pragma once
 // What the windows remember between runs, in the state file of the configuration folder: the
-// recent files, window geometry, splitter positions and the last folder. Read once on first use,
-// written at once after every change (atomically; a state that cannot be written is not worth a
-// message, the program works the same without it).
+// recent files, window geometry, splitter positions and the last folder. Other parts keep their
+// own entries in the same file (the export dialogs' choices), so every read takes the file as it
+// is now and every change reads it, changes it and writes it at once (atomically): nobody writes
+// back an old copy over another's entries. A state that cannot be written is not worth a message;
+// the program works the same without it.
 #include "base/StateFile.h"
 #include "gui/RecentFiles.h"
 
+#include <functional>
 #include <string>
 
 namespace dz {
 
-StateFile& ProgramState();
-void SaveProgramState();
-// Forgets what was read, so that the next use reads the file again (tests with a configuration
-// folder of their own).
-void ReloadProgramState();
+// The file as it is now; empty when there is none (or no configuration folder).
+StateFile ProgramState();
+// Reads the file, applies `change` and writes it.
+void UpdateProgramState(const std::function<void(StateFile&)>& change);
 
 RecentFiles RecentFileList();
 // Puts the path at the front of the list / takes it out, and saves.

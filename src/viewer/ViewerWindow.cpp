@@ -399,7 +399,8 @@ void ViewerWindow::CreateMenus() {
 
 void ViewerWindow::RestoreWindowState() {
     rememberWindowState_ = true;
-    const std::string geometry = ProgramState().Get(kGeometryKey);
+    const StateFile state = ProgramState();
+    const std::string geometry = state.Get(kGeometryKey);
     if (geometry.empty() || !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)))) {
         // The first size: as designed where the screen has room, else the screen's available
         // area less the window manager's frame.
@@ -408,7 +409,7 @@ void ViewerWindow::RestoreWindowState() {
                        .boundedTo(shown->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight))
                        .expandedTo(minimumSize()));
     }
-    const std::string sizes = ProgramState().Get(kSplitterKey);
+    const std::string sizes = state.Get(kSplitterKey);
     const size_t comma = sizes.find(',');
     if (comma == std::string::npos) return;
     try {
@@ -421,11 +422,13 @@ void ViewerWindow::RestoreWindowState() {
 
 void ViewerWindow::SaveWindowState() {
     if (!rememberWindowState_) return;
-    ProgramState().Set(kGeometryKey, saveGeometry().toBase64().toStdString());
+    const std::string geometry = saveGeometry().toBase64().toStdString();
     const QList<int> sizes = splitter->sizes();
-    if (sizes.size() == 2)
-        ProgramState().Set(kSplitterKey, std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
-    SaveProgramState();
+    UpdateProgramState([&](StateFile& state) {
+        state.Set(kGeometryKey, geometry);
+        if (sizes.size() == 2)
+            state.Set(kSplitterKey, std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
+    });
 }
 
 // ---- Errors -----------------------------------------------------------------------------------

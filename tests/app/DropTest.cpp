@@ -49,7 +49,6 @@ class Drops : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.valid());
-        ReloadProgramState();
         log = tmp.file("log\xE9.txt"); // no valid UTF-8: the drop keeps its bytes
         mpm = tmp.file("room.4PM");
         WriteFileAtomic(log, kLog);
@@ -57,7 +56,6 @@ protected:
     }
     void TearDown() override {
         if (start.Viewer) start.Viewer->Rec.Modified = false;
-        ReloadProgramState();
     }
     test::TempDir tmp;
     test::EnvScope config{"XDG_CONFIG_HOME", tmp.file("config")};

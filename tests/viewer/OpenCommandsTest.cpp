@@ -31,13 +31,11 @@ class OpenCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.valid());
-        ReloadProgramState();
         viewer = std::make_unique<ViewerWindow>(nullptr, ViewerDelays::None());
     }
     void TearDown() override {
         viewer->Rec.Modified = false;
         viewer.reset();
-        ReloadProgramState();
     }
     std::string Write(const std::string& name, int rows) {
         WriteFileAtomic(tmp.file(name), Log(rows));
@@ -56,7 +54,6 @@ TEST_F(OpenCommands, RecentFilesAreKeptBetweenRunsAndVanishedOnesLeave) {
     viewer->LoadFile(a);
     viewer->LoadFile(b);
     viewer->LoadFile(a);
-    ReloadProgramState(); // as the next run reads it
     EXPECT_EQ(RecentFileList().Paths(), (std::vector<std::string>{a, b}));
     emit viewer->fileMenu->aboutToShow(); // the list as the File menu opens
     EXPECT_TRUE(viewer->recentMenu->isEnabled());

@@ -1,6 +1,7 @@
 // The viewer's window between runs (size, place, split, last folder) and its keyboard ways into
 // the menus.
 #include "base/FileUtil.h"
+#include "export/ExportFileDialog.h"
 #include "gui/ProgramState.h"
 #include "support/EnvScope.h"
 #include "support/LanguageScope.h"
@@ -20,11 +21,7 @@ namespace {
 
 class WindowState : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.valid());
-        ReloadProgramState();
-    }
-    void TearDown() override { ReloadProgramState(); }
+    void SetUp() override { ASSERT_TRUE(tmp.valid()); }
     test::TempDir tmp;
     test::EnvScope config{"XDG_CONFIG_HOME", tmp.file("config")};
 };
@@ -46,7 +43,6 @@ TEST_F(WindowState, FirstSizeFitsTheScreenThenAsLeft) {
         viewer.show();
         ASSERT_TRUE(viewer.close());
     }
-    ReloadProgramState(); // as the next run reads it
     ViewerWindow next(nullptr, ViewerDelays::None());
     next.RestoreWindowState();
     next.show();
@@ -54,15 +50,28 @@ TEST_F(WindowState, FirstSizeFitsTheScreenThenAsLeft) {
     EXPECT_EQ(next.splitter->sizes().value(0), 300);
 
     // A window that was not asked to remember saves nothing.
-    ReloadProgramState();
     ViewerWindow other(nullptr, ViewerDelays::None());
     other.resize(900, 600);
     other.show();
     ASSERT_TRUE(other.close());
-    ReloadProgramState();
     ViewerWindow third(nullptr, ViewerDelays::None());
     third.RestoreWindowState();
     EXPECT_EQ(third.size(), QSize(760, 500));
+}
+
+TEST_F(WindowState, WhatOthersKeepInTheStateFileStays) {
+    // The viewer's window open while the export dialogs remember their choices in the same file.
+    ViewerWindow viewer(nullptr, ViewerDelays::None());
+    viewer.RestoreWindowState();
+    AddRecentFile("/a.txt");
+    RememberChoices({{"export.csv.folder", "/x/"}});
+    AddRecentFile("/b.txt");
+    viewer.show();
+    ASSERT_TRUE(viewer.close());
+    RememberChoices({{"export.csv.type", "csv"}});
+    EXPECT_EQ(RememberedChoice("export.csv.folder", ""), "/x/");
+    EXPECT_EQ(RecentFileList().Paths(), (std::vector<std::string>{"/b.txt", "/a.txt"}));
+    EXPECT_FALSE(ProgramState().Get("viewer.geometry").empty());
 }
 
 TEST_F(WindowState, OpenDialogStartsInTheLastFolder) {
@@ -72,7 +81,6 @@ TEST_F(WindowState, OpenDialogStartsInTheLastFolder) {
         ViewerWindow viewer(nullptr, ViewerDelays::None());
         viewer.LoadFile(log);
     }
-    ReloadProgramState();
     ViewerWindow next(nullptr, ViewerDelays::None());
     EXPECT_EQ(next.LastOpenFolder, ExtractFilePath(log));
 }
