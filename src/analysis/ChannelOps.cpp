@@ -21,7 +21,6 @@ template <class F> void Derive(TChannel& target, const TChannel& source, size_t 
     }
 }
 
-
 void Show(TRecording& rec, int32_t index) {
     if (index >= 0 && index < MaxChannels) rec.ChannelShown[static_cast<size_t>(index)] = true;
 }
@@ -122,6 +121,8 @@ TChannel* Kanaelesummieren(TRecording& rec) {
 
     TChannel& sum = AppendChannel(rec, std::string(Trim(name)), unit);
     for (TChannel* k : shown) sum.AddChild(k);
+    // The parameters came from a summed channel; its sample interval belongs to them.
+    sum.Abtastintervall = shown.back()->Abtastintervall;
     sum.CalcSum();
     sum.UpdateStats();
     rec.ChannelShown[static_cast<size_t>(rec.ChannelCount() - 1)] = false;

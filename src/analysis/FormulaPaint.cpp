@@ -1,5 +1,7 @@
 #include "analysis/FormulaPaint.h"
 
+#include "analysis/FormulaLabels.h"
+
 #include "base/Conversions.h"
 
 #include <QPainter>
@@ -24,19 +26,32 @@ void paintFormulaCurve(QPainter& p, QRect rect, const UnitFormula& f, const Form
     }
 
     const QFontMetrics fm = p.fontMetrics();
+    FormulaLabelInput in;
+    in.ZeroX = c.ZeroX;
+    in.ZeroY = c.ZeroY;
+    in.TextHeight = fm.height();
+    in.Width = rect.width();
+    in.Height = rect.height();
     for (size_t i = 0; i < 3; ++i) {
         const QPoint P(c.ExampleX[i], c.ExampleY[i]);
-        const QPoint Px(c.ExampleX[i], c.ZeroY);
-        const QPoint Py(c.ZeroX, c.ExampleY[i]);
         p.setPen(QPen(QBrush(QColor(0x88, 0x88, 0x88)), 0, Qt::DotLine));
-        p.drawLine(P, Px);
-        p.drawLine(P, Py);
-        // Texts in the font colour.
-        p.setPen(QPen(Qt::black, 0));
-        const QString xs = QString::fromStdString(FormatFloat("0.0", f.Beispiel[i].X, fs.DecimalSeparator));
-        p.drawText(QPoint(Px.x() - fm.horizontalAdvance(xs) / 2, Px.y() + fm.ascent()), xs);
-        const QString ys = QString::fromStdString(FormatFloat("0.0", f.Beispiel[i].Y, fs.DecimalSeparator));
-        p.drawText(QPoint(Py.x() - fm.horizontalAdvance(ys), Py.y() - fm.height() / 2 + fm.ascent()), ys);
+        p.drawLine(P, QPoint(c.ExampleX[i], c.ZeroY));
+        p.drawLine(P, QPoint(c.ZeroX, c.ExampleY[i]));
+        in.ExampleX[i] = c.ExampleX[i];
+        in.ExampleY[i] = c.ExampleY[i];
+        in.XTexts[i] = FormatFloat("0.0", f.Beispiel[i].X, fs.DecimalSeparator);
+        in.YTexts[i] = FormatFloat("0.0", f.Beispiel[i].Y, fs.DecimalSeparator);
+        in.XWidths[i] = fm.horizontalAdvance(QString::fromStdString(in.XTexts[i]));
+        in.YWidths[i] = fm.horizontalAdvance(QString::fromStdString(in.YTexts[i]));
+    }
+    // Texts in the font colour, placed so that none covers another.
+    p.setPen(QPen(Qt::black, 0));
+    const FormulaLabels labels = LayoutFormulaLabels(in);
+    for (size_t i = 0; i < 3; ++i) {
+        const FormulaLabel& x = labels.X[i];
+        const FormulaLabel& y = labels.Y[i];
+        if (x.Shown) p.drawText(QPoint(x.Left, x.Top + fm.ascent()), QString::fromStdString(in.XTexts[i]));
+        if (y.Shown) p.drawText(QPoint(y.Left, y.Top + fm.ascent()), QString::fromStdString(in.YTexts[i]));
     }
     p.restore();
 }

@@ -1,21 +1,31 @@
 #include "app/StartWindow.h"
 
 #include "app/AboutInfo.h"
-#include "base/AppFlags.h"
-#include "app/StartPicture.h"
 #include "app/AboutWindow.h"
+#include "app/StartPicture.h"
+#include "base/AppFlags.h"
 #include "base/FileUtil.h"
+#include "gui/DropPlan.h"
+#include "gui/FilePaths.h"
+#include "gui/ProgramState.h"
+#include "gui/QtText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dz {
@@ -108,10 +118,29 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     layout->addWidget(picture, 1);
     layout->addWidget(buttonPanel);
 
+    lastFolder_ = LastFolder();
     RunOpenDialog = [this](QWidget* parent) {
-        const QString name = QFileDialog::getOpenFileName(parent, QString(), lastFolder_, OpenDialogFilter);
-        if (!name.isEmpty()) lastFolder_ = QFileInfo(name).absolutePath();
+        const QString picked =
+            QFileDialog::getOpenFileName(parent, QString(), PathToQt(lastFolder_), OpenDialogFilter);
+        if (picked.isEmpty()) return std::string();
+        const std::string name = PathFromDialog(picked, lastFolder_);
+        lastFolder_ = ExtractFilePath(name);
+        RememberFolderOf(name);
         return name;
+    };
+
+    // The picture's buttons from the keyboard, with the letters of their command-line options:
+    // Alt+E "see", Alt+T "set".
+    for (const auto& [key, mode] : {std::pair{Qt::Key_E, 1}, std::pair{Qt::Key_T, 0}}) {
+        auto* press = new QAction(this);
+        press->setShortcut(QKeySequence(Qt::ALT | key));
+        addAction(press);
+        connect(press, &QAction::triggered, this, [this, mode] { startx(mode); });
+    }
+
+    setAcceptDrops(true);
+    MultiPointWindow::DropHandler = [this](const std::vector<std::string>& paths) {
+        OpenDroppedFiles(paths);
     };
 
     // FormCreate steps 1 and 2; the command line follows in FormCreate().
@@ -121,40 +150,38 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
 }
 
 StartWindow::~StartWindow() {
+    MultiPointWindow::DropHandler = nullptr;
     for (auto& w : mpmWindows_) delete w.data();
 }
 
 void StartWindow::FormCreate(const StartOptions& options) {
     // What the viewer's open command loads instead of its dialog: the parameters that are no
     // switch, no switch's value and not the language choice.
-    for (const std::string& f : options.Files) commandLineFiles_ << QString::fromStdString(f);
+    commandLineFiles_ = options.Files;
     // Files named on the command line are opened instead of the open dialog.
-    std::vector<QString> existing;
-    for (const std::string& f : options.Files) {
-        const QString name = QString::fromStdString(f);
-        if (QFileInfo(name).isFile()) existing.push_back(name);
-    }
+    std::vector<std::string> existing;
+    for (const std::string& name : options.Files)
+        if (FileExists(name)) existing.push_back(name);
     if (!existing.empty() || options.See) {
         if (!existing.empty()) {
             // Every multi-point file gets its window; of the logs the viewer takes the last,
             // as its own open command does.
-            QString lastLog;
-            for (const QString& name : existing) {
-                if (IsMultiPointFileName(name.toStdString()))
+            std::string lastLog;
+            for (const std::string& name : existing) {
+                if (IsMultiPointFileName(name))
                     OpenFile(name);
                 else
                     lastLog = name;
             }
-            if (!lastLog.isEmpty()) OpenFile(lastLog);
+            if (!lastLog.empty()) OpenFile(lastLog);
         } else {
             startx(1);
         }
         StartMode = 1;
     }
     // -s with a path writes the configuration unattended: that needs the configurator.
-    if (options.SetTime && !options.SetTime->empty())
-        unattendedTarget_ = QString::fromStdString(*options.SetTime);
-    if (options.Set || !unattendedTarget_.isEmpty()) {
+    if (options.SetTime && !options.SetTime->empty()) unattendedTarget_ = *options.SetTime;
+    if (options.Set || !unattendedTarget_.empty()) {
         startx(0);
         StartMode = 2;
     }
@@ -211,13 +238,13 @@ void StartWindow::VersionsLabelClick() {
 
 void StartWindow::startx(int mode) {
     if (mode == 1) {
-        const QString name = RunOpenDialog(this);
-        if (name.isEmpty() || !QFileInfo(name).isFile()) return;
+        const std::string name = RunOpenDialog(this);
+        if (name.empty() || !FileExists(name)) return;
         OpenFile(name);
     } else if (mode == 0) {
         if (!Configurator) {
             Configurator = std::make_unique<ConfiguratorWindow>();
-            if (!unattendedTarget_.isEmpty()) Configurator->SetUnattendedTarget(unattendedTarget_);
+            if (!unattendedTarget_.empty()) Configurator->SetUnattendedTarget(unattendedTarget_);
         }
         Configurator->show();
         Configurator->raise();
@@ -228,17 +255,23 @@ void StartWindow::startx(int mode) {
 void StartWindow::CreateViewer() {
     Viewer = std::make_unique<ViewerWindow>();
     Viewer->CommandLineFiles = commandLineFiles_;
+    // Size, place and split as the last run left them.
+    Viewer->RestoreWindowState();
     // From the viewer a multi-point file opens modally; the viewer waits until it is closed.
     ViewerWindow* viewer = Viewer.get();
-    Viewer->OpenMPMFile = [viewer](const QString& name) { MultiPointWindow::ShowFileModal(name, viewer); };
+    Viewer->OpenMPMFile = [viewer](const std::string& name) {
+        MultiPointWindow::ShowFileModal(name, viewer);
+    };
+    // Dropped and recent multi-point files open as from the command line.
+    Viewer->OpenMPMWindow = [this](const std::string& name) { OpenFile(name); };
     Viewer->ShowAbout = [](QWidget* owner) {
         AboutWindow about(owner);
         about.exec();
     };
 }
 
-void StartWindow::OpenFile(const QString& name) {
-    if (IsMultiPointFileName(name.toStdString())) {
+void StartWindow::OpenFile(const std::string& name) {
+    if (IsMultiPointFileName(name)) {
         // A window of its own, freed when closed; a refused file has been reported already.
         if (MultiPointWindow* w = MultiPointWindow::OpenFile(name)) {
             std::erase_if(mpmWindows_, [](const auto& p) { return !p; });
@@ -253,6 +286,32 @@ void StartWindow::OpenFile(const QString& name) {
     Viewer->show();
     Viewer->raise();
     Viewer->activateWindow();
+}
+
+void StartWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    // While the viewer shows a recording, a track dropped anywhere goes to its KML export rather
+    // than replacing the recording by a file the log reader refuses.
+    if (Viewer && Viewer->isVisible() && !Viewer->Rec.Times.empty()) {
+        Viewer->DropFiles(paths);
+        return;
+    }
+    const DropPlan plan = PlanDrop(
+        paths, [](const std::string& p) { return FileExists(p); }, false);
+    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DIRidez"), T(21));
+    for (const std::string& mpm : plan.MultiPoint) OpenFile(mpm);
+    if (!plan.Log.empty()) OpenFile(plan.Log);
+}
+
+void StartWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!PathsFromMimeData(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void StartWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = PathsFromMimeData(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: the files open once it has.
+    QTimer::singleShot(0, this, [this, paths] { OpenDroppedFiles(paths); });
 }
 
 std::vector<QPointer<MultiPointWindow>> StartWindow::MpmWindows() const {

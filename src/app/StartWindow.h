@@ -1,9 +1,9 @@
 #pragma once
 // The start window: the picture with its "see" and "set" buttons, the version label and the
 // close button. It creates the viewer and the configurator once and a multi-point window per file.
-#include "configurator/ConfiguratorWindow.h"
-#include "app/StartWindowLogic.h"
 #include "app/StartPicture.h"
+#include "app/StartWindowLogic.h"
+#include "configurator/ConfiguratorWindow.h"
 #include "mpm/MultiPointWindow.h"
 #include "viewer/ViewerWindow.h"
 
@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -76,11 +77,17 @@ public:
     bool inImageRect(int X, int Y, const PictureRect& rect) const;
     void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void VersionsLabelClick();
-    // Opens a chosen file: multi-point files in a new window of their own, others in the viewer.
-    void OpenFile(const QString& name);
+    // Opens a chosen file (bytes): multi-point files in a new window of their own, others in the
+    // viewer.
+    void OpenFile(const std::string& name);
+    // Files dropped on the start window, the viewer or a multi-point window: as on the command
+    // line, every multi-point file in its window, the last log in the viewer (after the
+    // unsaved-changes question); what is no file gets the open dialog's message. While the viewer
+    // shows a recording, a GPX track goes to its KML export.
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     // The open dialog; tests hand in their own. An empty name means cancelled.
-    std::function<QString(QWidget* parent)> RunOpenDialog;
+    std::function<std::string(QWidget* parent)> RunOpenDialog;
     static const QString OpenDialogFilter;
 
     std::unique_ptr<ViewerWindow> Viewer;
@@ -102,13 +109,15 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateViewer();
 
-    QString unattendedTarget_;
-    QStringList commandLineFiles_;
-    QString lastFolder_;
+    std::string unattendedTarget_;
+    std::vector<std::string> commandLineFiles_;
+    std::string lastFolder_;
     std::vector<QPointer<MultiPointWindow>> mpmWindows_;
 };
 

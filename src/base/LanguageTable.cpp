@@ -344,6 +344,13 @@ constinit const std::string_view kTextTable[TextRowCount][5] = {
     /* 332 */ {"Dezimalzeichen", "Decimal mark", "Séparateur décimal", "Separador decimal", "it"},
     /* 333 */ {"Nur angezeigte Kanäle", "Shown channels only", "Seulement les canaux affichés", "Solo los canales mostrados", "it"},
     /* 334 */ {"Als CSV speichern", "Save as CSV", "Enregistrer en CSV", "Guardar como CSV", "it"},
+    /* 335 */ {"%0 konnte nicht geladen werden", "%0 could not be loaded", "%0 n'a pas pu être chargé", "%0 no se pudo cargar", "it"},
+    /* 336 */ {"Die Datei enthält keine Messwerte.", "The file holds no measurements.", "Le fichier ne contient aucune mesure.", "El archivo no contiene mediciones.", "it"},
+    /* 337 */ {"An Daten anpassen", "Fit to data", "Ajuster aux données", "Ajustar a los datos", "it"},
+    /* 338 */ {"Zuletzt geöffnet", "Recent files", "Fichiers récents", "Archivos recientes", "it"},
+    /* 339 */ {"%0 gibt es nicht mehr und wurde aus der Liste entfernt.", "%0 no longer exists and was removed from the list.", "%0 n'existe plus et a été retiré de la liste.", "%0 ya no existe y se quitó de la lista.", "it"},
+    /* 340 */ {"Neu laden", "Reload", "Recharger", "Recargar", "it"},
+    /* 341 */ {"Die Datei wurde außerhalb des Programms geändert.", "The file was changed outside the program.", "Le fichier a été modifié en dehors du programme.", "El archivo se modificó fuera del programa.", "it"},
 };
 
 } // namespace dz::detail

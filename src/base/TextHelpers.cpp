@@ -1,7 +1,7 @@
 #include "base/TextHelpers.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -107,6 +107,57 @@ TDateTime TextToDateTime(std::string_view s) {
 
 std::string DefaultDateTimeText(TDateTime t, const FormatSettings& fs) {
     return DateTimeToStr(t, fs);
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at the start of s (1..4), 0 when it is invalid: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+size_t Utf8SequenceLength(std::string_view s) {
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = at(0);
+    if (c < 0x80) return 1;
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < n || at(1) < lo || at(1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    return n;
+}
+
+} // namespace
+
+std::string ReadableBytes(std::string_view bytes) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const size_t n = Utf8SequenceLength(bytes);
+        if (n > 0) {
+            out.append(bytes.substr(0, n));
+            bytes.remove_prefix(n);
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(bytes.front());
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+        bytes.remove_prefix(1);
+    }
+    return out;
 }
 
 } // namespace dz

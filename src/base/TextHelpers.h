@@ -25,4 +25,8 @@ TDateTime TextToDateTime(std::string_view s);
 // The short date, then (unless the time of day is zero) a blank and the long time.
 std::string DefaultDateTimeText(TDateTime t, const FormatSettings& fs);
 
+// Bytes as people can read them: valid UTF-8 stays as it is, every byte of an invalid sequence
+// becomes "\xNN" (upper-case hex). For showing file names, which are bytes, never for using them.
+std::string ReadableBytes(std::string_view bytes);
+
 } // namespace dz

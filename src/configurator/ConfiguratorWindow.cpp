@@ -5,6 +5,7 @@
 #include "configurator/ConfiguratorForm.h"
 #include "configurator/Presets.h"
 #include "configurator/TimerTab.h"
+#include "gui/FilePaths.h"
 #include "gui/GuiSupport.h"
 #include "gui/QtText.h"
 
@@ -32,7 +33,7 @@
 namespace dz {
 
 ConfiguratorWindow::ConfiguratorWindow(QWidget* parent)
-    : QMainWindow(parent), ProgramPath(QCoreApplication::applicationFilePath()) {
+    : QMainWindow(parent), ProgramPath(PathFromQt(QCoreApplication::applicationFilePath())) {
     setObjectName(QStringLiteral("configuratorWindow"));
     setWindowTitle(QStringLiteral("VADidi"));
     int height = 680;
@@ -99,7 +100,7 @@ ConfiguratorWindow::~ConfiguratorWindow() {
     }
 }
 
-void ConfiguratorWindow::SetUnattendedTarget(const QString& path) {
+void ConfiguratorWindow::SetUnattendedTarget(const std::string& path) {
     unattendedTarget_ = path;
 }
 
@@ -323,7 +324,7 @@ void ConfiguratorWindow::TabChanged() {
 
 void ConfiguratorWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!unattendedTarget_.isEmpty() && !unattendedDone_ && !unattendedWriteTimer->isActive())
+    if (!unattendedTarget_.empty() && !unattendedDone_ && !unattendedWriteTimer->isActive())
         unattendedWriteTimer->start();
 }
 
@@ -365,10 +366,10 @@ void ConfiguratorWindow::WriteConfiguration() {
     try {
         TConfigZEM cfg = Form().Config(timerTab->ClockTime());
         std::string target;
-        if (!unattendedTarget_.isEmpty()) {
-            target = unattendedTarget_.toStdString();
+        if (!unattendedTarget_.empty()) {
+            target = unattendedTarget_;
         } else {
-            target = DriveRootConfigFile(ProgramPath.toStdString());
+            target = DriveRootConfigFile(ProgramPath);
         }
         if (target.empty()) {
             QFileDialog dialog(this);
@@ -381,7 +382,7 @@ void ConfiguratorWindow::WriteConfiguration() {
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
             if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
                 cfg.Time = timerTab->ClockTime(); // the PC time of the confirmation
-                target = dialog.selectedFiles().first().toStdString();
+                target = PathFromQt(dialog.selectedFiles().first());
             }
         }
         if (!target.empty()) cfg.WriteTo(target);

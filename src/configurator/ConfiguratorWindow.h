@@ -33,9 +33,10 @@ public:
     // The -s / --settime target: the window writes CONFIG.ZEM there UnattendedWriteDelay after it
     // is first shown, without a dialog, and closes (once per program run). Every later write goes
     // there too.
-    void SetUnattendedTarget(const QString& path);
+    // Paths are the file system's bytes.
+    void SetUnattendedTarget(const std::string& path);
     // The program's own file; its file system's root is a target for CONFIG.ZEM.
-    void SetProgramPath(const QString& path) { ProgramPath = path; }
+    void SetProgramPath(const std::string& path) { ProgramPath = path; }
 
     // Components.
     QTabWidget* tabs = nullptr;
@@ -78,8 +79,8 @@ private:
     void UnattendedWrite();
     bool SavePresetsReporting();
 
-    QString ProgramPath;
-    QString unattendedTarget_;
+    std::string ProgramPath;
+    std::string unattendedTarget_;
     bool unattendedDone_ = false;
     bool applying_ = false;       // the program is setting controls
     bool presetsUnsaved_ = false; // changed since the last save

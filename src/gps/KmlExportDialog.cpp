@@ -5,6 +5,7 @@
 #include "gps/GpsTrack.h"
 #include "gps/KmlNames.h"
 #include "gps/TrackPreview.h"
+#include "gui/FilePaths.h"
 #include "gui/GuiSupport.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
@@ -166,11 +167,13 @@ double KmlExportDialog::GetZeitverschiebung() const {
 }
 
 std::string KmlExportDialog::FileName() const {
-    return S(fileNameEdit->text());
+    return fileNameEdit->text() == fileNameShown_ ? fileName_ : PathFromQt(fileNameEdit->text());
 }
 
 void KmlExportDialog::SetFileName(const std::string& fileName) {
-    fileNameEdit->setText(Q(fileName));
+    fileName_ = fileName;
+    fileNameShown_ = ReadablePath(fileName);
+    fileNameEdit->setText(fileNameShown_);
 }
 
 void KmlExportDialog::FormShow() {
@@ -184,25 +187,30 @@ void KmlExportDialog::showEvent(QShowEvent* event) {
 }
 
 void KmlExportDialog::ChooseFile() {
-    QFileDialog dlg(this, QString(), Q(ExtractFilePath(FileName())), "*.kml");
+    const std::string current = FileName();
+    QFileDialog dlg(this, QString(), PathToQt(ExtractFilePath(current)), "*.kml");
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix("kml");
-    dlg.selectFile(fileNameEdit->text());
+    dlg.selectFile(PathToQt(current));
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        fileNameEdit->setText(dlg.selectedFiles().first());
+        SetFileName(PathFromDialog(dlg.selectedFiles().first(), current));
 }
 
-void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs,
+                           const std::string& track) {
     try {
         // Without samples nothing can be placed on the map.
         if (rec.Times.empty()) return;
         TGpsTrack pos(ExtractFileName(rec.FileName));
-        QFileDialog open(parent, QString(), Q(ExtractFilePath(rec.FileName)), "GPX (*.GPX *.gpx)");
+        const std::string folder = ExtractFilePath(rec.FileName);
+        // Kept until the export dialog is gone: the two dialogs are never one object's place.
+        QFileDialog open(parent, QString(), PathToQt(folder), "GPX (*.GPX *.gpx)");
         open.setFileMode(QFileDialog::ExistingFile);
         open.setDefaultSuffix("GPX");
-        std::string gpxName;
-        if (open.exec() == QDialog::Accepted && !open.selectedFiles().isEmpty()) {
-            gpxName = S(open.selectedFiles().first());
+        std::string gpxName = track;
+        if (gpxName.empty() && open.exec() == QDialog::Accepted && !open.selectedFiles().isEmpty())
+            gpxName = PathFromDialog(open.selectedFiles().first(), folder);
+        if (!gpxName.empty()) {
             WaitCursor wait;
             pos.LoadGPX(gpxName);
         }

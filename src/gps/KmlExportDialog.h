@@ -40,6 +40,8 @@ public:
     double GetZeitschritt() const;      // days
     double GetZeitverschiebung() const; // days
 
+    // The KML file's path (bytes). The edit shows it readably; as long as its text is not changed
+    // the bytes given stay the path.
     std::string FileName() const;
     void SetFileName(const std::string& fileName);
 
@@ -63,11 +65,15 @@ protected:
 private:
     void ChooseFile();
     friend class TrackPreviewWidget;
+    std::string fileName_;
+    QString fileNameShown_;
 };
 
 // The whole export for the open recording: choose a GPX file, set the options, write the KML
 // file. Ends silently when the recording has no samples, no GPX file is chosen, the track has
 // fewer than two timed points or the dialog is closed; errors are shown in a message box.
-void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs);
+// A `track` given (a dropped GPX file) is taken instead of asking for one.
+void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs,
+                           const std::string& track = {});
 
 } // namespace dz

@@ -1,6 +1,11 @@
 #include "gui/GuiSupport.h"
 
+#include "gui/FilePaths.h"
+#include "gui/Mnemonics.h"
+
+#include <QAction>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QString>
 
@@ -44,7 +49,8 @@ std::string ToPascalPattern(const QString& qt, bool isTime) {
 QString FourDigitYearDateFormat(const QLocale& locale) {
     QString format = locale.dateFormat(QLocale::ShortFormat);
     // The device world writes four-digit years; a two-digit year pattern becomes yyyy.
-    if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     return format;
 }
 
@@ -106,7 +112,7 @@ void SetAppFormatSettings(const FormatSettings& fs) {
 }
 
 void ReportError(QWidget* parent, const std::string& message) {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), QString::fromStdString(message));
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), ReadableMessage(message));
 }
 
 void ReportException(QWidget* parent, const std::exception& e) {
@@ -124,6 +130,28 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         ReportError(activeWindow(), "Unknown error");
     }
     return false;
+}
+
+void AddMenuKeys(QWidget* window, QMenuBar* bar) {
+    // Alt+letter opens a menu: each title gets a letter of its own.
+    std::vector<std::string> titles;
+    for (const QAction* a : bar->actions()) titles.push_back(a->text().toStdString());
+    const std::vector<std::string> marked = WithMnemonics(titles);
+    for (qsizetype i = 0; i < bar->actions().size(); ++i)
+        bar->actions()[i]->setText(QString::fromStdString(marked[static_cast<size_t>(i)]));
+    // F10 opens the first menu; the arrow keys go on from there.
+    auto* f10 = new QAction(window);
+    f10->setObjectName(QStringLiteral("menuBarKeyAction"));
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    f10->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(f10);
+    QObject::connect(f10, &QAction::triggered, bar, [bar] {
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                bar->setActiveAction(a);
+                return;
+            }
+    });
 }
 
 } // namespace dz

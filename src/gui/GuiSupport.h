@@ -8,6 +8,7 @@
 #include <string>
 
 class QLocale;
+class QMenuBar;
 class QWidget;
 
 namespace dz {
@@ -34,6 +35,10 @@ void SetAppFormatSettings(const FormatSettings& fs);
 // The application's standard error report: a message box with the error's text.
 void ReportException(QWidget* parent, const std::exception& e);
 void ReportError(QWidget* parent, const std::string& message);
+
+// Mnemonics for the titles of a window's menu bar (Alt+letter opens a menu) and F10 to open its
+// first menu; the arrow keys go on from there.
+void AddMenuKeys(QWidget* window, QMenuBar* bar);
 
 // The hourglass while some work runs; the normal cursor returns however the work ends.
 class WaitCursor {

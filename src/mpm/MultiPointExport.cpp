@@ -57,9 +57,9 @@ void MultiPointWindow::ExportSinglePicture(int index) {
     if (index == -2) index = HoverIndex_;
     if (index < 0 || index >= static_cast<int>(DataSets_.size())) return;
     TMPDataSet* ds = DataSets_[static_cast<size_t>(index)].get();
-    const QFileInfo file(FileName);
-    const QString base = FileName.isEmpty() ? QStringLiteral("MPM") : file.completeBaseName();
-    const QString folder = FileName.isEmpty() ? QDir::currentPath() : file.absolutePath();
+    const QFileInfo file(PathToQt(FileName));
+    const QString base = FileName.empty() ? QStringLiteral("MPM") : file.completeBaseName();
+    const QString folder = FileName.empty() ? QDir::currentPath() : file.absolutePath();
     const char separator = fs_.DecimalSeparator;
     ExportPicture(
         this, T(rows::ExportSinglePicture), folder + "/" + base + "-" + FileNamePart(ds->Name),
@@ -71,8 +71,8 @@ void MultiPointWindow::ExportAllPictures() {
     if (DataSets_.empty()) return;
     std::vector<TMPDataSet*> sets;
     for (auto& ds : DataSets_) sets.push_back(ds.get());
-    const QFileInfo file(FileName);
-    const QString suggestion = FileName.isEmpty() ? QDir::currentPath() + "/MPM"
+    const QFileInfo file(PathToQt(FileName));
+    const QString suggestion = FileName.empty() ? QDir::currentPath() + "/MPM"
                                                   : file.absolutePath() + "/" + file.completeBaseName();
     const char separator = fs_.DecimalSeparator;
     ExportPicture(

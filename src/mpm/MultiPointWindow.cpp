@@ -1,10 +1,11 @@
 #include "mpm/MultiPointWindow.h"
 
 #include "analysis/HFUnitDialog.h"
-#include "base/FileUtil.h"
-#include "gui/GuiSupport.h"
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/FileUtil.h"
+#include "base/Language.h"
+#include "gui/GuiSupport.h"
+#include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
 
@@ -13,12 +14,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -28,8 +32,7 @@
 
 namespace dz {
 
-MultiPointWindow::MultiPointWindow(QWidget* parent)
-    : QDialog(parent), fs_(AppFormatSettings()) {
+MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFormatSettings()) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle("DEZire 9PM");
@@ -91,6 +94,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent)
     einzgrkopieren->setObjectName("einzgrkopieren");
     BearbeitenM->addAction(AHFEinheit);
     BearbeitenM->addAction(Amgnt);
+    AddMenuKeys(this, MainMenu1);
 
     GraphPopup = new QMenu(this);
     GraphPopup->setObjectName("GraphPopup");
@@ -112,6 +116,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent)
     layout->addWidget(PaintBox_, 1);
     layout->addWidget(ScrollBar_);
 
+    setAcceptDrops(true);
     HFFactorSource_ = [this](QWidget* parent) -> std::optional<double> {
         HFUnitDialog dialog(fs_, parent);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -129,13 +134,12 @@ void MultiPointWindow::SetFormatSettings(const FormatSettings& fs) {
     PaintBox_->update();
 }
 
-void MultiPointWindow::LoadMPM(const QString& fileName) {
-    const std::string path = fileName.toStdString();
+void MultiPointWindow::LoadMPM(const std::string& path) {
     if (!IsMultiPointFileName(path)) return;
     DataSets_.clear();
     HoverIndex_ = -1;
-    FileName = fileName;
-    setWindowTitle("DEZire MPM: " + fileName);
+    FileName = path;
+    setWindowTitle("DEZire MPM: " + ReadablePath(path));
     try {
         LoadMPMFile(path, DataSets_);
     } catch (...) {
@@ -143,10 +147,11 @@ void MultiPointWindow::LoadMPM(const QString& fileName) {
         throw;
     }
     UpdateLayout();
+    AddRecentFile(path);
 }
 
 // Loads the file; a refused file is reported in a message box (the application's error report).
-static bool LoadOrReport(MultiPointWindow& form, const QString& fileName, QWidget* parent) {
+static bool LoadOrReport(MultiPointWindow& form, const std::string& fileName, QWidget* parent) {
     try {
         form.LoadMPM(fileName);
         return true;
@@ -156,7 +161,7 @@ static bool LoadOrReport(MultiPointWindow& form, const QString& fileName, QWidge
     }
 }
 
-MultiPointWindow* MultiPointWindow::OpenFile(const QString& fileName, QWidget* parent) {
+MultiPointWindow* MultiPointWindow::OpenFile(const std::string& fileName, QWidget* parent) {
     auto* form = new MultiPointWindow(nullptr);
     if (!LoadOrReport(*form, fileName, parent)) {
         delete form;
@@ -167,11 +172,25 @@ MultiPointWindow* MultiPointWindow::OpenFile(const QString& fileName, QWidget* p
     return form;
 }
 
-bool MultiPointWindow::ShowFileModal(const QString& fileName, QWidget* parent) {
+bool MultiPointWindow::ShowFileModal(const std::string& fileName, QWidget* parent) {
     MultiPointWindow form(parent);
     if (!LoadOrReport(form, fileName, parent)) return false;
     form.exec();
     return true;
+}
+
+void MultiPointWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (DropHandler && !PathsFromMimeData(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MultiPointWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = PathsFromMimeData(event->mimeData());
+    if (!DropHandler || paths.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: the files open once it has.
+    QTimer::singleShot(0, this, [paths] {
+        if (DropHandler) DropHandler(paths);
+    });
 }
 
 void MultiPointWindow::AddDataSet(std::unique_ptr<TMPDataSet> dataSet) {

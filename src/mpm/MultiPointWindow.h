@@ -2,12 +2,15 @@
 // The MPM window: every data set of a multi-point measurement as a 350 x 350 cell of a
 // scrollable grid, with display modes, nT/mG and HF conversions and picture copies.
 #include "base/FormatSettings.h"
+#include "gui/FilePaths.h"
 #include "mpm/MPMFile.h"
 
 #include <QDialog>
 #include <QImage>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -28,17 +31,26 @@ public:
 
     // Reads an MPM file into the window (caption "DEZire MPM: <file>"). A name that is not an MPM
     // file name does nothing. Throws the reader's error after bringing the layout up to date.
-    void LoadMPM(const QString& fileName);
+    // Paths are the file system's bytes; QString paths come in through PathFromQt.
+    void LoadMPM(const std::string& fileName);
+    void LoadMPM(const QString& fileName) { LoadMPM(PathFromQt(fileName)); }
     // The same, for callers that open any kind of file by name (the start window).
-    void LoadFile(const QString& fileName) { LoadMPM(fileName); }
+    void LoadFile(const std::string& fileName) { LoadMPM(fileName); }
     // The file last given to LoadMPM.
-    QString FileName;
+    std::string FileName;
 
     // The start window's way: a new window for the file, shown beside the others and freed when
     // it is closed; nullptr (after the error message) when the file is refused.
-    static MultiPointWindow* OpenFile(const QString& fileName, QWidget* parent = nullptr);
+    static MultiPointWindow* OpenFile(const std::string& fileName, QWidget* parent = nullptr);
+    static MultiPointWindow* OpenFile(const QString& fileName, QWidget* parent = nullptr) {
+        return OpenFile(PathFromQt(fileName), parent);
+    }
     // The viewer's way: the file in a modal window, freed when it is closed. False when refused.
-    static bool ShowFileModal(const QString& fileName, QWidget* parent = nullptr);
+    static bool ShowFileModal(const std::string& fileName, QWidget* parent = nullptr);
+
+    // Files dropped on any multi-point window open as from the command line; the start window
+    // sets this. Without it the windows take no drops.
+    static inline std::function<void(const std::vector<std::string>&)> DropHandler;
 
     // Appends a data set; the window owns it from then on. Call UpdateLayout when done.
     void AddDataSet(std::unique_ptr<TMPDataSet> dataSet);
@@ -98,6 +110,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

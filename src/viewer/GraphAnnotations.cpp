@@ -5,6 +5,7 @@
 #include "gui/QtText.h"
 #include "recording/CommentText.h"
 #include "recording/Recording.h"
+#include "viewer/CommentLayout.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -19,44 +20,77 @@ using graph::TextHeight;
 using graph::TextOut;
 using graph::TextWidth;
 
-std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRecording& rec) {
+std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRecording& rec,
+                                      const QRect& legend) {
     const Box P = Box::Of(plot);
     const int W = P.R - P.L;
     const int h = TextHeight(p);
     const int32_t vs = rec.ViewStart, ve = rec.ViewEnd;
-    std::vector<TRect> boxes(rec.Comments.size());
+    const int y0 = P.T + 10;
+
+    // Every drawn label in the top row first, then their places.
+    struct Label {
+        size_t Comment;
+        int X;
+        Box Frame;
+        std::vector<QString> Lines;
+    };
+    std::vector<Label> labels;
+    std::vector<LabelRect> wanted;
     for (size_t k = 0; k < rec.Comments.size(); ++k) {
         const TDisplayedComment& cm = rec.Comments[k];
         const int32_t c = cm.Index;
         if (!(vs < c && c < ve) || !IsDrawnComment(cm.Text)) continue;
-        const int x = P.L + RoundClamped(static_cast<double>(c - vs) / (static_cast<double>(ve) - vs) * W);
-        const std::vector<std::string> lines = CommentLabelLines(cm.Text);
-        const int y0 = P.T + 10;
-        Box box{x, y0, x, y0};
-        std::vector<QString> qlines;
-        for (const auto& l : lines) {
-            QString ql = Q(l);
-            int tw = TextWidth(p, ql);
-            box.L = std::min(box.L, x - tw / 2);
-            box.R = std::max(box.R, x + tw / 2);
+        Label l{
+            k, P.L + RoundClamped(static_cast<double>(c - vs) / (static_cast<double>(ve) - vs) * W), {}, {}};
+        Box box{l.X, y0, l.X, y0};
+        for (const auto& line : CommentLabelLines(cm.Text)) {
+            QString ql = Q(line);
+            const int tw = TextWidth(p, ql);
+            box.L = std::min(box.L, l.X - tw / 2);
+            box.R = std::max(box.R, l.X + tw / 2);
             box.B += h;
-            qlines.push_back(ql);
+            l.Lines.push_back(std::move(ql));
         }
-        box.L -= 4;
-        box.T -= 4;
-        box.R += 4;
-        box.B += 4;
-        p.fillRect(box.Q(), Qt::white);
+        l.Frame = Box{box.L - 4, box.T - 4, box.R + 4, box.B + 4};
+        // The pointer below the frame belongs to the label's room.
+        wanted.push_back(LabelRect{l.Frame.L, l.Frame.T, l.Frame.R, l.Frame.B + 5});
+        labels.push_back(std::move(l));
+    }
+    const Box legendBox = Box::Of(legend);
+    const std::vector<LabelPlace> places =
+        LayoutCommentLabels(wanted, LabelRect{legendBox.L, legendBox.T, legendBox.R, legendBox.B},
+                            std::max(P.T + (P.B - P.T) / 2, y0 + h + 9));
+
+    std::vector<TRect> boxes(rec.Comments.size());
+    p.setPen(QPen(Qt::black, 1));
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Label& l = labels[i];
+        if (!places[i].Collapsed) continue;
+        // No room for the text: a mark shows where the comment is; a click on it still finds it.
+        const QPoint mark[3] = {QPoint(l.X - 4, P.T + 2), QPoint(l.X + 4, P.T + 2), QPoint(l.X, P.T + 8)};
+        p.setBrush(Qt::black);
+        p.drawPolygon(mark, 3);
+        p.setBrush(Qt::NoBrush);
+        boxes[l.Comment] = TRect{l.X - 4, P.T + 2, l.X + 4, P.T + 8};
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Label& l = labels[i];
+        if (places[i].Collapsed) continue;
+        const int dy = places[i].Shift;
+        const Box frame{l.Frame.L, l.Frame.T + dy, l.Frame.R, l.Frame.B + dy};
+        p.fillRect(frame.Q(), Qt::white);
         p.setPen(QPen(Qt::black, 1));
-        graph::FrameRect(p, box);
-        int y = y0;
-        for (const QString& ql : qlines) {
-            TextOut(p, x - TextWidth(p, ql) / 2, y, ql);
+        graph::FrameRect(p, frame);
+        int y = y0 + dy;
+        for (const QString& ql : l.Lines) {
+            TextOut(p, l.X - TextWidth(p, ql) / 2, y, ql);
             y += h;
         }
-        const QPoint pointer[3] = {QPoint(x - 4, box.B), QPoint(x, box.B + 4), QPoint(x + 4, box.B)};
+        const QPoint pointer[3] = {QPoint(l.X - 4, frame.B), QPoint(l.X, frame.B + 4),
+                                   QPoint(l.X + 4, frame.B)};
         p.drawPolyline(pointer, 3);
-        boxes[k] = TRect{box.L, box.T, box.R, box.B};
+        boxes[l.Comment] = TRect{frame.L, frame.T, frame.R, frame.B};
     }
     return boxes;
 }

@@ -18,8 +18,12 @@ class TRecording;
 
 // The label of every comment strictly inside the view (the view's end samples are left out) that
 // has a text to show: its lines centred in a framed white box 10 pixels below the plot's top, with
-// a pointer under it. One box per entry of rec.Comments: the label's, TRect{} when not drawn.
-std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRecording& rec);
+// a pointer under it. Labels that would cover each other or the legend move down into free places
+// in the upper half of the plot (CommentLayout); where none is left, a small mark at the plot's top
+// stands for the comment. One box per entry of rec.Comments: the label's (or the mark's), TRect{}
+// when not drawn.
+std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRecording& rec,
+                                      const QRect& legend);
 
 // An audio note into r (at least 20 pixels wide), showing its loudness from shownStart to
 // shownEnd and its file name; with `playButton` the play button in front of it. Returns the box a

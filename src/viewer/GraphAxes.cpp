@@ -115,7 +115,7 @@ void PaintValueLabels(QPainter& p, const QRect& plot, const graph::ValueScale& s
     p.setPen(Qt::black);
     for (int k = 1; k <= 9; ++k) {
         double value = k / 10.0 * (scale.Top - scale.Bottom) + scale.Bottom;
-        QString text = Q(ValueLabelText(value, scale.Top, scale.Bottom, fs));
+        QString text = Q(ValueLabelText(value, scale.Top, scale.Bottom, fs, scale.MinDecimals));
         int y = P.B - (k * H) / 10 - q / 2;
         int tw = TextWidth(p, text);
         p.fillRect(QRect(P.L, y, tw, q), Qt::white);

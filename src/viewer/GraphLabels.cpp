@@ -30,7 +30,7 @@ QRect PaintTitleBand(QPainter& p, const QRect& area, const std::vector<std::stri
     return A.Q();
 }
 
-void PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
+QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
     const Box P = Box::Of(plot);
     const int n = rec.ChannelCount();
     const int h = TextHeight(p);
@@ -71,6 +71,7 @@ void PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
     }
     p.setFont(normal);
     p.setPen(Qt::black);
+    return B.Q();
 }
 
 } // namespace dz

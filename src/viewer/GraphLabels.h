@@ -18,6 +18,7 @@ class TRecording;
 QRect PaintTitleBand(QPainter& p, const QRect& area, const std::vector<std::string>& titleLines);
 // The names of the shown channels in their colours (the selected one bold), and "(peak)" in
 // italics when the recording holds peak values, in a framed box in the plot's top right corner.
-void PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec);
+// Returns the box.
+QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec);
 
 } // namespace dz

@@ -51,7 +51,11 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     plot = PaintTitleBand(p, plot, TitleLines(rec.Title));
     result.Plot = plot;
 
-    const graph::ValueScale scale{ScaleTop(s.ManualTop, rec), 0};
+    graph::ValueScale scale{ScaleTop(s.ManualTop, rec), 0};
+    if (s.FitToData) {
+        scale.Top = FitScaleTop(rec);
+        scale.MinDecimals = FitLabelDecimals(scale.Top);
+    }
     result.YTop = scale.Top;
     result.YBottom = scale.Bottom;
 
@@ -63,8 +67,8 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     PaintValueLabels(p, plot, scale, s.Fs);
     PaintCurves(p, plot, rec, scale, s.Screen);
     PaintTimeAxis(p, plot, 2, tLast, tFirst, s.Fs);
-    PaintLegend(p, plot, rec);
-    result.CommentBoxes = PaintCommentLabels(p, plot, rec);
+    const QRect legend = PaintLegend(p, plot, rec);
+    result.CommentBoxes = PaintCommentLabels(p, plot, rec, legend);
     result.NoteBoxes = PaintAudioNotes(p, plot, rec, s.Screen, s.ButtonFace);
     p.restore();
 

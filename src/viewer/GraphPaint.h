@@ -25,6 +25,7 @@ struct GraphState {
     bool Screen = false;          // a screen paint: thin unselected curves, play buttons
     bool WhiteBackground = false; // no assessment bands
     int32_t ManualTop = -1;       // <= 0: automatic scale
+    bool FitToData = false;       // the 1-2-5 top that fits the data, before ManualTop
     FormatSettings Fs;
     QColor ButtonFace = QColor(0xEF, 0xEF, 0xEF); // audio-note boxes
 };

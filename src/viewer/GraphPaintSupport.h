@@ -72,6 +72,7 @@ inline bool CurveShown(const TRecording& rec, int32_t i) {
 struct ValueScale {
     double Top = 0;
     double Bottom = 0;
+    int MinDecimals = 0; // of the value labels
 };
 
 } // namespace graph

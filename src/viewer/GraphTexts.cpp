@@ -10,8 +10,9 @@ std::vector<std::string> TitleLines(std::string_view title) {
     return CommaTextSplit(title);
 }
 
-std::string ValueLabelText(double value, double top, double bottom, const FormatSettings& fs) {
-    int decimals = (top - bottom) / 20.0 < 1.0 ? 1 : 0;
+std::string ValueLabelText(double value, double top, double bottom, const FormatSettings& fs,
+                           int minDecimals) {
+    int decimals = std::max((top - bottom) / 20.0 < 1.0 ? 1 : 0, minDecimals);
     std::string s = FormatFixed(value, decimals, fs.DecimalSeparator);
     if (s.size() < 5) s.insert(0, 5 - s.size(), ' ');
     return s;

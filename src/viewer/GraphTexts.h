@@ -14,7 +14,8 @@ namespace dz {
 std::vector<std::string> TitleLines(std::string_view title);
 // A value-scale label: five characters wide, one decimal when the scale spans less than 20
 // units, else none.
-std::string ValueLabelText(double value, double top, double bottom, const FormatSettings& fs);
+std::string ValueLabelText(double value, double top, double bottom, const FormatSettings& fs,
+                           int minDecimals = 0);
 // The time of the sample under the mouse with its tenth of a second: "01.03.2012 12:00:05,3".
 std::string HoverTimeText(TDateTime t, const FormatSettings& fs);
 

@@ -161,6 +161,29 @@ double AutoScaleTop(const TRecording& rec) {
     return top;
 }
 
+double FitScaleTop(const TRecording& rec) {
+    double largest = 0;
+    for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i) {
+        if (!rec.ChannelShown[static_cast<size_t>(i)]) continue;
+        const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
+        for (const double v : {std::fabs(c.Stats.Max), std::fabs(c.Stats.Min)})
+            if (std::isfinite(v) && v > largest) largest = v;
+    }
+    if (!(largest > 0)) return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(largest)));
+    // Values come from single-precision samples: 0.2f is a hair above 0.2 and still gets 0.2.
+    const double wanted = largest * (1 - 1e-6);
+    for (const double step : {1.0, 2.0, 5.0})
+        if (step * power >= wanted) return step * power;
+    return 10 * power;
+}
+
+int FitLabelDecimals(double top) {
+    if (!(top > 0) || !std::isfinite(top)) return 0;
+    const int exponent = static_cast<int>(std::floor(std::log10(top) + 1e-9));
+    return std::clamp(1 - exponent, 0, 12);
+}
+
 double ScaleTop(int32_t manualTop, const TRecording& rec) {
     return manualTop > 0 ? static_cast<double>(manualTop) : AutoScaleTop(rec);
 }

@@ -69,5 +69,11 @@ bool ApplyTimeRange(ViewRange& v, const std::vector<TDateTime>& times, TDateTime
 double AutoScaleTop(const TRecording& rec);
 // The top actually used: the manual top when it is above 0, else the automatic one.
 double ScaleTop(int32_t manualTop, const TRecording& rec);
+// The top that fits the data: the next value of the 1-2-5 series (..., 0.1, 0.2, 0.5, 1, 2, 5, 10,
+// ...) at or above the largest magnitude of the shown channels' minimum and maximum, so that small
+// readings fill the plot (0.15 V/m gets 0.2). 1 when nothing shown has a magnitude.
+double FitScaleTop(const TRecording& rec);
+// Decimals the value labels need to tell the tenths of a 1-2-5 top apart (0.2 needs 2).
+int FitLabelDecimals(double top);
 
 } // namespace dz

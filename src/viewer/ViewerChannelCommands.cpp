@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace dz {
@@ -75,6 +76,38 @@ void ViewerWindow::PrepareChannelMenu() {
     hfVoltageAction->setVisible(offer.HfVoltage);
     convertUnitsAction->setVisible(offer.UnitFormula);
     powerToFieldStrengthAction->setEnabled(offer.PowerDensity);
+}
+
+void ViewerWindow::FillChannelChoiceMenu() {
+    channelChoiceMenu->clear();
+    int n = 0;
+    for (int32_t k = 0; k < static_cast<int32_t>(Rec.Channels.size()) && k < MaxChannels; ++k) {
+        if (!channelTree->ChannelRow(k)) continue;
+        ++n;
+        // "&1" .. "&9": the number is the item's mnemonic.
+        QString name = Q(Rec.Channel(k)->Name);
+        name.replace(QChar('&'), QStringLiteral("&&"));
+        QAction* item =
+            channelChoiceMenu->addAction((n < 10 ? QStringLiteral("&%1  ").arg(n) : QString()) + name);
+        item->setCheckable(true);
+        item->setChecked(Rec.ChannelShown[static_cast<size_t>(k)]);
+        connect(item, &QAction::triggered, this, [this, k] { Guarded([&] { ChooseChannel(k); }); });
+    }
+    channelChoiceMenu->setEnabled(n > 0);
+}
+
+void ViewerWindow::ChooseChannel(int32_t index) {
+    QTreeWidgetItem* row = channelTree->ChannelRow(index);
+    if (!row || index >= MaxChannels) return;
+    if (!Rec.ChannelShown[static_cast<size_t>(index)]) {
+        if (row->isExpanded()) ChannelTreeExpanded(row); // shown by the tree, not yet by the graph
+        row->setExpanded(true);                          // selects it and shows its curve
+        channelTree->setCurrentItem(row);
+    } else if (Rec.SelectedChannel != index) {
+        channelTree->setCurrentItem(row);
+    } else {
+        row->setExpanded(false);
+    }
 }
 
 void ViewerWindow::ChannelsChanged() {

@@ -11,8 +11,11 @@ struct ViewerDelays {
     int MinRepaintMs = 10;
     int MaxRepaintMs = 1000;
     int HoverReadOutMs = 100; // the mouse rests this long before the read-out follows it
+    // How often the open file is looked at for changes made outside; 0: only when the window is
+    // activated (and when tests ask).
+    int FileCheckMs = 2000;
 
-    static ViewerDelays None() { return {0, 0, 0, 0}; }
+    static ViewerDelays None() { return {0, 0, 0, 0, 0}; }
 };
 
 // The wait before the next repaint after one that took `lastPaintMs`.

@@ -60,8 +60,8 @@ void ViewerWindow::CreateExportMenu() {
 }
 
 QString ViewerWindow::ExportSuggestion(const QString& what) const {
-    const QFileInfo log(Q(Rec.FileName));
-    const QString folder = Rec.FileName.empty() ? LastOpenFolder : log.absolutePath();
+    const QFileInfo log(PathToQt(Rec.FileName));
+    const QString folder = Rec.FileName.empty() ? PathToQt(LastOpenFolder) : log.absolutePath();
     const QString base = Rec.FileName.empty() ? QStringLiteral("DEZire") : log.completeBaseName();
     return QFileInfo(folder).isDir() ? folder + "/" + base + "-" + what : base + "-" + what;
 }
@@ -107,6 +107,7 @@ PictureContext ViewerWindow::MakePictureContext() const {
     ctx.Edges = edgeDisplayAction->isChecked();
     ctx.WhiteBackground = whiteBackgroundAction->isChecked();
     ctx.ManualTop = ManualTop;
+    ctx.FitToData = FitToData;
     ctx.Fs = Fs;
     ctx.Font = graphWidget->font();
     return ctx;
@@ -137,6 +138,10 @@ void ViewerWindow::ExportKml() {
 void ViewerWindow::ExportValues() {
     if (Rec.ViewStart > Rec.ViewEnd || Rec.SampleCount() == 0) return; // nothing loaded
     ExportValuesCsv(this, Rec, Fs, ExportSuggestion(QStringLiteral("values")));
+}
+
+void ViewerWindow::ExportKmlWithTrack(const std::string& track) {
+    dz::A_KMLerzeugen2Execute(this, Rec, Fs, track);
 }
 
 } // namespace dz

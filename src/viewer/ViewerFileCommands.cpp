@@ -6,7 +6,10 @@
 #include "base/FileUtil.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
+#include "base/ViewerTexts.h"
+#include "gui/DropPlan.h"
 #include "gui/GuiSupport.h"
+#include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "recording/LogReader.h"
 #include "recording/LogWriter.h"
@@ -15,13 +18,25 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace dz {
 
-void ViewerWindow::LoadFile(const QString& path) {
+void ViewerWindow::LoadFile(const std::string& path) {
     if (loading_) return;
     loading_ = true;
     struct Reset {
@@ -29,7 +44,7 @@ void ViewerWindow::LoadFile(const QString& path) {
         ~Reset() { flag = false; }
     } reset{loading_};
     Guarded([&] {
-        const std::string name = S(path);
+        const std::string& name = path;
         LastOpenFolder = path;
         if (!IsMultiPointFileName(name)) ForgetRecordingPositions();
         if (IsMultiPointFileName(name)) {
@@ -40,7 +55,7 @@ void ViewerWindow::LoadFile(const QString& path) {
         LoadOutcome outcome = LoadOutcome::Loaded;
         try {
             WaitCursor wait;
-            ViewerProgress progress(this, T(20), T(20) + " " + path);
+            ViewerProgress progress(this, T(20), T(20) + " " + ReadablePath(path));
             LoadOptions options;
             options.Progress = [&](double f) { progress.Update(f); };
             outcome = LoadLog(Rec, name, options);
@@ -48,7 +63,10 @@ void ViewerWindow::LoadFile(const QString& path) {
             // Whatever the reader left (an empty recording after a bad row) is shown as it is.
             BuildChannelTree();
             RepaintGraph();
-            UpdateCaption();
+            if (Rec.ViewStart >= Rec.ViewEnd)
+                ShowNotLoadedCaption(path);
+            else
+                UpdateCaption(); // the file could not be opened: the old recording stands
             throw;
         }
         switch (outcome) {
@@ -60,12 +78,13 @@ void ViewerWindow::LoadFile(const QString& path) {
             return;
         case LoadOutcome::InvalidFile:
             RepaintGraph();
+            ShowNotLoadedCaption(path);
             QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
             return;
         case LoadOutcome::Loaded:
             break;
         }
-        LogFolder = Q(ExtractFilePath(name));
+        LogFolder = ExtractFilePath(name);
         UpdateScrollbar();
         saveAction->setEnabled(true);
         saveAsAction->setEnabled(true);
@@ -74,7 +93,18 @@ void ViewerWindow::LoadFile(const QString& path) {
         RepaintGraph();
         Rec.Modified = false;
         UpdateCaption();
+        RememberFileStamp();
+        AddRecentFile(name);
+        RememberFolderOf(name);
+        // A header without rows is a valid log, but there is nothing to draw: say why.
+        if (Rec.SampleCount() == 0)
+            QMessageBox::information(this, QStringLiteral("DEZire"), T(rows::NoMeasurements));
     });
+}
+
+void ViewerWindow::ShowNotLoadedCaption(const std::string& path) {
+    setWindowTitle(QStringLiteral("DEZire - ") +
+                   T(rows::CouldNotBeLoaded).replace(QStringLiteral("%0"), ReadablePath(path)));
 }
 
 void ViewerWindow::ForgetRecordingPositions() {
@@ -98,26 +128,32 @@ bool ViewerWindow::AskSaveIfModified() {
 
 void ViewerWindow::OpenFile() {
     if (!AskSaveIfModified()) return;
-    QString chosen;
+    std::string chosen;
     int counted = 0;
-    for (const QString& arg : CommandLineFiles)
-        if (!arg.isEmpty() && FileExists(S(arg))) {
+    for (const std::string& arg : CommandLineFiles)
+        if (!arg.empty() && FileExists(arg)) {
             chosen = arg;
             ++counted;
         }
     if (counted == 0) {
-        chosen = QFileDialog::getOpenFileName(
-            this, T(75), LastOpenFolder,
+        const QString picked = QFileDialog::getOpenFileName(
+            this, T(75), PathToQt(LastOpenFolder),
             QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG);;* (*)"));
-        if (chosen.isEmpty()) return;
+        if (picked.isEmpty()) return;
+        chosen = PathFromDialog(picked, LastOpenFolder);
+        RememberFolderOf(chosen);
     }
     LastOpenFolder = chosen;
-    if (FileExists(S(chosen))) LoadFile(chosen);
+    if (FileExists(chosen)) LoadFile(chosen);
 }
 
 bool ViewerWindow::SaveRecording() {
+    return SaveRecordingTo(Rec.FileName);
+}
+
+bool ViewerWindow::SaveRecordingTo(const std::string& target) {
     if (Rec.ViewStart >= Rec.ViewEnd) return false;
-    if (UpperCase(ExtractFileExt(Rec.FileName)) == ".ZLG") {
+    if (UpperCase(ExtractFileExt(target)) == ".ZLG") {
         // Nothing can be written in the ZLG kind; say so instead of pretending to have saved.
         QMessageBox::information(this, QStringLiteral("DEZire"), T(312).replace(QStringLiteral("%0"), T(33)));
         return false;
@@ -126,13 +162,17 @@ bool ViewerWindow::SaveRecording() {
     try {
         WaitCursor wait;
         ViewerProgress progress(this, T(24), T(24));
-        outcome = SaveLog(Rec, Rec.FileName, [&](double f) { progress.Update(f); });
+        outcome = SaveLog(Rec, target, [&](double f) { progress.Update(f); });
     } catch (const std::exception& e) {
         ReportError(e);
         return false;
     }
     if (outcome != SaveOutcome::Saved) return false;
+    // Only a completed save names the file.
+    Rec.FileName = target;
     Rec.Modified = false;
+    UpdateCaption();
+    RememberFileStamp();
     return true;
 }
 
@@ -146,11 +186,9 @@ void ViewerWindow::SaveAs() {
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setNameFilters({QStringLiteral("*.txt (*.txt)"), QStringLiteral("ZLG (*.zlg)")});
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!Rec.FileName.empty()) dialog.selectFile(Q(Rec.FileName));
+    if (!Rec.FileName.empty()) dialog.selectFile(PathToQt(Rec.FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    Rec.FileName = S(dialog.selectedFiles().first());
-    UpdateCaption();
-    SaveRecording();
+    SaveRecordingTo(PathFromDialog(dialog.selectedFiles().first(), Rec.FileName));
 }
 
 void ViewerWindow::Quit() {
@@ -159,9 +197,10 @@ void ViewerWindow::Quit() {
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
     // The window stays open when the user cancels or a chosen save did not complete.
-    if (AskSaveIfModified())
+    if (AskSaveIfModified()) {
+        SaveWindowState();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 
@@ -171,6 +210,145 @@ void ViewerWindow::ReadGsmFile() {
     QString folder = Q(ExtractFilePath(Rec.FileName));
     if (folder.endsWith('/')) folder.chop(1);
     QMessageBox::information(this, QStringLiteral("DEZire"), folder + "\\" + QFileInfo(chosen).fileName());
+}
+
+// ---- Opening files the usual ways -------------------------------------------------------------
+
+void ViewerWindow::CreateOpenCommands() {
+    reloadAction = new QAction(T(rows::Reload), this);
+    reloadAction->setObjectName(QStringLiteral("reloadAction"));
+    reloadAction->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(reloadAction);
+    connect(reloadAction, &QAction::triggered, this, [this] { Guarded([&] { Reload(); }); });
+    recentMenu = new QMenu(T(rows::RecentFiles), this);
+    recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    // Filled when the File menu opens: a disabled (empty) submenu never opens by itself.
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+    fileMenu->insertMenu(saveAction, recentMenu);
+    fileMenu->insertAction(saveAction, reloadAction);
+    FillRecentMenu();
+
+    // The bar above the graph that offers to read a changed file again.
+    fileChangedBar = new QFrame(graphPanel);
+    fileChangedBar->setObjectName(QStringLiteral("fileChangedBar"));
+    static_cast<QFrame*>(fileChangedBar)->setFrameShape(QFrame::StyledPanel);
+    fileChangedBar->setAutoFillBackground(true);
+    QPalette bar = fileChangedBar->palette();
+    bar.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xC0));
+    bar.setColor(QPalette::WindowText, Qt::black);
+    fileChangedBar->setPalette(bar);
+    auto* barLayout = new QHBoxLayout(fileChangedBar);
+    barLayout->setContentsMargins(8, 2, 2, 2);
+    barLayout->addWidget(new QLabel(T(rows::FileChangedOutside), fileChangedBar), 1);
+    fileChangedReloadButton = new QPushButton(T(rows::Reload), fileChangedBar);
+    fileChangedReloadButton->setObjectName(QStringLiteral("fileChangedReloadButton"));
+    barLayout->addWidget(fileChangedReloadButton);
+    auto* dismiss = new QToolButton(fileChangedBar);
+    dismiss->setText(QStringLiteral("\u00D7"));
+    dismiss->setAutoRaise(true);
+    barLayout->addWidget(dismiss);
+    connect(fileChangedReloadButton, &QPushButton::clicked, this, [this] { reloadAction->trigger(); });
+    connect(dismiss, &QToolButton::clicked, this, [this] {
+        // Not asked again until the file changes once more.
+        fileStamp_ = StampOfFile(Rec.FileName);
+        fileChangedBar->hide();
+    });
+    fileChangedBar->hide();
+    if (auto* layout = qobject_cast<QVBoxLayout*>(graphPanel->layout()))
+        layout->insertWidget(0, fileChangedBar);
+
+    fileCheckTimer = new QTimer(this);
+    connect(fileCheckTimer, &QTimer::timeout, this, [this] { CheckOpenFileChanged(); });
+    if (delays_.FileCheckMs > 0) fileCheckTimer->start(delays_.FileCheckMs);
+
+    setAcceptDrops(true);
+    LastOpenFolder = LastFolder();
+}
+
+void ViewerWindow::RememberFileStamp() {
+    fileStamp_ = StampOfFile(Rec.FileName);
+    if (fileChangedBar) fileChangedBar->hide();
+}
+
+void ViewerWindow::CheckOpenFileChanged() {
+    if (loading_ || Rec.FileName.empty() || !fileStamp_.Exists || fileChangedBar->isVisible()) return;
+    const FileStamp now = StampOfFile(Rec.FileName);
+    // A file being rewritten may be missing for a moment; it is looked at again later.
+    if (now.Exists && !(now == fileStamp_)) fileChangedBar->show();
+}
+
+void ViewerWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && fileChangedBar)
+        CheckOpenFileChanged();
+}
+
+void ViewerWindow::Reload() {
+    if (Rec.FileName.empty() || !AskSaveIfModified()) return;
+    const std::string path = Rec.FileName;
+    LoadFile(path);
+}
+
+void ViewerWindow::FillRecentMenu() {
+    recentMenu->clear();
+    const RecentFiles list = RecentFileList();
+    int n = 0;
+    for (const std::string& path : list.Paths()) {
+        // "&1" .. "&9", "1&0": the number is the item's mnemonic.
+        ++n;
+        QString number = n < 10 ? QStringLiteral("&%1").arg(n) : QStringLiteral("1&0");
+        QString shown = ReadablePath(path);
+        shown.replace(QChar('&'), QStringLiteral("&&"));
+        QAction* item = recentMenu->addAction(number + QStringLiteral("  ") + shown);
+        connect(item, &QAction::triggered, this, [this, path] { Guarded([&] { OpenRecentFile(path); }); });
+    }
+    recentMenu->setEnabled(!list.Paths().empty());
+}
+
+void ViewerWindow::OpenRecentFile(const std::string& path) {
+    if (!FileExists(path)) {
+        RemoveRecentFile(path);
+        FillRecentMenu();
+        QMessageBox::information(
+            this, QStringLiteral("DEZire"),
+            T(rows::VanishedRecentFile).replace(QStringLiteral("%0"), ReadablePath(path)));
+        return;
+    }
+    if (IsMultiPointFileName(path)) {
+        if (OpenMPMWindow)
+            OpenMPMWindow(path);
+        else if (OpenMPMFile)
+            OpenMPMFile(path);
+        return;
+    }
+    if (!AskSaveIfModified()) return;
+    LoadFile(path);
+}
+
+void ViewerWindow::DropFiles(const std::vector<std::string>& paths) {
+    const DropPlan plan = PlanDrop(
+        paths, [](const std::string& p) { return FileExists(p); }, !Rec.Times.empty());
+    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
+    for (const std::string& mpm : plan.MultiPoint) {
+        if (OpenMPMWindow)
+            OpenMPMWindow(mpm);
+        else if (OpenMPMFile)
+            OpenMPMFile(mpm);
+    }
+    if (!plan.Log.empty() && AskSaveIfModified()) LoadFile(plan.Log);
+    if (!plan.Track.empty()) ExportKmlWithTrack(plan.Track);
+}
+
+void ViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!PathsFromMimeData(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void ViewerWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = PathsFromMimeData(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: the files open once it has.
+    QTimer::singleShot(0, this, [this, paths] { Guarded([&] { DropFiles(paths); }); });
 }
 
 } // namespace dz

@@ -100,12 +100,12 @@ void ViewerWindow::AbandonGesture() {
 }
 
 bool ViewerWindow::OpenAudioNote(const TAudioNote& note) {
-    const std::string file = AudioNoteToOpen(note.FileName, S(LogFolder));
+    const std::string file = AudioNoteToOpen(note.FileName, LogFolder);
     if (file.empty()) return false;
     if (OpenWithShell)
-        OpenWithShell(Q(file));
+        OpenWithShell(file);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(file)));
+        QDesktopServices::openUrl(UrlFromPath(file));
     return true;
 }
 

@@ -30,6 +30,7 @@ GraphState StateFor(const TRecording& rec, const PictureContext& ctx) {
     s.Screen = false;
     s.WhiteBackground = ctx.WhiteBackground;
     s.ManualTop = ctx.ManualTop;
+    s.FitToData = ctx.FitToData;
     s.Fs = ctx.Fs;
     return s;
 }

@@ -19,6 +19,7 @@ struct PictureContext {
     bool Edges = false;
     bool WhiteBackground = false;
     int32_t ManualTop = -1;
+    bool FitToData = false;
     FormatSettings Fs;
     QFont Font;
 };

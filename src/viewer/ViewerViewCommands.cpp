@@ -50,17 +50,26 @@ void ViewerWindow::ViewAll() {
 
 void ViewerWindow::UseAutomaticScale() {
     ManualTop = -1;
+    FitToData = false;
     RepaintGraph();
     autoScaleAction->setChecked(true);
 }
 
+void ViewerWindow::UseFitScale() {
+    FitToData = true;
+    RepaintGraph();
+    fitScaleAction->setChecked(true);
+}
+
 void ViewerWindow::AskManualScale() {
     // The check mark follows the scale actually chosen; until the value is read it stays.
-    manualScaleAction->setChecked(ManualTop > 0);
-    autoScaleAction->setChecked(ManualTop <= 0);
+    manualScaleAction->setChecked(!FitToData && ManualTop > 0);
+    autoScaleAction->setChecked(!FitToData && ManualTop <= 0);
+    fitScaleAction->setChecked(FitToData);
     QString value = ManualTop > 0 ? QString::number(ManualTop) : QString::number(Round(YTop));
     AskInputText(this, T(13), T(14), value);
     ManualTop = StrToInt(S(value));
+    FitToData = false;
     RepaintGraph();
     manualScaleAction->setChecked(true);
 }

@@ -5,7 +5,9 @@
 #include "base/ExportTexts.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
+#include "base/ViewerTexts.h"
 #include "gui/GuiSupport.h"
+#include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointWindow.h"
 #include "mpm/ValueTableWindow.h"
@@ -24,6 +26,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -32,6 +35,13 @@
 #include <cmath>
 
 namespace dz {
+
+namespace {
+// Room left for the window manager's frame and title bar when the first size is chosen.
+constexpr int kFrameWidth = 16, kFrameHeight = 48;
+constexpr const char* kGeometryKey = "viewer.geometry";
+constexpr const char* kSplitterKey = "viewer.splitter";
+} // namespace
 
 // ---- The window -----------------------------------------------------------------------------
 
@@ -49,9 +59,8 @@ void ViewerWindow::CreateControls() {
     resize(1432, 797);
     setMinimumSize(720, 460);
     Fs = AppFormatSettings();
-    CommandLineFiles = QCoreApplication::arguments().mid(1);
     // Multi-point files found by the open command are shown in a modal MPM window.
-    OpenMPMFile = [this](const QString& path) { MultiPointWindow::ShowFileModal(path, this); };
+    OpenMPMFile = [this](const std::string& path) { MultiPointWindow::ShowFileModal(path, this); };
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -293,9 +302,17 @@ void ViewerWindow::CreateActions() {
     autoScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
     autoScaleAction->setCheckable(true);
     manualScaleAction->setCheckable(true);
+    // Beside the automatic and the manual top: the top that fits the data (Shift+F).
+    fitScaleAction = new QAction(T(rows::FitToData), this);
+    fitScaleAction->setObjectName(QStringLiteral("fitScaleAction"));
+    fitScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F));
+    fitScaleAction->setCheckable(true);
+    addAction(fitScaleAction);
+    connect(fitScaleAction, &QAction::triggered, this, [this] { Guarded([&] { UseFitScale(); }); });
     auto* group123 = new QActionGroup(this);
     group123->addAction(autoScaleAction);
     group123->addAction(manualScaleAction);
+    group123->addAction(fitScaleAction);
     autoScaleAction->setChecked(true);
     edgeStudiesAction->setVisible(false);
     edgeDisplayAction->setCheckable(true);
@@ -336,7 +353,7 @@ void ViewerWindow::CreateMenus() {
     viewMenu = bar->addMenu(T(25));
     viewMenu->addActions({edgeDisplayAction, timeRangeAction});
     scaleMenu = viewMenu->addMenu(T(49));
-    scaleMenu->addActions({autoScaleAction, manualScaleAction});
+    scaleMenu->addActions({autoScaleAction, manualScaleAction, fitScaleAction});
     viewMenu->addSeparator();
     viewMenu->addActions({viewAllAction, zoomOutAction, zoomInAction, whiteBackgroundAction});
 
@@ -344,14 +361,22 @@ void ViewerWindow::CreateMenus() {
     channelMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
                              renameChannelAction, deleteChannelAction, sumChannelsAction});
     connect(channelMenu, &QMenu::aboutToShow, this, [this] { PrepareChannelMenu(); });
+    channelChoiceMenu = new QMenu(T(48), channelMenu);
+    channelChoiceMenu->setObjectName(QStringLiteral("channelChoiceMenu"));
+    channelMenu->insertMenu(channelMenu->actions().value(0), channelChoiceMenu);
+    channelMenu->insertSeparator(channelMenu->actions().value(1));
+    connect(channelMenu, &QMenu::aboutToShow, this, [this] { FillChannelChoiceMenu(); });
 
     extrasMenu = bar->addMenu(T(27));
     extrasMenu->addActions({edgeDisplayAction, edgeCriteriaAction, markOdditiesAction,
                             deleteVisibleCommentsAction, kmlFileAction, kmlExportAction, readGsmAction,
                             valueTableAction});
 
+    CreateOpenCommands();
+
     helpMenu = bar->addMenu(T(28));
     helpMenu->addAction(aboutAction);
+    AddMenuKeys(this, bar);
 
     graphContextMenu = new QMenu(this);
     graphContextMenu->addActions({commentAction, deleteCommentAction, titleAction, playAction});
@@ -363,14 +388,53 @@ void ViewerWindow::CreateMenus() {
                                     copyHistogramsAction, copyHistogramDataAction, channelColourAction});
     powerToFieldStrengthAction = channelContextMenu->addAction(QString::fromUtf8("µW/m² => mV/m"));
     powerToFieldStrengthAction->setEnabled(false);
+    // What the channel's context menu offers, reachable without a mouse as well.
+    channelMenu->addSeparator();
+    channelMenu->addActions({channelColourAction, powerToFieldStrengthAction});
     connect(powerToFieldStrengthAction, &QAction::triggered, this,
             [this] { Guarded([&] { ConvertPowerDensity(); }); });
+}
+
+// ---- Keyboard and what is remembered between runs --------------------------------------------
+
+void ViewerWindow::RestoreWindowState() {
+    rememberWindowState_ = true;
+    const StateFile state = ProgramState();
+    const std::string geometry = state.Get(kGeometryKey);
+    if (geometry.empty() || !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)))) {
+        // The first size: as designed where the screen has room, else the screen's available
+        // area less the window manager's frame.
+        if (const QScreen* shown = screen())
+            resize(size()
+                       .boundedTo(shown->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight))
+                       .expandedTo(minimumSize()));
+    }
+    const std::string sizes = state.Get(kSplitterKey);
+    const size_t comma = sizes.find(',');
+    if (comma == std::string::npos) return;
+    try {
+        const int tree = std::stoi(sizes.substr(0, comma)), graph = std::stoi(sizes.substr(comma + 1));
+        if (tree > 0 && graph > 0) splitter->setSizes({tree, graph});
+    } catch (const std::exception&) {
+        // A damaged entry: the designed split stays.
+    }
+}
+
+void ViewerWindow::SaveWindowState() {
+    if (!rememberWindowState_) return;
+    const std::string geometry = saveGeometry().toBase64().toStdString();
+    const QList<int> sizes = splitter->sizes();
+    UpdateProgramState([&](StateFile& state) {
+        state.Set(kGeometryKey, geometry);
+        if (sizes.size() == 2)
+            state.Set(kSplitterKey, std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
+    });
 }
 
 // ---- Errors -----------------------------------------------------------------------------------
 
 void ViewerWindow::ReportError(const std::exception& e) {
-    QMessageBox::critical(this, QStringLiteral("DEZire"), Q(e.what()));
+    QMessageBox::critical(this, QStringLiteral("DEZire"), ReadableMessage(e.what()));
 }
 
 void ViewerWindow::Guarded(const std::function<void()>& f) {
@@ -421,7 +485,7 @@ void ViewerWindow::PaintGraphNow() {
         } catch (const std::exception& e) {
             // The graph is still drawn with the statistics as they stand.
             QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
-                QMessageBox::critical(this, QStringLiteral("DEZire"), Q(msg));
+                QMessageBox::critical(this, QStringLiteral("DEZire"), ReadableMessage(msg));
             });
         }
         GraphState s;
@@ -430,6 +494,7 @@ void ViewerWindow::PaintGraphNow() {
         s.Screen = true;
         s.WhiteBackground = whiteBackgroundAction->isChecked();
         s.ManualTop = ManualTop;
+        s.FitToData = FitToData;
         s.Fs = Fs;
         s.ButtonFace = palette().color(QPalette::Button);
         const GraphResult r = PaintGraph(p, area, s);
@@ -484,7 +549,7 @@ void ViewerWindow::ScrollBarAction(int action) {
 }
 
 void ViewerWindow::UpdateCaption() {
-    setWindowTitle(Q(Rec.CaptionText()));
+    setWindowTitle(ReadableMessage(Rec.CaptionText()));
 }
 
 // ---- Keyboard ---------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // the right, the status strip at the bottom. It owns the recording that is open.
 #include "analysis/ChannelOps.h"
 #include "base/FormatSettings.h"
+#include "gui/FilePaths.h"
+#include "gui/FileStamp.h"
 #include "recording/Recording.h"
 #include "viewer/Gestures.h"
 #include "viewer/ViewRange.h"
@@ -14,11 +16,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QScrollBar;
 class QSplitter;
 class QStatusBar;
@@ -44,35 +49,68 @@ public:
     double YTop = 0;
     double YBottom = 0;
     int32_t ManualTop = -1; // <= 0: automatic scale
+    bool FitToData = false; // the fit-to-data scale, before ManualTop
     int32_t MouseIndex = 0; // sample under the mouse (hover read-out, comment commands)
     // The press on the graph: mode (TMouseMode), recorded path and its direction code.
     GestureTracker Gestures;
     int32_t& MouseMode = Gestures.MouseMode;
     // Direction of the nT/mG switch, kept for the window's lifetime.
     TeslaGausState TeslaGausDirection;
-    // The folder the open log was read from; its audio notes live there.
-    QString LogFolder;
+    // The folder the open log was read from (bytes); its audio notes live there.
+    std::string LogFolder;
     // The value table window; a repaint rebuilds it while it is visible.
     QPointer<QWidget> valueTableWindow;
     FormatSettings Fs;
 
     // ---- Commands the start window uses ----------------------------------------------------
+    // Paths are the file system's bytes throughout; QString paths come in through PathFromQt.
     // Loads a log (or hands an MPM file to its window): progress window, messages and errors shown.
-    void LoadFile(const QString& path);
+    void LoadFile(const std::string& path);
+    void LoadFile(const QString& path) { LoadFile(PathFromQt(path)); }
     // The unsaved-changes question when the recording is modified: false when the user cancels
     // or the chosen save did not complete.
     bool AskSaveIfModified();
     // The open command: loads the command line's file when one exists, else asks for a file.
     void OpenFile();
     // Command-line parameters that the open command loads instead of showing its dialog.
-    QStringList CommandLineFiles;
+    std::vector<std::string> CommandLineFiles;
     // Opens a multi-point file in its own window (set by whoever provides that window).
-    std::function<void(const QString&)> OpenMPMFile;
+    std::function<void(const std::string&)> OpenMPMFile;
+    // The same for dropped and recent files, which open as from the command line: a window beside
+    // the others (the start window sets it); OpenMPMFile when not set.
+    std::function<void(const std::string&)> OpenMPMWindow;
     // Shows the about window.
     std::function<void(QWidget*)> ShowAbout;
     // Opens a file with the program the system associates with it (an audio note).
-    std::function<void(const QString&)> OpenWithShell;
-    QString LastOpenFolder;
+    std::function<void(const std::string&)> OpenWithShell;
+    // The folder of the last file chosen or loaded, where the open dialog starts.
+    std::string LastOpenFolder;
+
+    // ---- Opening files the usual ways (ViewerFileCommands.cpp) ----------------------------------
+    // Dropped files: multi-point files in windows of their own, the last log after the
+    // unsaved-changes question, a GPX track to the KML export while a recording is shown; what is
+    // no file gets the open dialog's message.
+    void DropFiles(const std::vector<std::string>& paths);
+    // File → Recent files: a vanished file is taken off the list with a message.
+    void OpenRecentFile(const std::string& path);
+    void FillRecentMenu();
+    // F5: the open log read again, after the unsaved-changes question.
+    void Reload();
+    // Shows the bar above the graph when the open file changed outside the program since it was
+    // read or written here. It never reloads by itself.
+    void CheckOpenFileChanged();
+    QWidget* fileChangedBar = nullptr;
+    QPushButton* fileChangedReloadButton = nullptr;
+    QMenu* recentMenu = nullptr;
+    QAction* reloadAction = nullptr; // not in the action list
+    QTimer* fileCheckTimer = nullptr;
+
+    // ---- Window and keyboard (ViewerWindow.cpp) ------------------------------------------------
+    // Geometry and splitter position as the last run left them; the first time, the designed
+    // size limited to the screen's available area. Called for the program's viewer (windows made
+    // by tests keep their designed size); from then on both are saved when it closes.
+    void RestoreWindowState();
+    void SaveWindowState();
 
     // ---- Repaint (ViewerWindow.cpp) -----------------------------------------------------------
     // Asks for a repaint when the program is next idle; many requests give one repaint.
@@ -101,6 +139,7 @@ public:
     void ScrollRight() { Scroll(ScrollStep); }
     void ViewAll();
     void UseAutomaticScale();
+    void UseFitScale();
     void AskManualScale();
     void AskTimeRange();
     void EdgeDisplayToggled();
@@ -111,6 +150,8 @@ public:
     void Save();
     // Save with the outcome: true when the file was written.
     bool SaveRecording();
+    // Save to `target`; only when the file was written do FileName and the title change.
+    bool SaveRecordingTo(const std::string& target);
     void SaveAs();
     void Quit();
     void ReadGsmFile();
@@ -124,6 +165,8 @@ public:
     void CopyHistogramData();
     PictureContext MakePictureContext() const;
     void ExportKml();
+    // The same with a GPX file already chosen (a dropped one).
+    void ExportKmlWithTrack(const std::string& track);
     void ShowValueTable();
     // The pictures as PNG, SVG or PDF files (File -> Export).
     void ExportGraph();
@@ -154,6 +197,11 @@ public:
     void ChannelTreeCollapsed(QTreeWidgetItem* item);
     // Shows the conversions that fit the selected channel's unit.
     void PrepareChannelMenu();
+    // Channel -> Channels, the tree's work without a mouse: one item per channel, checked while
+    // its curve is shown. Choosing a channel selects it and shows its curve; choosing the selected
+    // one again hides it.
+    void FillChannelChoiceMenu();
+    void ChooseChannel(int32_t index);
     void DeleteChannel();
     void RenameChannel();
     void ConvertUnits();
@@ -193,6 +241,7 @@ public:
     QMenu* viewMenu = nullptr;
     QMenu* scaleMenu = nullptr;
     QMenu* channelMenu = nullptr;
+    QMenu* channelChoiceMenu = nullptr;
     QMenu* extrasMenu = nullptr;
     QMenu* helpMenu = nullptr;
     QMenu* graphContextMenu = nullptr;
@@ -220,6 +269,7 @@ public:
     QAction* autoScaleAction = nullptr;
     QAction* copyAllAction = nullptr;
     QAction* manualScaleAction = nullptr;
+    QAction* fitScaleAction = nullptr; // not in the action list
     QAction* edgeStudiesAction = nullptr;
     QAction* edgeDisplayAction = nullptr;
     QAction* deleteVisibleCommentsAction = nullptr;
@@ -252,6 +302,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -265,6 +318,9 @@ private:
     QString ExportSuggestion(const QString& what) const;
     // The report's look and statistics as the window shows them (ViewerReportCommands.cpp).
     ReportOptions MakeReportOptions();
+    void CreateOpenCommands();
+    // The open file as it was read or written here.
+    void RememberFileStamp();
     void PaintGraphNow();
     // Keeps what the mouse and the statistics need from a screen paint.
     void KeepFromPaint(const GraphResult& r);
@@ -277,11 +333,15 @@ private:
     void AbandonGesture();
     void LayoutStatusPanels();
     void ReportError(const std::exception& e);
+    // The title after a load that left nothing to show.
+    void ShowNotLoadedCaption(const std::string& path);
     // Runs a handler; errors go to the standard error report.
     void Guarded(const std::function<void()>& f);
     ViewerDelays delays_;
     int paintCount_ = 0;
     bool loading_ = false;
+    FileStamp fileStamp_;
+    bool rememberWindowState_ = false;
 };
 
 } // namespace dz

@@ -1,11 +1,11 @@
 // The start window: its regions under real mouse clicks, the command line, and its picture.
-#include "base/FileUtil.h"
-#include "support/ModalAnswer.h"
-#include "base/AppFlags.h"
 #include "app/StartWindow.h"
-#include "app/StartWindowLogic.h"
 #include "app/StartPicture.h"
+#include "app/StartWindowLogic.h"
+#include "base/AppFlags.h"
+#include "base/FileUtil.h"
 #include "gui/SaveQuestionDialog.h"
+#include "support/ModalAnswer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         window_.RunOpenDialog = [this](QWidget*) {
             ++dialogs_;
-            return answer_;
+            return answer_.toStdString();
         };
         window_.resize(549, 367);
         window_.show();
@@ -130,6 +130,19 @@ TEST_F(StartWindowTest, SetCreatesTheConfiguratorOnceAndNoRegionDoesNothing) {
     EXPECT_FALSE(window_.Viewer);
 }
 
+TEST_F(StartWindowTest, SeeAndSetFromTheKeyboard) {
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    QTest::keyClick(&window_, Qt::Key_E, Qt::AltModifier); // as -e/--see
+    EXPECT_EQ(dialogs_, 1);
+    EXPECT_FALSE(window_.Configurator);
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    QTest::keyClick(&window_, Qt::Key_T, Qt::AltModifier); // as -t/--set
+    ASSERT_TRUE(window_.Configurator);
+    EXPECT_TRUE(window_.Configurator->isVisible());
+}
+
 TEST_F(StartWindowTest, RegionsFollowAStretchedWindow) {
     window_.resize(1100, 300);
     QCoreApplication::processEvents();
@@ -204,7 +217,7 @@ protected:
         auto w = std::make_unique<StartWindow>();
         w->RunOpenDialog = [this, answer](QWidget*) {
             ++dialogs_;
-            return answer;
+            return answer.toStdString();
         };
         w->FormCreate(ParseStartOptions(args));
         return w;
@@ -257,7 +270,8 @@ TEST_F(StartCommandLine, NamedFilesOpenWithoutTheDialog) {
     EXPECT_TRUE(w->MpmWindows()[0]->windowTitle().contains(QStringLiteral("room.9PM")));
     // The viewer's open command knows the files named, not the switches or the language.
     EXPECT_EQ(w->Viewer->CommandLineFiles,
-              (QStringList{a, mpm, b, dir_.filePath(QStringLiteral("missing.txt"))}));
+              (std::vector<std::string>{a.toStdString(), mpm.toStdString(), b.toStdString(),
+                                        dir_.filePath(QStringLiteral("missing.txt")).toStdString()}));
 }
 
 TEST_F(StartCommandLine, SetTimePathWritesTheConfigurationUnattended) {

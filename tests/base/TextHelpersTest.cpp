@@ -69,9 +69,16 @@ TEST_F(TextHelpers, ZeroPadAndFormatValue) {
         double x;
         const char* want;
     } cases[] = {
-        {0.5, "0,500"},     {-0.9994, "-0,999"}, {1, "1,00"},      {9.995, "9,99"}, // 9.995 lies below the
-                                                                                    // half
-        {-9.5, "-9,50"},    {10, "10,0"},        {99.96, "100,0"}, {100, "100"},    {-1234.5, "-1235"},
+        {0.5, "0,500"},
+        {-0.9994, "-0,999"},
+        {1, "1,00"},
+        {9.995, "9,99"}, // 9.995 lies below the
+                         // half
+        {-9.5, "-9,50"},
+        {10, "10,0"},
+        {99.96, "100,0"},
+        {100, "100"},
+        {-1234.5, "-1235"},
         {-0.0001, "0,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatValue(c.x, FormatSettings::German()), c.want) << c.x;
@@ -106,4 +113,22 @@ TEST_F(TextHelpers, DefaultDateTimeText) {
     EXPECT_EQ(DefaultDateTimeText(EncodeDateTime(2012, 3, 1, 0, 0, 0, 400), de), "01.03.2012");
     EXPECT_EQ(DefaultDateTimeText(EncodeDateTime(2012, 3, 1, 13, 5, 9, 0), de), "01.03.2012 13:05:09");
     EXPECT_EQ(DefaultDateTimeText(-1.0, de), "29.12.1899");
+}
+
+TEST(ReadableBytes, ValidUtf8StaysAndEveryInvalidByteIsEscaped) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"log.txt", "log.txt"},
+        {"log\xC3\xA9.txt", "log\xC3\xA9.txt"},              // é in UTF-8
+        {"log\xE9.txt", "log\\xE9.txt"},                     // é in Latin-1
+        {"\xC3", "\\xC3"},                                   // cut sequence at the end
+        {"\xC0\xAF", "\\xC0\\xAF"},                          // overlong '/'
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                 // surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},        // above U+10FFFF
+        {"\xF0\x9F\x98\x80x\xFF", "\xF0\x9F\x98\x80x\\xFF"}, // 4-byte sequence kept
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadableBytes(c.in), c.out) << c.in;
 }

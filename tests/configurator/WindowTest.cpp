@@ -62,7 +62,7 @@ protected:
     ConfiguratorWindow& Make(bool hidden = false) {
         ShowHiddenSettings = hidden;
         w = std::make_unique<ConfiguratorWindow>();
-        w->SetProgramPath(QString()); // never the machine's own file-system root
+        w->SetProgramPath(std::string()); // never the machine's own file-system root
         return *w;
     }
     QButtonGroup* Group(int k) { return w->SettingControls[k]->findChild<QButtonGroup*>(); }
@@ -316,7 +316,7 @@ TEST_F(Window, UnattendedWriteHappensOnceAndCloses) {
     fs::create_directories(dir / "card");
     WriteFileAtomic(target,
                     std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\xA0\x0C\x0D\x0E\x0F", 16));
-    f.SetUnattendedTarget(QString::fromStdString(target));
+    f.SetUnattendedTarget(target);
     f.show();
     EXPECT_TRUE(f.unattendedWriteTimer->isActive());
     EXPECT_TRUE(WaitFor([&] { return !f.isVisible(); }, 5000));
@@ -337,7 +337,7 @@ TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
     ConfiguratorWindow& f = Make(true);
     TimerTab& t = *f.timerTab;
     const std::string target = (dir / "CONFIG.ZEM").string();
-    f.SetUnattendedTarget(QString::fromStdString(target)); // the -s path serves every click
+    f.SetUnattendedTarget(target);                              // the -s path serves every click
     f.unattendedWriteTimer->setInterval(std::chrono::hours(1)); // this test clicks itself
     t.clockManualButton->setChecked(true);
     t.clock.date->setDate(QDate(2020, 1, 1));
@@ -377,7 +377,7 @@ TEST_F(Window, SwitchTimeBeyondTheDeviceRangeIsRefusedBeforeWriting) {
     TimerTab& t = *f.timerTab;
     const std::string target = (dir / "CONFIG.ZEM").string();
     WriteFileAtomic(target, "old");
-    f.SetUnattendedTarget(QString::fromStdString(target));
+    f.SetUnattendedTarget(target);
     // The write below is the only one: an unattended one would ask a second, unanswered question.
     f.unattendedWriteTimer->setInterval(std::chrono::hours(1));
     t.switchOnAtTimeButton->setChecked(true);

@@ -1,8 +1,8 @@
 // The MPM window without a screen: grid, scrolling, hover, popup commands, conversions, copies.
+#include "mpm/MultiPointWindow.h"
 #include "analysis/HFUnitDialog.h"
 #include "base/Errors.h"
 #include "base/Language.h"
-#include "mpm/MultiPointWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(KoraMPForm, StartsEmptyWithTheFormCaptions) {
     EXPECT_EQ(form.windowTitle(), "DEZire 9PM");
     EXPECT_TRUE(form.DataSets().empty());
     EXPECT_EQ(form.HoverIndex(), -1);
-    EXPECT_EQ(form.MDatei->title().toStdString(), text(0));
+    EXPECT_EQ(form.MDatei->title().toStdString(), "&" + text(0)); // Alt+its first letter opens it
     EXPECT_EQ(form.BeendenA->text().toStdString(), text(30));
     EXPECT_EQ(form.GraphenKopierenA->text().toStdString(), text(40));
     EXPECT_EQ(form.einzgrkopieren->title().toStdString(), text(277));
@@ -273,7 +273,7 @@ TEST(KoraMPForm, LoadsFilesAndKeepsWhatWasReadOnFailure) {
     const QString good = write("room.4PM", "BU;x;Flux;HF;\r\n0;0;1;2\r\n0;0;3;4\r\n");
     form.LoadMPM(good);
     EXPECT_EQ(form.windowTitle(), "DEZire MPM: " + good);
-    EXPECT_EQ(form.FileName, good);
+    EXPECT_EQ(form.FileName, good.toStdString());
     ASSERT_EQ(form.DataSets().size(), 2u);
     EXPECT_EQ(form.DataSets()[1]->PointCount, 4);
     EXPECT_TRUE(form.AHFEinheit->isVisible());
@@ -310,7 +310,7 @@ TEST(KoraMPForm, OpenFileShowsAWindowThatFreesItself) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<MultiPointWindow*>(top); f && f->isVisible()) f->close();
     });
-    EXPECT_TRUE(MultiPointWindow::ShowFileModal(path));
+    EXPECT_TRUE(MultiPointWindow::ShowFileModal(path.toStdString()));
 
     // A refused file: the reader's text in a message box, no window.
     const QString bad = dir.filePath("b.9PM");

@@ -136,6 +136,33 @@ TEST(PaintGraph, CommentsAtTheViewEndsAreNotDrawn) {
     EXPECT_EQ(pic.At(b.Left + 2, b.Top + 2), QColor(Qt::white));
 }
 
+// A comment every sample: the labels move down instead of covering each other or the legend.
+TEST(PaintGraph, CrowdedCommentLabelsDoNotOverlap) {
+    auto rec = MakeRecording(std::vector<float>(40, 1.0f));
+    for (int idx = 1; idx < 39; ++idx)
+        rec->Comments.push_back({"CLabel " + std::to_string(idx), TRect{}, idx});
+    Picture pic = Paint(*rec);
+    const std::vector<TRect>& boxes = pic.result.CommentBoxes;
+    int moved = 0, marks = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        ASSERT_NE(boxes[i], TRect{}) << i;
+        const bool mark = boxes[i].Right - boxes[i].Left == 8;
+        marks += mark ? 1 : 0;
+        moved += boxes[i].Top > pic.result.Plot.top() + 6 ? 1 : 0;
+        for (size_t j = 0; j < i && !mark; ++j) {
+            const TRect& o = boxes[j];
+            if (o.Right - o.Left == 8) continue;
+            const bool apart = boxes[i].Right <= o.Left || o.Right <= boxes[i].Left ||
+                               boxes[i].Bottom + 5 <= o.Top || o.Bottom + 5 <= boxes[i].Top;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(marks, 0);
+    // The legend keeps its frame: its top right corner is not painted over.
+    EXPECT_EQ(pic.At(pic.result.Plot.right() - 4, pic.result.Plot.top() + 4), QColor(Qt::black));
+}
+
 TEST(PaintGraph, ThreeTitleLinesBelowThePlot) {
     auto rec = MakeRecording({1, 2, 3});
     Picture plain = Paint(*rec);

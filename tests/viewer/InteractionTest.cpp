@@ -272,8 +272,8 @@ TEST_F(Interaction, PressOnAnAudioNoteOpensItsFile) {
     }
     Open(100, "EB", {{20, "Anote.wav"}, {60, "Anote.bat"}});
     ASSERT_EQ(form->Rec.AudioNotes.size(), 2u);
-    QStringList opened;
-    form->OpenWithShell = [&](const QString& file) { opened.push_back(file); };
+    std::vector<std::string> opened;
+    form->OpenWithShell = [&](const std::string& file) { opened.push_back(file); };
     for (const auto& note : form->Rec.AudioNotes) {
         ASSERT_NE(note->Box, TRect{});
         const QPoint c = Centre(note->Box);
@@ -282,9 +282,8 @@ TEST_F(Interaction, PressOnAnAudioNoteOpensItsFile) {
         form->GraphMouseUp(Qt::LeftButton, c.x(), c.y());
     }
     // The RIFF/WAVE file named .bat is never handed to the system.
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QString::fromStdString(
-                             std::filesystem::canonical(dir.filePath("note.wav").toStdString()).string()));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::filesystem::canonical(dir.filePath("note.wav").toStdString()).string());
 }
 
 TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
@@ -752,13 +751,31 @@ TEST_F(Interaction, ValueTableFollowsTheGraph) {
 
 TEST_F(Interaction, MultiPointFilesGoToTheirWindow) {
     EXPECT_TRUE(static_cast<bool>(form->OpenMPMFile));
-    QString handed;
-    form->OpenMPMFile = [&](const QString& path) { handed = path; };
+    std::string handed;
+    form->OpenMPMFile = [&](const std::string& path) { handed = path; };
     const QString path = dir.filePath("room.4PM");
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write("x\r\n");
     f.close();
     form->LoadFile(path);
-    EXPECT_EQ(handed, path);
+    EXPECT_EQ(handed, path.toStdString());
+}
+
+// The sum takes its statistics parameters from a summed channel; its edge rate is right at once,
+// not only after the view changes.
+TEST_F(Interaction, SumChannelStatisticsAreCompleteAtOnce) {
+    Open(500, "EEE");
+    form->Rec.ChannelShown = {};
+    form->Rec.ChannelShown[0] = form->Rec.ChannelShown[1] = true;
+    form->edgeDisplayAction->trigger();
+    form->FlushRepaint();
+    form->sumChannelsAction->trigger();
+    form->FlushRepaint();
+    TChannel& sum = *form->Rec.Channels[3];
+    ASSERT_TRUE(sum.StatsOK);
+    const double shown = sum.Stats.FlankenProH;
+    EXPECT_GT(shown, 0);
+    sum.CalcStats();
+    EXPECT_EQ(shown, sum.Stats.FlankenProH);
 }

@@ -1,13 +1,14 @@
-#include "recording/CommentText.h"
 #include "viewer/ViewRange.h"
 #include "analysis/Stats.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
+#include "recording/CommentText.h"
 #include "recording/Recording.h"
 #include "viewer/GraphTexts.h"
 #include "viewer/TimeAxis.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace dz;
 
@@ -160,6 +161,45 @@ TEST(ViewRange, AutomaticScale) {
     EXPECT_EQ(ScaleTop(37, rec), 37);
     EXPECT_EQ(ScaleTop(0, rec), 250000);
     EXPECT_EQ(ScaleTop(-5, rec), 250000);
+}
+
+TEST(ViewRange, FitToDataScale) {
+    TRecording rec;
+    rec.Channels.push_back(std::make_unique<TChannel>("A", 'E'));
+    rec.Channels.push_back(std::make_unique<TChannel>("B", 'E'));
+    rec.ChannelShown[0] = true;
+    rec.Channels[1]->Stats.Max = 1e9; // hidden: does not count
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double min, max, top;
+        int decimals;
+    } cases[] = {
+        {0.05, 0.15, 0.2, 2}, // a typical E-field reading
+        {0, 0.05, 0.05, 3},
+        {0, double(0.2f), 0.2, 2}, // a sample stored as single precision is not "above" 0.2
+        {0, 1, 1, 1},
+        {0, 1.01, 2, 1},
+        {-3, 2, 5, 1},
+        {0, 7, 10, 0},
+        {-730, 400, 1000, 0},
+        {0, 250000, 500000, 0},
+        {0, 0, 1, 1},       // nothing to fit: 1
+        {nan, 0.3, 0.5, 2}, // not a number does not count
+        {-0.0004, 0.0001, 0.0005, 5},
+    };
+    for (const auto& c : cases) {
+        rec.Channels[0]->Stats.Min = c.min;
+        rec.Channels[0]->Stats.Max = c.max;
+        EXPECT_DOUBLE_EQ(FitScaleTop(rec), c.top) << c.min << " " << c.max;
+        EXPECT_EQ(FitLabelDecimals(FitScaleTop(rec)), c.decimals) << c.max;
+    }
+    rec.ChannelShown[0] = false;
+    EXPECT_EQ(FitScaleTop(rec), 1);
+    // The labels of a small top tell its tenths apart; other tops keep their texts.
+    const FormatSettings fs = FormatSettings::English();
+    EXPECT_EQ(ValueLabelText(0.02, 0.2, 0, fs, FitLabelDecimals(0.2)), " 0.02");
+    EXPECT_EQ(ValueLabelText(3, 10, 0, fs, FitLabelDecimals(10)), "  3.0");
+    EXPECT_EQ(ValueLabelText(20, 50, 0, fs, FitLabelDecimals(50)), "   20");
 }
 
 TEST(TimeAxis, TwoMinutesOver1200Pixels) {

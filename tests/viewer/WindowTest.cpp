@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -330,7 +332,7 @@ TEST_F(Window, ZlgSaveTellsAndKeepsTheWindowOpen) {
 TEST_F(Window, OpenCommandAsksFirstAndUsesTheCommandLineFile) {
     Open(50);
     const QString second = WriteLog(dir, "second.txt", 80);
-    form->CommandLineFiles = {"--see", second, dir.filePath("missing.txt")};
+    form->CommandLineFiles = {"--see", second.toStdString(), dir.filePath("missing.txt").toStdString()};
     form->Rec.Modified = true;
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
     form->OpenFile();
@@ -351,6 +353,89 @@ TEST_F(Window, InvalidFileKeepsTheOldChannels) {
     form->LoadFile(bad);
     EXPECT_EQ(form->Rec.ChannelCount(), 2);
     EXPECT_EQ(form->Rec.ViewStart, form->Rec.ViewEnd);
+    EXPECT_EQ(form->windowTitle(), "DEZire - " + bad + " could not be loaded");
+}
+
+// Loads that leave nothing to show say so in the title; a file that cannot even be opened
+// leaves the recording and its title as they were.
+TEST_F(Window, FailedLoadsShowThatNothingIsLoaded) {
+    Open(50);
+    const QString broken = dir.filePath("broken.txt");
+    QFile f(broken);
+    f.open(QIODevice::WriteOnly);
+    f.write("EBr Date;K1;K2;User\r\n01.03.2012 12:00:00,000;1;2;\r\n30.02.2012 12:00:01,000;1;2;\r\n");
+    f.close();
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    form->LoadFile(broken);
+    EXPECT_EQ(form->Rec.ViewStart >= form->Rec.ViewEnd, true);
+    EXPECT_EQ(form->windowTitle(), "DEZire - " + broken + " could not be loaded");
+
+    Open(50);
+    AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    form->LoadFile(dir.filePath("missing.txt"));
+    EXPECT_EQ(form->Rec.SampleCount(), 50);
+    EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
+}
+
+TEST_F(Window, HeaderWithoutRowsIsExplained) {
+    const QString empty = dir.filePath("empty.txt");
+    QFile f(empty);
+    f.open(QIODevice::WriteOnly);
+    f.write("EBr Date;K1;K2;User\r\n");
+    f.close();
+    QString shown;
+    AnswerNextModal([&](QWidget* w) {
+        shown = qobject_cast<QMessageBox*>(w)->text();
+        static_cast<QDialog*>(w)->accept();
+    });
+    form->LoadFile(empty);
+    EXPECT_EQ(shown, "The file holds no measurements.");
+    EXPECT_EQ(form->Rec.SampleCount(), 0);
+}
+
+// Only a completed save names the file: a Save as that cannot be written changes neither the
+// file name nor the title.
+TEST_F(Window, FailedSaveAsKeepsNameAndTitle) {
+    Open(50);
+    QString error;
+    AnswerNextModal([&](QWidget* w) {
+        error = qobject_cast<QMessageBox*>(w)->text();
+        static_cast<QDialog*>(w)->accept();
+    });
+    EXPECT_FALSE(form->SaveRecordingTo(dir.filePath("no-such-folder/x.txt").toStdString()));
+    EXPECT_TRUE(error.contains("no-such-folder")) << error.toStdString();
+    EXPECT_EQ(form->Rec.FileName, path.toStdString());
+    EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
+
+    const QString copy = dir.filePath("copy.txt");
+    AnswerNextModal<QFileDialog>([&](QFileDialog& d) {
+        d.selectFile(copy);
+        static_cast<QDialog&>(d).accept();
+    });
+    form->SaveAs();
+    EXPECT_EQ(form->Rec.FileName, copy.toStdString());
+    EXPECT_EQ(form->windowTitle(), "ZEM: " + copy);
+}
+
+// Shift+F fits the scale to small readings; the automatic scale stays what it was.
+TEST_F(Window, FitToDataScale) {
+    Open(100);
+    TChannel& k = *form->Rec.Channels[0];
+    for (float& v : k.Values) v *= 0.02f; // at most 0.13
+    k.CalcStats();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->channelTree->setFocus();
+    QTest::keyClick(form->channelTree, Qt::Key_F, Qt::ShiftModifier);
+    form->FlushRepaint();
+    EXPECT_TRUE(form->fitScaleAction->isChecked());
+    EXPECT_DOUBLE_EQ(form->YTop, 0.2);
+    EXPECT_TRUE(form->MakePictureContext().FitToData);
+    form->autoScaleAction->trigger();
+    form->FlushRepaint();
+    EXPECT_FALSE(form->fitScaleAction->isChecked());
+    EXPECT_EQ(form->YTop, 10);
+    EXPECT_TRUE(form->scaleMenu->actions().contains(form->fitScaleAction));
 }
 
 TEST_F(Window, ManualScaleAndStatusPanels) {
