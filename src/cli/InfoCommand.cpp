@@ -1,4 +1,5 @@
 // diridez-cli info LOG: the recording as the viewer holds it after opening the log.
+#include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "base/FileUtil.h"
@@ -49,7 +50,7 @@ int RunInfo(const QCommandLineParser&, const QStringList& args, Context& ctx) {
     auto rec = OpenLogAsViewer(Bytes(args[0]));
 
     nlohmann::json j;
-    j["file"] = rec->FileName;
+    j["file"] = ReadableBytes(rec->FileName);
     j["title"] = rec->Title;
     j["peak_mode"] = rec->PeakMode;
     j["rows"] = rec->SampleCount();
@@ -74,7 +75,7 @@ int RunInfo(const QCommandLineParser&, const QStringList& args, Context& ctx) {
     for (const auto& n : rec->AudioNotes) {
         nlohmann::json o;
         o["index"] = n->Index;
-        o["file"] = ExtractFileName(n->FileName);
+        o["file"] = ReadableBytes(ExtractFileName(n->FileName));
         PutTime(o, "start", n->StartTime);
         PutTime(o, "end", n->EndTime);
         o["samples"] = n->Riff.Samples.size();

@@ -1,4 +1,5 @@
 // diridez-cli presets: the preset list as the configurator loads it at program start.
+#include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "configurator/Presets.h"
 
@@ -36,8 +37,8 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     std::vector<TPreset> list;
     LoadPresets(list, readFolder);
     std::string source = PresetSourceFile(readFolder);
-    nlohmann::json out{{"folder", folder},
-                       {"file", source.empty() ? nlohmann::json(nullptr) : nlohmann::json(source)},
+    nlohmann::json out{{"folder", ReadableBytes(folder)},
+                       {"file", source.empty() ? nlohmann::json(nullptr) : nlohmann::json(ReadableBytes(source))},
                        {"presets", nlohmann::json::array()}};
     for (const TPreset& preset : list) out["presets"].push_back(PresetJson(preset));
     PrintJson(ctx, out);

@@ -1,6 +1,7 @@
 // diridez-cli stats LOG: the statistics of every channel as the viewer computes them for a view
 // and a graph width.
 #include "analysis/Stats.h"
+#include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "base/Conversions.h"
@@ -80,7 +81,7 @@ int RunStats(const QCommandLineParser& p, const QStringList& args, Context& ctx)
     makestats(*rec, true, width);
 
     nlohmann::json j;
-    j["file"] = rec->FileName;
+    j["file"] = ReadableBytes(rec->FileName);
     j["view"] = {rec->ViewStart, rec->ViewEnd};
     j["width"] = width;
     nlohmann::json channels = nlohmann::json::array();

@@ -82,7 +82,7 @@ void CsvOptionsDialog::SetOptions(const CsvOptions& options) {
 }
 
 bool ExportValuesCsv(QWidget* parent, const TRecording& rec, const FormatSettings& fs,
-                     const QString& suggestion) {
+                     const std::string& suggestion) {
     CsvOptionsDialog dialog(fs, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     const CsvOptions options = dialog.Options();
@@ -97,7 +97,7 @@ bool ExportValuesCsv(QWidget* parent, const TRecording& rec, const FormatSetting
     if (!choice) return false;
     try {
         WaitCursor wait;
-        AtomicFile file(S(choice->Path));
+        AtomicFile file(choice->Path);
         file.Write(Utf8Bom);
         WriteValuesCsv(rec, options, fs, [&](std::string_view piece) { file.Write(piece); });
         file.Commit();

@@ -31,6 +31,6 @@ public:
 // `suggestion` is a path without extension. Errors go to the standard error report. True when
 // the file was written.
 bool ExportValuesCsv(QWidget* parent, const TRecording& rec, const FormatSettings& fs,
-                     const QString& suggestion);
+                     const std::string& suggestion);
 
 } // namespace dz

@@ -28,14 +28,22 @@ struct ExportFileType {
 };
 
 struct ExportFileChoice {
-    QString Path;
+    std::string Path; // the file system's bytes
     int Type = 0; // index into the types offered
 };
 
-// The save dialog. `suggestion` is a path without extension; its folder is used until a file of
-// this `kind` ("picture", "report", ...) has been written. nullopt when cancelled.
+// The path an export proposes: beside `file` (a path, as bytes) with its name and `what` after a
+// dash, no extension ("/data/night-graph"); `fallbackFolder` and `fallbackName` when there is no
+// file.
+std::string ExportSuggestion(const std::string& file, const std::string& fallbackFolder,
+                             const std::string& fallbackName, const std::string& what);
+
+// The save dialog. `suggestion` is a path without extension, as bytes; its folder is used until a
+// file of this `kind` ("picture", "report", ...) has been written. The chosen path keeps the
+// suggestion's bytes where the user kept its name, so a name that is no valid UTF-8 survives the
+// dialog. nullopt when cancelled.
 std::optional<ExportFileChoice> AskExportFile(QWidget* parent, const QString& caption,
-                                              const QString& suggestion,
+                                              const std::string& suggestion,
                                               const std::vector<ExportFileType>& types,
                                               const std::string& kind);
 
@@ -43,15 +51,15 @@ std::optional<ExportFileChoice> AskExportFile(QWidget* parent, const QString& ca
 // a name without one, the type chosen in the dialog. nullopt when cancelled, or for a name of
 // another type (after saying so).
 struct PictureFileChoice {
-    QString Path;
+    std::string Path;
     PictureFormat Format = PictureFormat::Png;
 };
 std::optional<PictureFileChoice> AskPictureFile(QWidget* parent, const QString& caption,
-                                                const QString& suggestion);
+                                                const std::string& suggestion);
 
 // Asks, then writes: `image` gives the PNG, `paint` draws the SVG or PDF of `size`. Errors are
 // shown in the standard error report. True when the file was written.
-bool ExportPicture(QWidget* parent, const QString& caption, const QString& suggestion, QSize size,
+bool ExportPicture(QWidget* parent, const QString& caption, const std::string& suggestion, QSize size,
                    const std::function<QImage()>& image, const PicturePainter& paint);
 
 } // namespace dz

@@ -7,10 +7,9 @@
 #include "mpm/MultiPointPaint.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
+#include <filesystem>
 
 namespace dz {
 
@@ -31,14 +30,14 @@ void MultiPointWindow::CreateExportEntries() {
     connect(exportAllAction, &QAction::triggered, this, [this] { ExportAllPictures(); });
     exportSingleMenu = new QMenu(T(rows::ExportSinglePicture), this);
     exportSingleMenu->setObjectName(QStringLiteral("exportSingleMenu"));
-    MDatei->insertAction(BeendenA, exportAllAction);
-    MDatei->insertMenu(BeendenA, exportSingleMenu);
-    MDatei->insertSeparator(BeendenA);
+    fileMenu->insertAction(closeAction, exportAllAction);
+    fileMenu->insertMenu(closeAction, exportSingleMenu);
+    fileMenu->insertSeparator(closeAction);
 
     exportSinglePopupAction = new QAction(T(rows::ExportSinglePicture) + "...", this);
     exportSinglePopupAction->setObjectName(QStringLiteral("exportSinglePopupAction"));
     connect(exportSinglePopupAction, &QAction::triggered, this, [this] { ExportSinglePicture(-2); });
-    GraphPopup->insertAction(GraphPopup->actions().value(1), exportSinglePopupAction);
+    pictureContextMenu->insertAction(pictureContextMenu->actions().value(1), exportSinglePopupAction);
 }
 
 void MultiPointWindow::RebuildExportMenu() {
@@ -57,12 +56,10 @@ void MultiPointWindow::ExportSinglePicture(int index) {
     if (index == -2) index = HoverIndex_;
     if (index < 0 || index >= static_cast<int>(DataSets_.size())) return;
     TMPDataSet* ds = DataSets_[static_cast<size_t>(index)].get();
-    const QFileInfo file(PathToQt(FileName));
-    const QString base = FileName.empty() ? QStringLiteral("MPM") : file.completeBaseName();
-    const QString folder = FileName.empty() ? QDir::currentPath() : file.absolutePath();
     const char separator = fs_.DecimalSeparator;
     ExportPicture(
-        this, T(rows::ExportSinglePicture), folder + "/" + base + "-" + FileNamePart(ds->Name),
+        this, T(rows::ExportSinglePicture),
+        ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", S(FileNamePart(ds->Name))),
         SinglePictureSize(), [&] { return SingleImage(index); },
         [&](QPainter& p) { PaintSinglePicture(p, ds, separator); });
 }
@@ -71,12 +68,9 @@ void MultiPointWindow::ExportAllPictures() {
     if (DataSets_.empty()) return;
     std::vector<TMPDataSet*> sets;
     for (auto& ds : DataSets_) sets.push_back(ds.get());
-    const QFileInfo file(PathToQt(FileName));
-    const QString suggestion = FileName.empty() ? QDir::currentPath() + "/MPM"
-                                                  : file.absolutePath() + "/" + file.completeBaseName();
     const char separator = fs_.DecimalSeparator;
     ExportPicture(
-        this, T(rows::ExportAllPictures), suggestion, AllPicturesSize(sets.size()),
+        this, T(rows::ExportAllPictures), ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", {}), AllPicturesSize(sets.size()),
         [&] { return AllImage(); }, [&](QPainter& p) { PaintAllPictures(p, sets, separator); });
 }
 

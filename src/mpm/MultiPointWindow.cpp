@@ -38,38 +38,38 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     setWindowTitle("DEZire 9PM");
     resize(856, 561);
 
-    PaintBox_ = new QWidget(this);
-    PaintBox_->setObjectName("PaintBox");
-    PaintBox_->setMouseTracking(true);
-    PaintBox_->setAttribute(Qt::WA_OpaquePaintEvent);
-    PaintBox_->setContextMenuPolicy(Qt::DefaultContextMenu);
-    PaintBox_->installEventFilter(this);
+    paintArea_ = new QWidget(this);
+    paintArea_->setObjectName("PaintArea");
+    paintArea_->setMouseTracking(true);
+    paintArea_->setAttribute(Qt::WA_OpaquePaintEvent);
+    paintArea_->setContextMenuPolicy(Qt::DefaultContextMenu);
+    paintArea_->installEventFilter(this);
 
     ScrollBar_ = new QScrollBar(Qt::Vertical, this);
     ScrollBar_->setObjectName("ScrollBar");
     ScrollBar_->setFixedWidth(15);
     ScrollBar_->setSingleStep(CellSize / 10);
-    connect(ScrollBar_, &QScrollBar::valueChanged, PaintBox_, qOverload<>(&QWidget::update));
+    connect(ScrollBar_, &QScrollBar::valueChanged, paintArea_, qOverload<>(&QWidget::update));
 
-    IdleTimer1 = new QTimer(this);
-    IdleTimer1->setInterval(50);
-    IdleTimer1->setSingleShot(true);
-    connect(IdleTimer1, &QTimer::timeout, this, &MultiPointWindow::IdleTimer1Timer);
+    hoverTimer_ = new QTimer(this);
+    hoverTimer_->setInterval(50);
+    hoverTimer_->setSingleShot(true);
+    connect(hoverTimer_, &QTimer::timeout, this, &MultiPointWindow::HoverTimerTimeout);
 
-    BeendenA = new QAction(Q(text(30)), this);
-    BeendenA->setObjectName("BeendenA");
-    connect(BeendenA, &QAction::triggered, this, &QWidget::close);
-    GraphenKopierenA = new QAction(Q(text(40)), this);
-    GraphenKopierenA->setObjectName("GraphenKopierenA");
-    connect(GraphenKopierenA, &QAction::triggered, this, &MultiPointWindow::GraphenKopierenAExecute);
-    AHFEinheit = new QAction(Q(text(46)), this);
-    AHFEinheit->setObjectName("AHFEinheit");
-    AHFEinheit->setVisible(false);
-    connect(AHFEinheit, &QAction::triggered, this, &MultiPointWindow::AHFEinheitExecute);
-    Amgnt = new QAction("nt -> mG", this);
-    Amgnt->setObjectName("Amgnt");
-    Amgnt->setData(1);
-    connect(Amgnt, &QAction::triggered, this, &MultiPointWindow::ntmgClick);
+    closeAction = new QAction(Q(text(30)), this);
+    closeAction->setObjectName("closeAction");
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    copyAllPicturesAction = new QAction(Q(text(40)), this);
+    copyAllPicturesAction->setObjectName("copyAllPicturesAction");
+    connect(copyAllPicturesAction, &QAction::triggered, this, &MultiPointWindow::CopyAllPictures);
+    hfUnitAction = new QAction(Q(text(46)), this);
+    hfUnitAction->setObjectName("hfUnitAction");
+    hfUnitAction->setVisible(false);
+    connect(hfUnitAction, &QAction::triggered, this, &MultiPointWindow::ConvertHF);
+    teslaGaussAction = new QAction("nt -> mG", this);
+    teslaGaussAction->setObjectName("teslaGaussAction");
+    teslaGaussAction->setData(1);
+    connect(teslaGaussAction, &QAction::triggered, this, &MultiPointWindow::ToggleTeslaGauss);
 
     ModeGroup = new QActionGroup(this);
     ModeGroup->setExclusive(true);
@@ -77,43 +77,43 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
         auto* a = new QAction(caption, ModeGroup);
         a->setObjectName(name);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, mode] { rel_absAExecute(mode); });
+        connect(a, &QAction::triggered, this, [this, mode] { SetDisplayMode(mode); });
         return a;
     };
-    rel_absA = modeAction("rel_absA", "Absolutwert", 0);
-    rel_maxA = modeAction("rel_maxA", "relativ zum Maximalwert", 2);
-    rel_avgA = modeAction("rel_avgA", "relativ zum Mittelwert", 1);
-    rel_minA = modeAction("rel_minA", "relativ zum Minimalwert", 3);
+    absoluteModeAction = modeAction("absoluteModeAction", "Absolutwert", 0);
+    maximumModeAction = modeAction("maximumModeAction", "relativ zum Maximalwert", 2);
+    averageModeAction = modeAction("averageModeAction", "relativ zum Mittelwert", 1);
+    minimumModeAction = modeAction("minimumModeAction", "relativ zum Minimalwert", 3);
 
-    MainMenu1 = new QMenuBar(this);
-    MDatei = MainMenu1->addMenu(Q(text(0)));
-    MDatei->addAction(BeendenA);
-    BearbeitenM = MainMenu1->addMenu(Q(text(1)));
-    BearbeitenM->addAction(GraphenKopierenA);
-    einzgrkopieren = BearbeitenM->addMenu(Q(text(277)));
-    einzgrkopieren->setObjectName("einzgrkopieren");
-    BearbeitenM->addAction(AHFEinheit);
-    BearbeitenM->addAction(Amgnt);
-    AddMenuKeys(this, MainMenu1);
+    mainMenuBar = new QMenuBar(this);
+    fileMenu = mainMenuBar->addMenu(Q(text(0)));
+    fileMenu->addAction(closeAction);
+    editMenu = mainMenuBar->addMenu(Q(text(1)));
+    editMenu->addAction(copyAllPicturesAction);
+    copySingleMenu = editMenu->addMenu(Q(text(277)));
+    copySingleMenu->setObjectName("copySingleMenu");
+    editMenu->addAction(hfUnitAction);
+    editMenu->addAction(teslaGaussAction);
+    AddMenuKeys(this, mainMenuBar);
 
-    GraphPopup = new QMenu(this);
-    GraphPopup->setObjectName("GraphPopup");
-    einzGrKopierenPU = GraphPopup->addAction(Q(text(277)));
-    einzGrKopierenPU->setObjectName("einzGrKopierenPU");
-    connect(einzGrKopierenPU, &QAction::triggered, this, [this] { einzgrkopierenClick(-2); });
-    GraphPopup->addSeparator();
-    GraphPopup->addAction(rel_absA);
-    GraphPopup->addAction(rel_maxA);
-    GraphPopup->addAction(rel_avgA);
-    GraphPopup->addAction(rel_minA);
-    GraphPopup->addAction(Amgnt);
+    pictureContextMenu = new QMenu(this);
+    pictureContextMenu->setObjectName("pictureContextMenu");
+    copyHoveredPictureAction = pictureContextMenu->addAction(Q(text(277)));
+    copyHoveredPictureAction->setObjectName("copyHoveredPictureAction");
+    connect(copyHoveredPictureAction, &QAction::triggered, this, [this] { CopySinglePicture(-2); });
+    pictureContextMenu->addSeparator();
+    pictureContextMenu->addAction(absoluteModeAction);
+    pictureContextMenu->addAction(maximumModeAction);
+    pictureContextMenu->addAction(averageModeAction);
+    pictureContextMenu->addAction(minimumModeAction);
+    pictureContextMenu->addAction(teslaGaussAction);
     CreateExportEntries();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setMenuBar(MainMenu1);
-    layout->addWidget(PaintBox_, 1);
+    layout->setMenuBar(mainMenuBar);
+    layout->addWidget(paintArea_, 1);
     layout->addWidget(ScrollBar_);
 
     setAcceptDrops(true);
@@ -131,7 +131,7 @@ void MultiPointWindow::SetFormatSettings(const FormatSettings& fs) {
     fs_ = fs;
     for (auto& ds : DataSets_)
         if (ds) ds->DiscardCache();
-    PaintBox_->update();
+    paintArea_->update();
 }
 
 void MultiPointWindow::LoadMPM(const std::string& path) {
@@ -198,7 +198,7 @@ void MultiPointWindow::AddDataSet(std::unique_ptr<TMPDataSet> dataSet) {
 }
 
 int MultiPointWindow::PerRow() const {
-    return std::max(1, PaintBox_->width() / CellSize);
+    return std::max(1, paintArea_->width() / CellSize);
 }
 
 int MultiPointWindow::ContentHeight() const {
@@ -208,23 +208,23 @@ int MultiPointWindow::ContentHeight() const {
 }
 
 void MultiPointWindow::UpdateLayout() {
-    const int page = PaintBox_->height();
+    const int page = paintArea_->height();
     ScrollBar_->setPageStep(std::max(page, 1));
     ScrollBar_->setRange(0, std::max(0, ContentHeight() - page));
-    PaintBox_->update();
+    paintArea_->update();
 
-    einzgrkopieren->clear();
+    copySingleMenu->clear();
     bool hasHF = false;
     for (size_t k = 0; k < DataSets_.size(); ++k) {
         const TMPDataSet& ds = *DataSets_[k];
-        QAction* item = einzgrkopieren->addAction(Q(ds.Name));
+        QAction* item = copySingleMenu->addAction(Q(ds.Name));
         const int index = static_cast<int>(k);
         item->setData(index);
-        connect(item, &QAction::triggered, this, [this, index] { einzgrkopierenClick(index); });
+        connect(item, &QAction::triggered, this, [this, index] { CopySinglePicture(index); });
         if (ds.UnitCode == 'U') hasHF = true;
     }
-    einzgrkopieren->setEnabled(!DataSets_.empty());
-    AHFEinheit->setVisible(hasHF);
+    copySingleMenu->setEnabled(!DataSets_.empty());
+    hfUnitAction->setVisible(hasHF);
     RebuildExportMenu();
 }
 
@@ -234,10 +234,10 @@ void MultiPointWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MultiPointWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != PaintBox_) return QDialog::eventFilter(watched, event);
+    if (watched != paintArea_) return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Paint:
-        PaintBoxPaint();
+        PaintCells();
         return true;
     case QEvent::Resize:
         UpdateLayout();
@@ -257,7 +257,7 @@ bool MultiPointWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseMove: {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        PaintBoxMouseMove(p.x(), p.y());
+        MouseMoved(p.x(), p.y());
         return true;
     }
     case QEvent::Wheel:
@@ -268,10 +268,10 @@ bool MultiPointWindow::eventFilter(QObject* watched, QEvent* event) {
         const int index = CellIndexAt(ce->pos().x(), ce->pos().y());
         if (index != HoverIndex_) {
             HoverIndex_ = index;
-            PaintBox_->update();
+            paintArea_->update();
         }
-        GraphPopupPopup();
-        GraphPopup->popup(ce->globalPos());
+        ShowPictureContextMenu();
+        pictureContextMenu->popup(ce->globalPos());
         return true;
     }
     default:
@@ -279,13 +279,13 @@ bool MultiPointWindow::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void MultiPointWindow::PaintBoxPaint() {
-    QPainter p(PaintBox_);
-    p.fillRect(PaintBox_->rect(), palette().window());
+void MultiPointWindow::PaintCells() {
+    QPainter p(paintArea_);
+    p.fillRect(paintArea_->rect(), palette().window());
     const int th = p.fontMetrics().height();
     const int s = ScrollBar_->value();
     const int perRow = PerRow();
-    const int visibleHeight = PaintBox_->height();
+    const int visibleHeight = paintArea_->height();
 
     QElapsedTimer clock;
     clock.start();
@@ -300,7 +300,7 @@ void MultiPointWindow::PaintBoxPaint() {
         Draw(ds, p, pic, fs_.DecimalSeparator);
     }
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    IdleTimer1->setInterval(std::clamp(RoundClamped(2 * ms), 15, 250));
+    hoverTimer_->setInterval(std::clamp(RoundClamped(2 * ms), 15, 250));
 
     if (HoverIndex_ >= 0) {
         const int c = HoverIndex_ % perRow, r = HoverIndex_ / perRow;
@@ -323,21 +323,21 @@ int MultiPointWindow::CellIndexAt(int x, int y) const {
     return static_cast<int>(index);
 }
 
-void MultiPointWindow::PaintBoxMouseMove(int x, int y) {
+void MultiPointWindow::MouseMoved(int x, int y) {
     if (Dragging == 1) {
         DragDelta += y - LastMouseY;
-        if (!IdleTimer1->isActive()) IdleTimer1->start();
+        if (!hoverTimer_->isActive()) hoverTimer_->start();
     }
     LastMouseY = y;
     const int index = CellIndexAt(x, y);
     if (index != HoverIndex_) {
         HoverIndex_ = index;
-        PaintBox_->update();
+        paintArea_->update();
     }
 }
 
-void MultiPointWindow::IdleTimer1Timer() {
-    IdleTimer1->stop();
+void MultiPointWindow::HoverTimerTimeout() {
+    hoverTimer_->stop();
     ScrollByDelta(DragDelta);
     DragDelta = 0;
 }
@@ -348,46 +348,46 @@ void MultiPointWindow::ScrollByDelta(int d) {
         static_cast<int>(std::clamp<int64_t>(wanted, ScrollBar_->minimum(), ScrollBar_->maximum())));
 }
 
-void MultiPointWindow::GraphPopupPopup() {
+void MultiPointWindow::ShowPictureContextMenu() {
     if (HoverIndex_ < 0 || HoverIndex_ >= static_cast<int>(DataSets_.size())) return;
     switch (DataSets_[static_cast<size_t>(HoverIndex_)]->RelMode()) {
     case 0:
-        rel_absA->setChecked(true);
+        absoluteModeAction->setChecked(true);
         break;
     case 1:
-        rel_avgA->setChecked(true);
+        averageModeAction->setChecked(true);
         break;
     case 2:
-        rel_maxA->setChecked(true);
+        maximumModeAction->setChecked(true);
         break;
     case 3:
-        rel_minA->setChecked(true);
+        minimumModeAction->setChecked(true);
         break;
     default:
         break;
     }
 }
 
-void MultiPointWindow::rel_absAExecute(int mode) {
+void MultiPointWindow::SetDisplayMode(int mode) {
     if (HoverIndex_ < 0 || HoverIndex_ >= static_cast<int>(DataSets_.size())) return;
     DataSets_[static_cast<size_t>(HoverIndex_)]->SetRelMode(mode);
     UpdateLayout();
 }
 
-void MultiPointWindow::ntmgClick() {
-    if (Amgnt->data().toInt() == 1) {
+void MultiPointWindow::ToggleTeslaGauss() {
+    if (teslaGaussAction->data().toInt() == 1) {
         SwitchMagneticUnit(DataSets_, true);
-        Amgnt->setData(2);
-        Amgnt->setText("mG -> nT");
+        teslaGaussAction->setData(2);
+        teslaGaussAction->setText("mG -> nT");
     } else {
         SwitchMagneticUnit(DataSets_, false);
-        Amgnt->setData(1);
-        Amgnt->setText("nT -> mG");
+        teslaGaussAction->setData(1);
+        teslaGaussAction->setText("nT -> mG");
     }
     UpdateLayout();
 }
 
-void MultiPointWindow::AHFEinheitExecute() {
+void MultiPointWindow::ConvertHF() {
     const std::optional<double> factor = HFFactorSource_ ? HFFactorSource_(this) : std::nullopt;
     if (factor) ConvertHFDataSets(DataSets_, *factor);
     UpdateLayout();
@@ -406,14 +406,14 @@ QImage MultiPointWindow::AllImage() {
     return RenderAllPictures(sets, fs_.DecimalSeparator);
 }
 
-void MultiPointWindow::einzgrkopierenClick(int index) {
+void MultiPointWindow::CopySinglePicture(int index) {
     if (index == -2) index = HoverIndex_;
     if (index < 0) return;
     WaitCursor wait;
     QGuiApplication::clipboard()->setImage(SingleImage(index));
 }
 
-void MultiPointWindow::GraphenKopierenAExecute() {
+void MultiPointWindow::CopyAllPictures() {
     if (DataSets_.empty()) return;
     WaitCursor wait;
     QImage img = AllImage();

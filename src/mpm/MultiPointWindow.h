@@ -62,9 +62,9 @@ public:
     int PerRow() const;
     // Height of all rows of cells (the scroll range including the visible page).
     int ContentHeight() const;
-    QWidget* PaintBox() const { return PaintBox_; }
+    QWidget* PaintArea() const { return paintArea_; }
     QScrollBar* ScrollBar() const { return ScrollBar_; }
-    QTimer* IdleTimer() const { return IdleTimer1; }
+    QTimer* HoverTimer() const { return hoverTimer_; }
 
     // The pictures the copy commands put on the clipboard.
     QImage SingleImage(int index);
@@ -75,29 +75,29 @@ public:
     void SetHFFactorSource(HFFactorSource source) { HFFactorSource_ = std::move(source); }
     void SetFormatSettings(const FormatSettings& fs);
 
-    // Actions and menus, by the names of the form.
-    QAction* BeendenA = nullptr;
-    QAction* GraphenKopierenA = nullptr;
-    QAction* AHFEinheit = nullptr;
-    QAction* Amgnt = nullptr;
-    QAction* rel_absA = nullptr;
-    QAction* rel_avgA = nullptr;
-    QAction* rel_maxA = nullptr;
-    QAction* rel_minA = nullptr;
-    QAction* einzGrKopierenPU = nullptr;
-    QMenu* MDatei = nullptr;
-    QMenu* BearbeitenM = nullptr;
-    QMenu* einzgrkopieren = nullptr;
-    QMenu* GraphPopup = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
+    // Actions and menus.
+    QAction* closeAction = nullptr;
+    QAction* copyAllPicturesAction = nullptr;
+    QAction* hfUnitAction = nullptr;
+    QAction* teslaGaussAction = nullptr;
+    QAction* absoluteModeAction = nullptr;
+    QAction* averageModeAction = nullptr;
+    QAction* maximumModeAction = nullptr;
+    QAction* minimumModeAction = nullptr;
+    QAction* copyHoveredPictureAction = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* copySingleMenu = nullptr;
+    QMenu* pictureContextMenu = nullptr;
+    QMenuBar* mainMenuBar = nullptr;
 
     // Command handlers (public so that tests and other windows can run them).
-    void rel_absAExecute(int mode);
-    void ntmgClick();
-    void AHFEinheitExecute();
-    void einzgrkopierenClick(int index);
-    void GraphenKopierenAExecute();
-    void GraphPopupPopup();
+    void SetDisplayMode(int mode);
+    void ToggleTeslaGauss();
+    void ConvertHF();
+    void CopySinglePicture(int index);
+    void CopyAllPictures();
+    void ShowPictureContextMenu();
     void ScrollByDelta(int d);
 
     // Picture files (MultiPointExport.cpp): one picture (-2: the one under the mouse) or all, as
@@ -115,10 +115,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PaintBoxPaint();
-    void PaintBoxMouseMove(int x, int y);
+    void PaintCells();
+    void MouseMoved(int x, int y);
     int CellIndexAt(int x, int y) const;
-    void IdleTimer1Timer();
+    void HoverTimerTimeout();
     // The export entries of the file menu and the popup; the menu of single pictures follows the
     // data sets (MultiPointExport.cpp).
     void CreateExportEntries();
@@ -129,9 +129,9 @@ private:
     int Dragging = 0;
     int LastMouseY = 0;
     int DragDelta = 0;
-    QWidget* PaintBox_ = nullptr;
+    QWidget* paintArea_ = nullptr;
     QScrollBar* ScrollBar_ = nullptr;
-    QTimer* IdleTimer1 = nullptr;
+    QTimer* hoverTimer_ = nullptr;
     QActionGroup* ModeGroup = nullptr;
     HFFactorSource HFFactorSource_;
     FormatSettings fs_;

@@ -11,9 +11,7 @@
 
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -25,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <filesystem>
 
 namespace dz {
 
@@ -254,19 +253,18 @@ MultiPointWindow* ValueTableWindow::OpenAsMultiPoint() {
 }
 
 bool ValueTableWindow::SaveAsCsv() {
-    const QString folder = recording_ && !recording_->FileName.empty() ? QFileInfo(Q(recording_->FileName)).absolutePath()
-                                                               : QDir::currentPath();
-    const QString base = recording_ && !recording_->FileName.empty()
-                             ? QFileInfo(Q(recording_->FileName)).completeBaseName()
-                             : QStringLiteral("table");
+    const std::string suggestion =
+        recording_ && !recording_->FileName.empty()
+            ? ExportSuggestion(recording_->FileName, {}, {}, "table")
+            : ExportSuggestion({}, std::filesystem::current_path().string(), "table", {});
     const std::optional<ExportFileChoice> choice =
-        AskExportFile(this, T(rows::SaveAsCsv), folder + "/" + base + "-table",
+        AskExportFile(this, T(rows::SaveAsCsv), suggestion,
                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
                        {QStringLiteral("Text (*.txt)"), QStringLiteral("txt")}},
                       "csv");
     if (!choice) return false;
     try {
-        WriteFileAtomic(S(choice->Path), std::string(Utf8Bom) + table_.Text("\r\n") + "\r\n");
+        WriteFileAtomic(choice->Path, std::string(Utf8Bom) + table_.Text("\r\n") + "\r\n");
     } catch (const std::exception& e) {
         ReportException(this, e);
         return false;

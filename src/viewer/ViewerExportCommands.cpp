@@ -59,11 +59,8 @@ void ViewerWindow::CreateExportMenu() {
     printAction->setVisible(true);
 }
 
-QString ViewerWindow::ExportSuggestion(const QString& what) const {
-    const QFileInfo log(PathToQt(Rec.FileName));
-    const QString folder = Rec.FileName.empty() ? PathToQt(LastOpenFolder) : log.absolutePath();
-    const QString base = Rec.FileName.empty() ? QStringLiteral("DEZire") : log.completeBaseName();
-    return QFileInfo(folder).isDir() ? folder + "/" + base + "-" + what : base + "-" + what;
+std::string ViewerWindow::ExportSuggestionFor(const std::string& what) const {
+    return ExportSuggestion(Rec.FileName, LastOpenFolder, "DEZire", what);
 }
 
 void ViewerWindow::ExportGraph() {
@@ -73,7 +70,7 @@ void ViewerWindow::ExportGraph() {
     const QSize size = graphWidget->size();
     const PictureContext ctx = MakePictureContext();
     ExportPicture(
-        this, T(rows::GraphPicture), ExportSuggestion(QStringLiteral("graph")), size, [&] { return bitmap; },
+        this, T(rows::GraphPicture), ExportSuggestionFor("graph"), size, [&] { return bitmap; },
         [&](QPainter& p) { PaintGraphPicture(p, Rec, ctx, size, true); });
 }
 
@@ -84,7 +81,7 @@ void ViewerWindow::ExportAll() {
     const QSize size = CopyAllSize(Rec);
     if (size.isEmpty()) return; // no channel shown: as "Copy all", nothing to draw
     ExportPicture(
-        this, T(rows::AllPicture), ExportSuggestion(QStringLiteral("all")), size,
+        this, T(rows::AllPicture), ExportSuggestionFor("all"), size,
         [&] { return RenderCopyAll(Rec, ctx, treeWidth, graphWidth); },
         [&](QPainter& p) { PaintCopyAll(p, Rec, ctx, treeWidth, graphWidth); });
 }
@@ -97,7 +94,7 @@ void ViewerWindow::ExportHistograms() {
     const QSize size = CopyHistogramsSize(Rec, treeWidth);
     if (size.isEmpty()) return;
     ExportPicture(
-        this, T(rows::HistogramsPicture), ExportSuggestion(QStringLiteral("histograms")), size,
+        this, T(rows::HistogramsPicture), ExportSuggestionFor("histograms"), size,
         [&] { return RenderCopyHistograms(Rec, ctx, treeWidth); },
         [&](QPainter& p) { PaintCopyHistograms(p, Rec, ctx, treeWidth); });
 }
@@ -137,7 +134,7 @@ void ViewerWindow::ExportKml() {
 
 void ViewerWindow::ExportValues() {
     if (Rec.ViewStart > Rec.ViewEnd || Rec.SampleCount() == 0) return; // nothing loaded
-    ExportValuesCsv(this, Rec, Fs, ExportSuggestion(QStringLiteral("values")));
+    ExportValuesCsv(this, Rec, Fs, ExportSuggestionFor("values"));
 }
 
 void ViewerWindow::ExportKmlWithTrack(const std::string& track) {

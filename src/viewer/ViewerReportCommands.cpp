@@ -29,11 +29,11 @@ ReportOptions ViewerWindow::MakeReportOptions() {
 void ViewerWindow::WriteReport() {
     if (Rec.ViewStart >= Rec.ViewEnd) return; // nothing loaded: nothing to report
     const std::optional<ExportFileChoice> choice =
-        AskExportFile(this, T(rows::Report), ExportSuggestion(QStringLiteral("report")),
+        AskExportFile(this, T(rows::Report), ExportSuggestionFor("report"),
                       {{QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")}}, "report");
     if (!choice) return;
     WaitCursor wait;
-    WriteBytes(S(choice->Path), ReportPdf(Rec, MakeReportOptions()));
+    WriteBytes(choice->Path, ReportPdf(Rec, MakeReportOptions()));
 }
 
 void ViewerWindow::Print() {

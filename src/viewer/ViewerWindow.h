@@ -315,7 +315,7 @@ private:
     // File -> Export and the report's entries, before the print entry (ViewerExportCommands.cpp).
     void CreateExportMenu();
     // The log's path without extension, followed by `what`: where an exported file is proposed.
-    QString ExportSuggestion(const QString& what) const;
+    std::string ExportSuggestionFor(const std::string& what) const;
     // The report's look and statistics as the window shows them (ViewerReportCommands.cpp).
     ReportOptions MakeReportOptions();
     void CreateOpenCommands();

@@ -47,12 +47,12 @@ protected:
 } // namespace
 
 TEST_F(MultiPointExport, MenusOfferAllPicturesAndEachOne) {
-    EXPECT_EQ(form.MDatei->actions().first(), form.exportAllAction);
+    EXPECT_EQ(form.fileMenu->actions().first(), form.exportAllAction);
     EXPECT_EQ(form.exportAllAction->text(), "Export all pictures...");
     ASSERT_EQ(form.exportSingleMenu->actions().size(), 3);
     EXPECT_EQ(form.exportSingleMenu->actions()[1]->text(), "Bett [V/m]...");
-    EXPECT_EQ(form.MDatei->actions().last(), form.BeendenA);
-    EXPECT_TRUE(form.GraphPopup->actions().contains(form.exportSinglePopupAction));
+    EXPECT_EQ(form.fileMenu->actions().last(), form.closeAction);
+    EXPECT_TRUE(form.pictureContextMenu->actions().contains(form.exportSinglePopupAction));
 }
 
 TEST_F(MultiPointExport, SinglePictureAsPngIsTheCopiedOne) {

@@ -39,17 +39,17 @@ struct Window {
     explicit Window(int count, int width = 800, int height = 500) {
         for (int i = 0; i < count; ++i) form.AddDataSet(Set("Set" + std::to_string(i) + " [nT]", 'B'));
         form.show();
-        form.resize(form.width() - form.PaintBox()->width() + width,
-                    form.height() - form.PaintBox()->height() + height);
+        form.resize(form.width() - form.PaintArea()->width() + width,
+                    form.height() - form.PaintArea()->height() + height);
         QCoreApplication::processEvents();
         form.UpdateLayout();
     }
     void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton) {
         const Qt::MouseButtons buttons =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent e(type, QPointF(pos), form.PaintBox()->mapToGlobal(QPointF(pos)), button, buttons,
+        QMouseEvent e(type, QPointF(pos), form.PaintArea()->mapToGlobal(QPointF(pos)), button, buttons,
                       Qt::NoModifier);
-        QApplication::sendEvent(form.PaintBox(), &e);
+        QApplication::sendEvent(form.PaintArea(), &e);
     }
     void MoveTo(QPoint pos) { Send(QEvent::MouseMove, pos); }
 };
@@ -59,13 +59,13 @@ TEST(KoraMPForm, StartsEmptyWithTheFormCaptions) {
     EXPECT_EQ(form.windowTitle(), "DEZire 9PM");
     EXPECT_TRUE(form.DataSets().empty());
     EXPECT_EQ(form.HoverIndex(), -1);
-    EXPECT_EQ(form.MDatei->title().toStdString(), "&" + text(0)); // Alt+its first letter opens it
-    EXPECT_EQ(form.BeendenA->text().toStdString(), text(30));
-    EXPECT_EQ(form.GraphenKopierenA->text().toStdString(), text(40));
-    EXPECT_EQ(form.einzgrkopieren->title().toStdString(), text(277));
-    EXPECT_EQ(form.AHFEinheit->text().toStdString(), text(46));
-    EXPECT_EQ(form.Amgnt->text(), "nt -> mG");
-    EXPECT_FALSE(form.AHFEinheit->isVisible());
+    EXPECT_EQ(form.fileMenu->title().toStdString(), "&" + text(0)); // Alt+its first letter opens it
+    EXPECT_EQ(form.closeAction->text().toStdString(), text(30));
+    EXPECT_EQ(form.copyAllPicturesAction->text().toStdString(), text(40));
+    EXPECT_EQ(form.copySingleMenu->title().toStdString(), text(277));
+    EXPECT_EQ(form.hfUnitAction->text().toStdString(), text(46));
+    EXPECT_EQ(form.teslaGaussAction->text(), "nt -> mG");
+    EXPECT_FALSE(form.hfUnitAction->isVisible());
     EXPECT_EQ(form.ScrollBar()->width(), 15);
 }
 
@@ -75,8 +75,8 @@ TEST(KoraMPForm, GridOfCellsAndScrollRange) {
     EXPECT_EQ(w.form.ContentHeight(), 1400);
     EXPECT_EQ(w.form.ScrollBar()->maximum(), 1400 - 500);
     EXPECT_EQ(w.form.ScrollBar()->pageStep(), 500);
-    EXPECT_EQ(w.form.einzgrkopieren->actions().size(), 7);
-    EXPECT_EQ(w.form.einzgrkopieren->actions()[3]->text(), "Set3 [nT]");
+    EXPECT_EQ(w.form.copySingleMenu->actions().size(), 7);
+    EXPECT_EQ(w.form.copySingleMenu->actions()[3]->text(), "Set3 [nT]");
 
     Window narrow(3, 300, 400);
     EXPECT_EQ(narrow.form.PerRow(), 1);
@@ -91,10 +91,10 @@ TEST(KoraMPForm, HoverFollowsTheMouseAndDrawsAFocusFrame) {
     EXPECT_EQ(w.form.HoverIndex(), 1);
     w.MoveTo({100, 400});
     EXPECT_EQ(w.form.HoverIndex(), 2);
-    const QImage hovered = w.form.PaintBox()->grab().toImage();
+    const QImage hovered = w.form.PaintArea()->grab().toImage();
     w.MoveTo({400, 400}); // below the last data set
     EXPECT_EQ(w.form.HoverIndex(), -1);
-    const QImage plain = w.form.PaintBox()->grab().toImage();
+    const QImage plain = w.form.PaintArea()->grab().toImage();
     w.MoveTo({750, 100}); // right of the last column
     EXPECT_EQ(w.form.HoverIndex(), -1);
 
@@ -110,14 +110,14 @@ TEST(KoraMPForm, HoverFollowsTheMouseAndDrawsAFocusFrame) {
 
 TEST(KoraMPForm, CellsShowNameAndPicture) {
     Window w(2, 800, 500);
-    const QImage img = w.form.PaintBox()->grab().toImage();
+    const QImage img = w.form.PaintArea()->grab().toImage();
     // The picture starts one text height into the cell; its plan holds the fill colour.
     int green = 0;
     for (int y = 100; y < 250; ++y)
         for (int x = 100; x < 250; ++x) green += (img.pixel(x, y) & 0xFFFFFF) == 0x007F00;
     EXPECT_GT(green, 1000);
     ASSERT_FALSE(w.form.DataSets()[0]->Cache.Empty());
-    const int th = QFontMetrics(w.form.PaintBox()->font()).height();
+    const int th = QFontMetrics(w.form.PaintArea()->font()).height();
     EXPECT_EQ(w.form.DataSets()[0]->Cache.Width, 350 - 2 * th);
     EXPECT_EQ(w.form.DataSets()[0]->Cache.Height, 350 - 3 * th);
 }
@@ -130,7 +130,7 @@ TEST(KoraMPForm, ScrollByDragWheelAndBar) {
     w.Send(QEvent::MouseButtonPress, {100, 300}, Qt::LeftButton);
     w.Send(QEvent::MouseMove, {100, 200}, Qt::LeftButton);
     w.Send(QEvent::MouseMove, {100, 150}, Qt::LeftButton);
-    EXPECT_TRUE(w.form.IdleTimer()->isActive());
+    EXPECT_TRUE(w.form.HoverTimer()->isActive());
     EXPECT_EQ(bar->value(), 0) << "scrolling waits for the timer";
     QTRY_COMPARE(bar->value(), 150); // dragging upwards moves the content up
     w.Send(QEvent::MouseButtonRelease, {100, 150}, Qt::LeftButton);
@@ -138,9 +138,9 @@ TEST(KoraMPForm, ScrollByDragWheelAndBar) {
     QTest::qWait(30);
     EXPECT_EQ(bar->value(), 150) << "no drag without a button";
 
-    QWheelEvent wheel(QPointF(100, 100), w.form.PaintBox()->mapToGlobal(QPointF(100, 100)), QPoint(),
+    QWheelEvent wheel(QPointF(100, 100), w.form.PaintArea()->mapToGlobal(QPointF(100, 100)), QPoint(),
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.form.PaintBox(), &wheel);
+    QApplication::sendEvent(w.form.PaintArea(), &wheel);
     EXPECT_EQ(bar->value(), 270);
 
     w.form.ScrollByDelta(-100000);
@@ -156,25 +156,25 @@ TEST(KoraMPForm, ScrollByDragWheelAndBar) {
 
 TEST(KoraMPForm, PopupSetsTheModeOfTheCellUnderTheMouse) {
     Window w(3);
-    w.form.rel_maxA->trigger(); // nothing under the mouse
+    w.form.maximumModeAction->trigger(); // nothing under the mouse
     for (const auto& ds : w.form.DataSets()) EXPECT_EQ(ds->RelMode(), 0);
 
     w.MoveTo({400, 100});
-    w.form.rel_maxA->trigger();
+    w.form.maximumModeAction->trigger();
     EXPECT_EQ(w.form.DataSets()[1]->RelMode(), 2);
-    w.form.rel_avgA->trigger();
+    w.form.averageModeAction->trigger();
     EXPECT_EQ(w.form.DataSets()[1]->RelMode(), 1);
-    w.form.rel_minA->trigger();
+    w.form.minimumModeAction->trigger();
     EXPECT_EQ(w.form.DataSets()[1]->RelMode(), 3);
     EXPECT_EQ(w.form.DataSets()[0]->RelMode(), 0);
 
     w.MoveTo({100, 100});
-    w.form.GraphPopupPopup();
-    EXPECT_TRUE(w.form.rel_absA->isChecked());
+    w.form.ShowPictureContextMenu();
+    EXPECT_TRUE(w.form.absoluteModeAction->isChecked());
     w.MoveTo({400, 100});
-    w.form.GraphPopupPopup();
-    EXPECT_TRUE(w.form.rel_minA->isChecked());
-    EXPECT_FALSE(w.form.rel_absA->isChecked());
+    w.form.ShowPictureContextMenu();
+    EXPECT_TRUE(w.form.minimumModeAction->isChecked());
+    EXPECT_FALSE(w.form.absoluteModeAction->isChecked());
 }
 
 TEST(KoraMPForm, NanoTeslaMilliGaussToggle) {
@@ -182,16 +182,16 @@ TEST(KoraMPForm, NanoTeslaMilliGaussToggle) {
     w.form.AddDataSet(Set("Name1 [nT]", 'B', 9, 250));
     w.form.AddDataSet(Set("Field [V/m]", 'E', 9, 3));
     w.form.UpdateLayout();
-    w.form.Amgnt->trigger();
+    w.form.teslaGaussAction->trigger();
     EXPECT_EQ(w.form.DataSets()[0]->Name, "Name1 [mG]");
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 2.5);
     EXPECT_EQ(w.form.DataSets()[1]->Values[0], 3);
-    EXPECT_EQ(w.form.Amgnt->text(), "mG -> nT");
-    EXPECT_EQ(w.form.einzgrkopieren->actions()[0]->text(), "Name1 [mG]");
-    w.form.Amgnt->trigger();
+    EXPECT_EQ(w.form.teslaGaussAction->text(), "mG -> nT");
+    EXPECT_EQ(w.form.copySingleMenu->actions()[0]->text(), "Name1 [mG]");
+    w.form.teslaGaussAction->trigger();
     EXPECT_EQ(w.form.DataSets()[0]->Name, "Name1 [nT]");
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 250);
-    EXPECT_EQ(w.form.Amgnt->text(), "nT -> mG");
+    EXPECT_EQ(w.form.teslaGaussAction->text(), "nT -> mG");
 }
 
 TEST(KoraMPForm, HFConversionUsesTheDialogFactor) {
@@ -199,19 +199,19 @@ TEST(KoraMPForm, HFConversionUsesTheDialogFactor) {
     w.form.AddDataSet(Set("Name1 [mV]", 'U', 9, 1000));
     w.form.AddDataSet(Set("Flux [nT]", 'B'));
     w.form.UpdateLayout();
-    EXPECT_TRUE(w.form.AHFEinheit->isVisible());
+    EXPECT_TRUE(w.form.hfUnitAction->isVisible());
 
     w.form.SetHFFactorSource([](QWidget*) { return std::optional<double>(); }); // cancelled
-    w.form.AHFEinheit->trigger();
+    w.form.hfUnitAction->trigger();
     EXPECT_EQ(w.form.DataSets()[0]->Name, "Name1 [mV]");
 
     w.form.SetHFFactorSource([](QWidget*) { return std::optional<double>(0.01); });
-    w.form.AHFEinheit->trigger();
+    w.form.hfUnitAction->trigger();
     EXPECT_EQ(w.form.DataSets()[0]->Name, "HF uW/m^2");
     EXPECT_EQ(w.form.DataSets()[0]->UnitCode, 'P');
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 10);
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Threshold(2), 10);
-    EXPECT_FALSE(w.form.AHFEinheit->isVisible());
+    EXPECT_FALSE(w.form.hfUnitAction->isVisible());
 }
 
 TEST(KoraMPForm, HFConversionAsksTheHFUnitDialog) {
@@ -223,14 +223,14 @@ TEST(KoraMPForm, HFConversionAsksTheHFUnitDialog) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<HFUnitDialog*>(top); d && d->isVisible()) d->accept();
     });
-    w.form.AHFEinheit->trigger();
+    w.form.hfUnitAction->trigger();
     EXPECT_EQ(w.form.DataSets()[0]->Name, "HF uW/m^2");
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 10);
 }
 
 TEST(KoraMPForm, CopySingleAndAll) {
     Window w(5);
-    w.form.einzgrkopierenClick(1);
+    w.form.CopySinglePicture(1);
     const QImage single = QGuiApplication::clipboard()->image();
     ASSERT_EQ(single.size(), QSize(500, 500));
     EXPECT_EQ(single.pixel(499, 2) & 0xFFFFFF, 0xE0E0E0u);
@@ -245,7 +245,7 @@ TEST(KoraMPForm, CopySingleAndAll) {
     ASSERT_EQ(all.size(), QSize(1000, 3 * (th + 500)));
     EXPECT_EQ(all.pixel(750, 2 * (th + 500) + th + 250) & 0xFFFFFF, 0xE0E0E0u) << "sixth cell stays grey";
     EXPECT_NE(all.pixel(250, 2 * (th + 500) + th + 250) & 0xFFFFFF, 0xE0E0E0u) << "fifth cell has a picture";
-    w.form.GraphenKopierenAExecute();
+    w.form.CopyAllPictures();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), all.size());
 
     Window two(2);
@@ -255,10 +255,10 @@ TEST(KoraMPForm, CopySingleAndAll) {
 
     // The popup copies the cell under the mouse, and nothing without one.
     QGuiApplication::clipboard()->clear();
-    two.form.einzGrKopierenPU->trigger();
+    two.form.copyHoveredPictureAction->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
     two.MoveTo({400, 100});
-    two.form.einzGrKopierenPU->trigger();
+    two.form.copyHoveredPictureAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(500, 500));
 }
 
@@ -276,8 +276,8 @@ TEST(KoraMPForm, LoadsFilesAndKeepsWhatWasReadOnFailure) {
     EXPECT_EQ(form.FileName, good.toStdString());
     ASSERT_EQ(form.DataSets().size(), 2u);
     EXPECT_EQ(form.DataSets()[1]->PointCount, 4);
-    EXPECT_TRUE(form.AHFEinheit->isVisible());
-    EXPECT_EQ(form.einzgrkopieren->actions().size(), 2);
+    EXPECT_TRUE(form.hfUnitAction->isVisible());
+    EXPECT_EQ(form.copySingleMenu->actions().size(), 2);
 
     form.LoadMPM(dir.filePath("notes.txt")); // not an MPM file: nothing happens
     EXPECT_EQ(form.DataSets().size(), 2u);
@@ -287,8 +287,8 @@ TEST(KoraMPForm, LoadsFilesAndKeepsWhatWasReadOnFailure) {
     EXPECT_EQ(form.windowTitle(), "DEZire MPM: " + bad);
     ASSERT_EQ(form.DataSets().size(), 1u);
     EXPECT_EQ(form.DataSets()[0]->Values[0], 1);
-    EXPECT_FALSE(form.AHFEinheit->isVisible());
-    EXPECT_EQ(form.einzgrkopieren->actions().size(), 1);
+    EXPECT_FALSE(form.hfUnitAction->isVisible());
+    EXPECT_EQ(form.copySingleMenu->actions().size(), 1);
 
     EXPECT_THROW(form.LoadMPM(dir.filePath("missing.6PM")), EInOutError);
     EXPECT_TRUE(form.DataSets().empty());
@@ -302,7 +302,7 @@ TEST(KoraMPForm, OpenFileShowsAWindowThatFreesItself) {
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
-    form->BeendenA->trigger();
+    form->closeAction->trigger();
     QTRY_VERIFY(form.isNull());
 
     // The viewer's way: modal, freed when closed.

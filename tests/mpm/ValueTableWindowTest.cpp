@@ -150,7 +150,7 @@ TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
     EXPECT_EQ(first->DataSets()[0]->Name, "Flux");
     EXPECT_EQ(first->DataSets()[0]->PointCount, 9);
     EXPECT_EQ(first->DataSets()[1]->UnitCode, 'E');
-    EXPECT_EQ(first->einzgrkopieren->actions().size(), 2);
+    EXPECT_EQ(first->copySingleMenu->actions().size(), 2);
     first->close();
     second->close();
     QTRY_VERIFY(first.isNull() && second.isNull());

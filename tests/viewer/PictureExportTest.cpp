@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace dz;
@@ -173,4 +175,25 @@ TEST_F(PictureExport, ValuesOfTheViewAsCsvWithTheChosenSeparatorAndMark) {
         d.reject();
     });
     form->exportValuesAction->trigger();
+}
+
+TEST_F(PictureExport, ProposedNamesKeepTheBytesOfTheLogsName) {
+    // A Latin-1 name from an old memory card: no valid UTF-8, so the dialog only sees it as text.
+    const std::string latin1 = dir.file("nacht\xE9.txt");
+    WriteFileAtomic(latin1, ReadFileBytes(dir.file("night.txt")));
+    form->LoadFile(latin1);
+    const auto acceptProposal = [] {
+        AnswerNextModal<QFileDialog>([](QFileDialog& d) { static_cast<QDialog&>(d).accept(); });
+    };
+    acceptProposal();
+    form->exportGraphAction->trigger();
+    acceptProposal();
+    form->reportAction->trigger();
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().starts_with("nacht\xE9-")) written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_TRUE(written[0].starts_with("nacht\xE9-graph.")) << written[0];
+    EXPECT_EQ(written[1], "nacht\xE9-report.pdf");
 }
