@@ -13,7 +13,6 @@ namespace dz {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
 constexpr int64_t kBlock = 1 << 20;
 constexpr int64_t kSmallestBlock = 4096;
 
@@ -25,9 +24,7 @@ std::string IoErrorText(const char* what, const std::string& path) {
 
 LogFileInput::LogFileInput(std::string_view bytes)
     : data_(bytes.data()), end_(bytes.size()), readable_(bytes.size()),
-      size_(static_cast<int64_t>(bytes.size())), eof_(true) {
-    StopAtCtrlZ(0);
-}
+      size_(static_cast<int64_t>(bytes.size())), eof_(true) {}
 
 LogFileInput::LogFileInput(const std::string& path) : path_(path) {
     int& fd = file_.fd;
@@ -51,18 +48,30 @@ LogFileInput::FileHandle::~FileHandle() {
     if (fd >= 0) ::close(fd);
 }
 
-void LogFileInput::StopAtCtrlZ(size_t from) {
-    if (from >= end_) return;
-    if (const void* z = std::memchr(data_ + from, kCtrlZ, end_ - from)) {
-        end_ = static_cast<size_t>(static_cast<const char*>(z) - data_);
-        eof_ = true;
+size_t LogFileInput::ReadAt(int64_t offset, char* out, size_t count) const {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(file_.fd, out + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EInOutError(IoErrorText("Cannot read file", path_));
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
     }
+    return done;
+}
+
+void LogFileInput::Release() {
+    if (!file_.Open()) return;
+    std::vector<char>().swap(storage_);
+    data_ = nullptr;
+    end_ = readable_ = 0;
 }
 
 size_t LogFileInput::Refill(size_t keep) {
     if (keep > 0) {
         std::memmove(storage_.data(), storage_.data() + keep, end_ - keep);
         end_ -= keep;
+        offset_ += static_cast<int64_t>(keep);
     }
     if (end_ == storage_.size()) storage_.resize(storage_.size() * 2);
     data_ = storage_.data();
@@ -76,9 +85,7 @@ size_t LogFileInput::Refill(size_t keep) {
         eof_ = true;
         return keep;
     }
-    const size_t fresh = end_;
     end_ += static_cast<size_t>(n);
-    StopAtCtrlZ(fresh);
     return keep;
 }
 

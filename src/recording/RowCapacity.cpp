@@ -18,8 +18,8 @@ int64_t InitialRowCapacity(int64_t fileSize) {
     return std::max<int64_t>(1, std::min(fileSize / 128, kInitialCapacityLimit));
 }
 
-int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity,
-                          std::string_view line) {
+int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity, uint64_t lineSize,
+                          bool feedsEstimate) {
     const double i = static_cast<double>(row);
     const double read = static_cast<double>(bytesRead);
     const double size = static_cast<double>(fileSize);
@@ -29,8 +29,8 @@ int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int6
         // Most lines: the estimate stays below the capacity (checked without dividing).
         if (row < capacity - 1 && i * size < cap * read) return capacity;
         e = std::nearbyint(i / read * size); // halves to even
-    } else if (line.size() > 40 && line[0] != '#') {
-        e = static_cast<double>(fileSize / (static_cast<int64_t>(line.size()) + 2));
+    } else if (feedsEstimate) {
+        e = static_cast<double>(fileSize / (static_cast<int64_t>(lineSize) + 2));
     }
     if (row < capacity - 1 && e <= cap) return capacity;
     double nc = cap;

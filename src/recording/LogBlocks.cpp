@@ -1,0 +1,312 @@
+#include "recording/LogBlocks.h"
+
+#include "recording/LineScanner.h"
+#include "recording/LogLineReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+namespace dz {
+
+namespace {
+
+constexpr size_t kPadding = 64;          // readable bytes after the data of a block read from a file
+constexpr size_t kReadAhead = 64 << 10;  // read beyond a block's range, for its last line (at most)
+constexpr size_t kOpenEnd = SIZE_MAX;    // the last block takes every line to the log's end
+
+bool IsDigit(char c) {
+    return static_cast<unsigned>(c - '0') < 10;
+}
+
+// Rows grow the block's arrays: twice the room (at first a guess from the block's size), each
+// channel's values moved to their new place.
+void GrowRows(LogBlock& b, int32_t channels, size_t blockBytes) {
+    const size_t guess = blockBytes / (24 + 4 * static_cast<size_t>(channels));
+    const size_t room = std::max<size_t>({b.RowRoom * 2, guess, 256});
+    std::vector<float> values(static_cast<size_t>(channels) * room);
+    for (size_t c = 0; c < static_cast<size_t>(channels); ++c)
+        std::copy_n(b.Values.data() + c * b.RowRoom, b.Rows, values.data() + c * room);
+    b.Values = std::move(values);
+    b.Times.resize(room);
+    b.RowRoom = room;
+}
+
+} // namespace
+
+uint64_t LogBlock::LineLength(size_t index) const {
+    const uint32_t length = Lines[index] & kLengthMask;
+    if (length != kLengthMask) return length;
+    const auto it = std::lower_bound(LongLines.begin(), LongLines.end(), std::make_pair(index, uint64_t{0}));
+    return it != LongLines.end() && it->first == index ? it->second : length;
+}
+
+// The bytes of a block: `data` is the log's byte at `offset`; the data ends at `end` (the log's end
+// when `atEnd`), and memory up to `readable` may be read.
+struct LogBlockReading::Window {
+    const char* data = nullptr;
+    int64_t offset = 0;
+    size_t end = 0;
+    const char* readable = nullptr;
+    bool atEnd = true;
+};
+
+LogBlockReading::LogBlockReading(const LogFileInput& input, int64_t start, int32_t channels, TDateTime firstTime,
+                                 int threads, size_t blockBytes)
+    : input_(input), start_(start), channels_(channels), firstTime_(firstTime),
+      blockBytes_(std::max<size_t>(blockBytes, 1)) {
+    size_ = input.Size();
+    const auto span = static_cast<uint64_t>(std::max<int64_t>(size_ - start_, 0));
+    blockCount_ = std::max<size_t>(1, static_cast<size_t>((span + blockBytes_ - 1) / blockBytes_));
+    threads = static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1, blockCount_));
+    // Two blocks per thread: one being read, one waiting to be taken.
+    slots_.resize(static_cast<size_t>(threads) * 2);
+    reader_ = std::make_unique<LogLineReader>(channels_);
+    reader_->SetFirstTime(firstTime_);
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break; // fewer threads then
+        }
+    }
+}
+
+LogBlockReading::~LogBlockReading() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workCv_.notify_all();
+    helpers_.clear();
+}
+
+bool LogBlockReading::Claimable() const {
+    return next_ < blockCount_ && next_ <= lastUseful_ && next_ < released_ + slots_.size();
+}
+
+void LogBlockReading::Finished(size_t k) {
+    Slot& slot = slots_[k % slots_.size()];
+    slot.Ready = true;
+    if (slot.Block.End != LogBlock::Ending::Open) lastUseful_ = std::min(lastUseful_, k);
+}
+
+void LogBlockReading::Work() {
+    LogLineReader reader(channels_);
+    reader.SetFirstTime(firstTime_);
+    std::unique_lock lock(mutex_);
+    while (true) {
+        workCv_.wait(lock, [&] { return stopping_ || Claimable(); });
+        if (stopping_) return;
+        const size_t k = next_++;
+        lock.unlock();
+        ReadBlock(k, slots_[k % slots_.size()].Block, reader);
+        lock.lock();
+        Finished(k);
+        readyCv_.notify_one();
+    }
+}
+
+const LogBlock* LogBlockReading::Next() {
+    std::unique_lock lock(mutex_);
+    if (taken_ > released_) {
+        slots_[released_ % slots_.size()].Ready = false;
+        ++released_;
+        workCv_.notify_all();
+    }
+    while (true) {
+        if (taken_ >= blockCount_ || taken_ > lastUseful_) return nullptr;
+        Slot& slot = slots_[taken_ % slots_.size()];
+        if (slot.Ready) {
+            ++taken_;
+            return &slot.Block;
+        }
+        if (Claimable()) {
+            const size_t k = next_++;
+            lock.unlock();
+            ReadBlock(k, slots_[k % slots_.size()].Block, *reader_);
+            lock.lock();
+            Finished(k);
+            continue;
+        }
+        readyCv_.wait(lock);
+    }
+}
+
+// `from` is the first byte needed, `limit` the end of the block's range (both from the log's start).
+LogBlockReading::Window LogBlockReading::Bytes(size_t from, size_t limit, LogBlock& b) const {
+    if (const char* bytes = input_.Bytes())
+        return {bytes, 0, static_cast<size_t>(size_), bytes + size_, true};
+
+    // A file: the block's range and the byte before it, then on to the end of the last line that
+    // starts in the range (or a Ctrl-Z, which ends the log).
+    const auto size = static_cast<size_t>(std::max<int64_t>(size_, 0));
+    const size_t range = limit == kOpenEnd ? (size > from ? size - from : 0) : limit - from;
+    const size_t ahead = std::min(kReadAhead, blockBytes_ + 256);
+    if (b.BufferSize < range + ahead + kPadding || b.BufferSize > 4 * (blockBytes_ + ahead + kPadding)) {
+        b.Buffer = std::make_unique_for_overwrite<char[]>(range + ahead + kPadding);
+        b.BufferSize = range + ahead + kPadding;
+    }
+    const auto offset = static_cast<int64_t>(from);
+    size_t want = b.BufferSize - kPadding;
+    size_t have = input_.ReadAt(offset, b.Buffer.get(), want);
+    bool atEnd = have < want;
+    auto readMore = [&] {
+        const size_t grown = std::max(b.BufferSize * 2, have + ahead + kPadding);
+        auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+        std::memcpy(bigger.get(), b.Buffer.get(), have);
+        b.Buffer = std::move(bigger);
+        b.BufferSize = grown;
+        want = grown - kPadding - have;
+        const size_t n = input_.ReadAt(offset + static_cast<int64_t>(have), b.Buffer.get() + have, want);
+        have += n;
+        atEnd = n < want;
+    };
+    // The last line of the range ends at the first line end from the range's last byte on.
+    size_t searched = limit == kOpenEnd ? 0 : range - 1;
+    while (!atEnd) {
+        const char* const data = b.Buffer.get();
+        if (limit == kOpenEnd) {
+            if (std::memchr(data + searched, kCtrlZ, have - searched)) break;
+            searched = have;
+        } else if (searched < have) {
+            bool comma = false;
+            const char* eol = FindLineEnd(data + searched, data + have, data + have, comma);
+            // A CR as the last byte read may be the first half of CR LF.
+            if (eol < data + have && !(*eol == '\r' && eol + 1 == data + have)) break;
+            searched = static_cast<size_t>(eol - data);
+        }
+        readMore();
+    }
+    return {b.Buffer.get(), offset, have, b.Buffer.get() + have + kPadding, atEnd};
+}
+
+void LogBlockReading::ReadBlock(size_t k, LogBlock& b, LogLineReader& reader) const {
+    b.Lines.clear();
+    b.LongLines.clear();
+    b.Rows = 0;
+    b.Events.clear();
+    b.Texts.clear();
+    b.End = LogBlock::Ending::Open;
+    b.EndLine = 0;
+    b.Error = nullptr;
+    try {
+        const size_t o = static_cast<size_t>(start_) + k * blockBytes_;
+        const size_t limit = k + 1 == blockCount_ ? kOpenEnd : o + blockBytes_;
+        const Window w = Bytes(k == 0 ? o : o - 1, limit, b);
+        b.Base = w.data;
+        // Positions from here on count from w.data.
+        const size_t at = o - static_cast<size_t>(w.offset);
+        const size_t stop = limit == kOpenEnd ? w.end : std::min(w.end, limit - static_cast<size_t>(w.offset));
+        if (at >= w.end) {
+            b.End = w.atEnd ? LogBlock::Ending::InputEnd : LogBlock::Ending::Open;
+            return;
+        }
+        // The first line that starts in the range.
+        size_t s = at;
+        if (k > 0) {
+            const char before = w.data[at - 1];
+            if (before == '\r') {
+                if (w.data[at] == '\n') ++s;
+            } else if (before != '\n') {
+                bool comma = false;
+                const char* eol = FindLineEnd(w.data + at, w.data + stop, w.readable, comma);
+                // No line starts in the range, or a Ctrl-Z in the line of the block before ends the log.
+                if (eol >= w.data + stop || *eol == kCtrlZ) return;
+                s = static_cast<size_t>(eol - w.data) + 1;
+                if (*eol == '\r' && s < w.end && w.data[s] == '\n') ++s;
+            }
+        }
+        ReadLines(b, w, s, stop, reader);
+    } catch (...) {
+        b.End = LogBlock::Ending::Failure;
+        b.Error = std::current_exception();
+    }
+}
+
+void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_t limit,
+                                LogLineReader& reader) const {
+    const char* const data = w.data;
+    const char* const e = data + w.end;
+    const char* const readable = w.readable;
+    const char* const stop = data + limit; // lines start before this
+    if (b.RowRoom == 0) GrowRows(b, channels_, blockBytes_);
+    const char* p = data + from;
+    while (p < stop) {
+        if (*p == kCtrlZ) {
+            b.End = LogBlock::Ending::InputEnd;
+            return;
+        }
+        if (b.Rows == b.RowRoom) GrowRows(b, channels_, blockBytes_);
+        float* const values = b.Values.data() + b.Rows;
+        bool comma = false;
+        const char* eol = nullptr;
+        const char* rest =
+            IsDigit(*p) ? reader.SplitPlainRow(p, e, readable, values, b.RowRoom, comma, eol) : nullptr;
+        if (rest) {
+            if (!eol) eol = FindLineEnd(rest, e, readable, comma);
+            if (!comma) comma = std::memchr(p, ',', static_cast<size_t>(rest - p)) != nullptr;
+        } else {
+            eol = FindLineEnd(p, e, readable, comma);
+        }
+        const std::string_view line(p, static_cast<size_t>(eol - p));
+        const size_t index = b.Lines.size();
+        uint32_t info = line.size() > 40 && line[0] != '#' ? LogBlock::kEstimateBit : 0;
+        if (line.size() < LogBlock::kLengthMask) {
+            info |= static_cast<uint32_t>(line.size());
+        } else {
+            info |= LogBlock::kLengthMask;
+            b.LongLines.emplace_back(index, line.size());
+        }
+        b.Lines.push_back(info);
+
+        LogLineReader::Kind kind;
+        try {
+            kind = rest ? reader.FinishPlainRow(line, comma, rest)
+                        : reader.Read(line, comma, readable, values, b.RowRoom);
+        } catch (...) {
+            b.End = LogBlock::Ending::LineError;
+            b.EndLine = index;
+            b.Error = std::current_exception();
+            b.ErrorLineOffset = static_cast<size_t>(p - data);
+            b.ErrorLineLength = line.size();
+            return;
+        }
+        switch (kind) {
+        case LogLineReader::Kind::End:
+            b.End = LogBlock::Ending::Stop;
+            b.EndLine = index;
+            return;
+        case LogLineReader::Kind::Skipped:
+            break;
+        case LogLineReader::Kind::Description:
+            b.Events.push_back({LogBlock::Event::Description, 0, index, static_cast<size_t>(p - data), line.size()});
+            break;
+        case LogLineReader::Kind::Row: {
+            b.Lines.back() |= LogBlock::kRowBit;
+            b.Times[b.Rows] = reader.Time();
+            if (const std::string_view remark = reader.Remark(); !remark.empty() && remark[0] != '#') {
+                const auto row = static_cast<uint32_t>(b.Rows);
+                if (remark[0] == 'E') {
+                    b.Events.push_back({LogBlock::Event::ErrorMark, row, index, 0, 0});
+                } else {
+                    b.Events.push_back({LogBlock::Event::Remark, row, index, static_cast<size_t>(p - data),
+                                        line.size(), b.Texts.size(), remark.size()});
+                    b.Texts.append(remark);
+                }
+            }
+            ++b.Rows;
+            break;
+        }
+        }
+        if (eol >= e || *eol == kCtrlZ) {
+            b.End = eol < e || w.atEnd ? LogBlock::Ending::InputEnd : LogBlock::Ending::Open;
+            return;
+        }
+        p = eol + 1;
+        if (*eol == '\r' && p < e && *p == '\n') ++p;
+    }
+    if (p >= e && w.atEnd) b.End = LogBlock::Ending::InputEnd;
+}
+
+} // namespace dz
