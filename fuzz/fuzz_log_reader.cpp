@@ -56,30 +56,48 @@ std::string Load(dz::TRecording& rec, std::string_view bytes, const dz::LoadOpti
     }
 }
 
+// A recording as new, without drawing 128 random colours for every input.
+dz::TRecording& Fresh(dz::TRecording& rec) {
+    rec.ClearChannels();
+    rec.Times.clear();
+    rec.Comments.clear();
+    rec.AudioNotes.clear();
+    rec.FileName.clear();
+    rec.Title.clear();
+    rec.PeakMode = 0;
+    rec.SelectedChannel = -1;
+    rec.ViewStart = 0;
+    rec.ViewEnd = -1;
+    rec.ChannelShown.fill(false);
+    rec.Modified = false;
+    return rec;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     dz::LoadOptions oneThread;
     oneThread.Threads = 1;
-    dz::TRecording rec;
+    static dz::TRecording lineByLine, byBlocksKept;
+    dz::TRecording& rec = Fresh(lineByLine);
     // Twice into the same recording: the second load meets a recording already filled.
     std::string outcome[2];
     for (int pass = 0; pass < 2; ++pass) {
         outcome[pass] = Load(rec, bytes, oneThread);
         CheckConsistent(rec);
     }
-    // Blocks of every small size put their boundaries before, in and after every kind of byte.
-    for (const size_t blockBytes : {1, 7, 64}) {
+    // Then block by block, twice into one recording as well: blocks of a tenth of the input, then
+    // of a third. Over many inputs their boundaries fall before, in and after every kind of byte.
+    dz::TRecording& byBlocks = Fresh(byBlocksKept);
+    byBlocks.DefaultColors = rec.DefaultColors; // random from the tenth channel on
+    for (int pass = 0; pass < 2; ++pass) {
         dz::LoadOptions blocks;
         blocks.Threads = 2;
-        blocks.BlockBytes = blockBytes;
-        dz::TRecording byBlocks;
-        for (int pass = 0; pass < 2; ++pass) {
-            if (Load(byBlocks, bytes, blocks) != outcome[pass]) std::abort();
-            CheckConsistent(byBlocks);
-        }
-        CheckSame(byBlocks, rec);
+        blocks.BlockBytes = 1 + size / (pass == 0 ? 10 : 3);
+        if (Load(byBlocks, bytes, blocks) != outcome[pass]) std::abort();
+        CheckConsistent(byBlocks);
     }
+    CheckSame(byBlocks, rec);
     return 0;
 }

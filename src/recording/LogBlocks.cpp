@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
 
 namespace dz {
 
@@ -23,12 +22,14 @@ bool IsDigit(char c) {
 // channel's values moved to their new place.
 void GrowRows(LogBlock& b, int32_t channels, size_t blockBytes) {
     const size_t guess = blockBytes / (24 + 4 * static_cast<size_t>(channels));
-    const size_t room = std::max<size_t>({b.RowRoom * 2, guess, 256});
-    std::vector<float> values(static_cast<size_t>(channels) * room);
+    const size_t room = std::max<size_t>({b.RowRoom * 2, guess, 16});
+    auto values = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(channels) * room);
+    auto times = std::make_unique_for_overwrite<TDateTime[]>(room);
     for (size_t c = 0; c < static_cast<size_t>(channels); ++c)
-        std::copy_n(b.Values.data() + c * b.RowRoom, b.Rows, values.data() + c * room);
+        std::copy_n(b.Values.get() + c * b.RowRoom, b.Rows, values.get() + c * room);
+    std::copy_n(b.Times.get(), b.Rows, times.get());
     b.Values = std::move(values);
-    b.Times.resize(room);
+    b.Times = std::move(times);
     b.RowRoom = room;
 }
 
@@ -64,11 +65,13 @@ LogBlockReading::LogBlockReading(const LogFileInput& input, int64_t start, int32
     reader_ = std::make_unique<LogLineReader>(channels_);
     reader_->SetFirstTime(firstTime_);
     for (int t = 1; t < threads; ++t) {
-        try {
-            helpers_.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            break; // fewer threads then
-        }
+        helpers_.Start([this] {
+            try {
+                Work();
+            } catch (...) {
+                // Without a reader of its own this thread just does not help.
+            }
+        });
     }
 }
 
@@ -78,7 +81,7 @@ LogBlockReading::~LogBlockReading() {
         stopping_ = true;
     }
     workCv_.notify_all();
-    helpers_.clear();
+    helpers_.Wait();
 }
 
 bool LogBlockReading::Claimable() const {
@@ -230,15 +233,15 @@ void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_
     const char* const e = data + w.end;
     const char* const readable = w.readable;
     const char* const stop = data + limit; // lines start before this
-    if (b.RowRoom == 0) GrowRows(b, channels_, blockBytes_);
     const char* p = data + from;
     while (p < stop) {
         if (*p == kCtrlZ) {
             b.End = LogBlock::Ending::InputEnd;
             return;
         }
-        if (b.Rows == b.RowRoom) GrowRows(b, channels_, blockBytes_);
-        float* const values = b.Values.data() + b.Rows;
+        // (At first room for what the block may hold: small logs need small arrays.)
+        if (b.Rows == b.RowRoom) GrowRows(b, channels_, std::min(blockBytes_, static_cast<size_t>(e - p)));
+        float* const values = b.Values.get() + b.Rows;
         bool comma = false;
         const char* eol = nullptr;
         const char* rest =

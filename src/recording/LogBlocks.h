@@ -6,6 +6,7 @@
 // by line, as the one-thread reading would have. Reading a block touches nothing shared; at most
 // a few blocks are held at a time, so the memory does not grow with the log.
 #include "base/DateTime.h"
+#include "recording/HelperThreads.h"
 #include "recording/LogFileInput.h"
 
 #include <condition_variable>
@@ -16,7 +17,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,8 +37,8 @@ struct LogBlock {
     // The rows: their times, and the values of channel c at Values[c * RowRoom + r].
     size_t Rows = 0;
     size_t RowRoom = 0;
-    std::vector<TDateTime> Times;
-    std::vector<float> Values;
+    std::unique_ptr<TDateTime[]> Times;
+    std::unique_ptr<float[]> Values;
 
     // What lines say besides their rows, in line order.
     struct Event {
@@ -125,7 +125,7 @@ private:
     size_t lastUseful_ = SIZE_MAX; // no block after this one matters
     bool stopping_ = false;
     std::unique_ptr<LogLineReader> reader_; // the calling thread's
-    std::vector<std::jthread> helpers_;
+    HelperTasks helpers_;
 };
 
 } // namespace dz

@@ -11,6 +11,7 @@
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
 #include "recording/LineScanner.h"
+#include "recording/HelperThreads.h"
 #include "recording/LogBlocks.h"
 #include "recording/LogLineReader.h"
 #include "recording/LogFileInput.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace dz {
@@ -32,12 +32,8 @@ constexpr size_t kHeaderItemLimit = MaxChannels + 4;
 // Blocks for the reading on several threads: large enough that handing them over costs nothing,
 // small enough that a few of them stay in the processor's caches.
 constexpr size_t kBlockBytes = 512 << 10;
-// Threads beyond this bring nothing (the disk and the one thread applying the blocks set the pace).
-constexpr unsigned kMaxThreads = 8;
-
 int ThreadsFor(const LoadOptions& options) {
-    if (options.Threads > 0) return options.Threads;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
+    return options.Threads > 0 ? options.Threads : ProcessorCount();
 }
 
 // One load of a log into a recording.
@@ -353,9 +349,9 @@ bool LogLoad::TakeBlock(const LogBlock& b) {
 
 void LogLoad::AppendRows(const LogBlock& b, size_t rows) {
     const size_t before = rec_.Times.size();
-    rec_.Times.insert(rec_.Times.end(), b.Times.begin(), b.Times.begin() + static_cast<ptrdiff_t>(rows));
+    rec_.Times.insert(rec_.Times.end(), b.Times.get(), b.Times.get() + rows);
     for (size_t c = 0; c < values_.size(); ++c) {
-        const float* from = b.Values.data() + c * b.RowRoom;
+        const float* from = b.Values.get() + c * b.RowRoom;
         values_[c]->insert(values_[c]->end(), from, from + rows);
         invalid_[c]->resize(before + rows);
         for (const uint32_t r : errorMarks_) (*invalid_[c])[before + r] = 1;
