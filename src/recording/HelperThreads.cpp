@@ -103,6 +103,66 @@ void HelperTasks::Wait() {
     done_.wait(lock, [&] { return running_ == 0; });
 }
 
+OrderedWork::OrderedWork(size_t count, int threads, size_t slots, Make make)
+    : count_(count), make_(std::move(make)), ready_(std::max<size_t>(slots, 1), 0) {
+    const auto helpers = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), std::max<size_t>(count, 1)) - 1;
+    for (size_t t = 1; t <= helpers; ++t) helpers_.Start([this, t] { Work(static_cast<int>(t)); });
+}
+
+OrderedWork::~OrderedWork() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workCv_.notify_all();
+    helpers_.Wait();
+}
+
+bool OrderedWork::Claimable() const {
+    return next_ < count_ && (lastNeeded_ == npos || next_ <= lastNeeded_) && next_ < released_ + ready_.size();
+}
+
+void OrderedWork::MakeOne(std::unique_lock<std::mutex>& lock, int thread) {
+    const size_t k = next_++;
+    lock.unlock();
+    const bool more = make_(k, k % ready_.size(), thread);
+    lock.lock();
+    ready_[k % ready_.size()] = 1;
+    if (!more) lastNeeded_ = std::min(lastNeeded_, k);
+}
+
+void OrderedWork::Work(int thread) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        workCv_.wait(lock, [&] { return stopping_ || Claimable(); });
+        if (stopping_) return;
+        MakeOne(lock, thread);
+        readyCv_.notify_one();
+    }
+}
+
+size_t OrderedWork::Next() {
+    std::unique_lock lock(mutex_);
+    if (taken_ > released_) {
+        ready_[released_ % ready_.size()] = 0;
+        ++released_;
+        workCv_.notify_all();
+    }
+    while (true) {
+        if (taken_ >= count_ || (lastNeeded_ != npos && taken_ > lastNeeded_)) return npos;
+        const size_t slot = taken_ % ready_.size();
+        if (ready_[slot]) {
+            ++taken_;
+            return slot;
+        }
+        if (Claimable()) {
+            MakeOne(lock, 0);
+            continue;
+        }
+        readyCv_.wait(lock);
+    }
+}
+
 void ForEachOnThreads(size_t count, int threads, const std::function<void(size_t)>& work) {
     std::atomic<size_t> next{0};
     std::mutex errorMutex;

@@ -61,79 +61,29 @@ LogBlockReading::LogBlockReading(const LogFileInput& input, int64_t start, int32
     blockCount_ = std::max<size_t>(1, static_cast<size_t>((span + blockBytes_ - 1) / blockBytes_));
     threads = static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1, blockCount_));
     // Two blocks per thread: one being read, one waiting to be taken.
-    slots_.resize(static_cast<size_t>(threads) * 2);
-    reader_ = std::make_unique<LogLineReader>(channels_);
-    reader_->SetFirstTime(firstTime_);
-    for (int t = 1; t < threads; ++t) {
-        helpers_.Start([this] {
-            try {
-                Work();
-            } catch (...) {
-                // Without a reader of its own this thread just does not help.
+    blocks_.resize(std::min(blockCount_, static_cast<size_t>(threads) * 2));
+    readers_.resize(static_cast<size_t>(threads));
+    work_ = std::make_unique<OrderedWork>(blockCount_, threads, blocks_.size(), [this](size_t k, size_t slot, int thread) {
+        LogBlock& b = blocks_[slot];
+        auto& reader = readers_[static_cast<size_t>(thread)];
+        try {
+            if (!reader) {
+                reader = std::make_unique<LogLineReader>(channels_);
+                reader->SetFirstTime(firstTime_);
             }
-        });
-    }
-}
-
-LogBlockReading::~LogBlockReading() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    workCv_.notify_all();
-    helpers_.Wait();
-}
-
-bool LogBlockReading::Claimable() const {
-    return next_ < blockCount_ && next_ <= lastUseful_ && next_ < released_ + slots_.size();
-}
-
-void LogBlockReading::Finished(size_t k) {
-    Slot& slot = slots_[k % slots_.size()];
-    slot.Ready = true;
-    if (slot.Block.End != LogBlock::Ending::Open) lastUseful_ = std::min(lastUseful_, k);
-}
-
-void LogBlockReading::Work() {
-    LogLineReader reader(channels_);
-    reader.SetFirstTime(firstTime_);
-    std::unique_lock lock(mutex_);
-    while (true) {
-        workCv_.wait(lock, [&] { return stopping_ || Claimable(); });
-        if (stopping_) return;
-        const size_t k = next_++;
-        lock.unlock();
-        ReadBlock(k, slots_[k % slots_.size()].Block, reader);
-        lock.lock();
-        Finished(k);
-        readyCv_.notify_one();
-    }
+        } catch (...) {
+            b.End = LogBlock::Ending::Failure;
+            b.Error = std::current_exception();
+            return false;
+        }
+        ReadBlock(k, b, *reader);
+        return b.End == LogBlock::Ending::Open;
+    });
 }
 
 const LogBlock* LogBlockReading::Next() {
-    std::unique_lock lock(mutex_);
-    if (taken_ > released_) {
-        slots_[released_ % slots_.size()].Ready = false;
-        ++released_;
-        workCv_.notify_all();
-    }
-    while (true) {
-        if (taken_ >= blockCount_ || taken_ > lastUseful_) return nullptr;
-        Slot& slot = slots_[taken_ % slots_.size()];
-        if (slot.Ready) {
-            ++taken_;
-            return &slot.Block;
-        }
-        if (Claimable()) {
-            const size_t k = next_++;
-            lock.unlock();
-            ReadBlock(k, slots_[k % slots_.size()].Block, *reader_);
-            lock.lock();
-            Finished(k);
-            continue;
-        }
-        readyCv_.wait(lock);
-    }
+    const size_t slot = work_->Next();
+    return slot == OrderedWork::npos ? nullptr : &blocks_[slot];
 }
 
 // `from` is the first byte needed, `limit` the end of the block's range (both from the log's start).

@@ -9,12 +9,10 @@
 #include "recording/HelperThreads.h"
 #include "recording/LogFileInput.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,24 +84,13 @@ public:
     // the calling thread is one of them.
     LogBlockReading(const LogFileInput& input, int64_t start, int32_t channels, TDateTime firstTime, int threads,
                     size_t blockBytes);
-    // Stops the other threads and waits for them.
-    ~LogBlockReading();
-    LogBlockReading(const LogBlockReading&) = delete;
-    LogBlockReading& operator=(const LogBlockReading&) = delete;
 
     // The next block in file order, read on this thread or another; nullptr when there is none.
     // The block returned before is given up.
     const LogBlock* Next();
 
 private:
-    struct Slot {
-        LogBlock Block;
-        bool Ready = false;
-    };
     struct Window; // the bytes of one block
-    void Work();
-    bool Claimable() const;
-    void Finished(size_t k);
     void ReadBlock(size_t k, LogBlock& b, LogLineReader& reader) const;
     Window Bytes(size_t from, size_t limit, LogBlock& b) const;
     void ReadLines(LogBlock& b, const Window& w, size_t from, size_t limit, LogLineReader& reader) const;
@@ -115,17 +102,9 @@ private:
     const size_t blockBytes_;
     int64_t size_ = 0;
     size_t blockCount_ = 1;
-
-    std::mutex mutex_;
-    std::condition_variable workCv_, readyCv_;
-    std::vector<Slot> slots_;
-    size_t next_ = 0;     // the next block to read
-    size_t taken_ = 0;    // blocks handed to the caller
-    size_t released_ = 0; // ... and given up by it
-    size_t lastUseful_ = SIZE_MAX; // no block after this one matters
-    bool stopping_ = false;
-    std::unique_ptr<LogLineReader> reader_; // the calling thread's
-    HelperTasks helpers_;
+    std::vector<LogBlock> blocks_;
+    std::vector<std::unique_ptr<LogLineReader>> readers_; // one per thread
+    std::unique_ptr<OrderedWork> work_;                  // last: stopped first
 };
 
 } // namespace dz
