@@ -149,12 +149,15 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// The file a save replaces, open for reading until ReleaseLater (or closed at once on failure).
+// A large file a save replaces, open for reading until ReleaseLater (or closed at once on failure).
+// Small files are freed in no time: they are not held.
 class OldFile {
 public:
     explicit OldFile(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        constexpr off_t kLarge = 8 << 20;
         struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLarge) return;
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
     }
     ~OldFile() { Close(); }

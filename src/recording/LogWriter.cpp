@@ -265,17 +265,15 @@ std::string LogHeaderLine(const TRecording& rec) {
     return s;
 }
 
-SaveOutcome SaveLog(const TRecording& rec, const std::string& path,
-                    const std::function<void(double fraction)>& progress, int threads) {
-    if (rec.ViewStart == rec.ViewEnd || rec.Times.empty()) return SaveOutcome::NothingToSave;
-    if (UpperCase(ExtractFileExt(path)) == ".ZLG") return SaveOutcome::ZlgFile;
+namespace {
 
+// The lines of the log in order, handed to `write` piece by piece; the rows are formatted on
+// `threads` threads, and each piece is handed on as soon as it and those before it are ready.
+void WriteLog(const TRecording& rec, const std::function<void(std::string_view)>& write,
+              const std::function<void(double fraction)>& progress, int threads) {
     const size_t m = rec.Times.size();
-    AtomicFile file(path);
-    file.Write(LogHeaderLine(rec) + "\r\n");
+    write(LogHeaderLine(rec) + "\r\n");
 
-    // The rows piece by piece on every core; the pieces are written in order as they come, so
-    // that the disk works while the rest is formatted.
     const RowText rows(rec);
     const size_t pieces = (m + kRowsPerPiece - 1) / kRowsPerPiece;
     if (threads <= 0) threads = ProcessorCount();
@@ -294,7 +292,7 @@ SaveOutcome SaveLog(const TRecording& rec, const std::string& path,
     });
     for (size_t slot; (slot = work.Next()) != OrderedWork::npos;) {
         if (errors[slot]) std::rethrow_exception(errors[slot]);
-        file.Write(text[slot].View());
+        write(text[slot].View());
         if (progress) {
             const size_t first = work.Taken() * kRowsPerPiece, last = std::min(m, first + kRowsPerPiece);
             for (size_t r = first + (4999 + 5000 - first % 5000) % 5000; r < last; r += 5000)
@@ -308,9 +306,26 @@ SaveOutcome SaveLog(const TRecording& rec, const std::string& path,
     }
     tail += "#R" + std::to_string(rec.ViewStart) + " " + std::to_string(rec.ViewEnd) + "\r\n";
     tail += "#T" + rec.Title + "\r\n";
-    file.Write(tail);
+    write(tail);
+}
+
+} // namespace
+
+SaveOutcome SaveLog(const TRecording& rec, const std::string& path,
+                    const std::function<void(double fraction)>& progress, int threads) {
+    if (rec.ViewStart == rec.ViewEnd || rec.Times.empty()) return SaveOutcome::NothingToSave;
+    if (UpperCase(ExtractFileExt(path)) == ".ZLG") return SaveOutcome::ZlgFile;
+    AtomicFile file(path);
+    // Each piece is written as it comes, so that the disk works while the rest is formatted.
+    WriteLog(rec, [&](std::string_view bytes) { file.Write(bytes); }, progress, threads);
     file.Commit();
     return SaveOutcome::Saved;
+}
+
+std::string LogFileText(const TRecording& rec) {
+    std::string text;
+    WriteLog(rec, [&](std::string_view bytes) { text.append(bytes); }, {}, 1);
+    return text;
 }
 
 } // namespace dz

@@ -23,6 +23,9 @@ enum class SaveOutcome {
 SaveOutcome SaveLog(const TRecording& rec, const std::string& path,
                     const std::function<void(double fraction)>& progress = {}, int threads = 0);
 
+// The bytes SaveLog writes for `rec` (when there is something to save).
+std::string LogFileText(const TRecording& rec);
+
 // A value as written: three decimals below 10 (negative values included), two below 100, one
 // below 1000, none from 1000 on; ',' as the decimal separator.
 std::string LogValueText(float v);
