@@ -18,6 +18,11 @@ bool IsDigit(char c) {
     return static_cast<unsigned>(c - '0') < 10;
 }
 
+bool HasLineEnd(const char* p, size_t n) {
+    bool comma = false;
+    return FindLineEnd(p, p + n, p + n, comma) != p + n;
+}
+
 // Rows grow the block's arrays: twice the room (at first a guess from the block's size), each
 // channel's values moved to their new place.
 void GrowRows(LogBlock& b, int32_t channels, size_t blockBytes) {
@@ -60,8 +65,8 @@ LogBlockReading::LogBlockReading(const LogFileInput& input, int64_t start, int32
     const auto span = static_cast<uint64_t>(std::max<int64_t>(size_ - start_, 0));
     blockCount_ = std::max<size_t>(1, static_cast<size_t>((span + blockBytes_ - 1) / blockBytes_));
     threads = static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1, blockCount_));
-    // Two blocks per thread: one being read, one waiting to be taken.
-    blocks_.resize(std::min(blockCount_, static_cast<size_t>(threads) * 2));
+    // A block per thread being read, and one more ready to be taken.
+    blocks_.resize(std::min(blockCount_, static_cast<size_t>(threads) + 1));
     readers_.resize(static_cast<size_t>(threads));
     work_ = std::make_unique<OrderedWork>(blockCount_, threads, blocks_.size(), [this](size_t k, size_t slot, int thread) {
         LogBlock& b = blocks_[slot];
@@ -96,29 +101,30 @@ LogBlockReading::Window LogBlockReading::Bytes(size_t from, size_t limit, LogBlo
     const auto size = static_cast<size_t>(std::max<int64_t>(size_, 0));
     const size_t range = limit == kOpenEnd ? (size > from ? size - from : 0) : limit - from;
     const size_t ahead = std::min(kReadAhead, blockBytes_ + 256);
-    if (b.BufferSize < range + ahead + kPadding || b.BufferSize > 4 * (blockBytes_ + ahead + kPadding)) {
-        b.Buffer = std::make_unique_for_overwrite<char[]>(range + ahead + kPadding);
-        b.BufferSize = range + ahead + kPadding;
-    }
+    // (A buffer grown for a long line goes back to the usual size.)
+    if (b.Buffer.size() < range + ahead + kPadding || b.Buffer.size() > 4 * (blockBytes_ + ahead + kPadding))
+        b.Buffer.Resize(range + ahead + kPadding);
     const auto offset = static_cast<int64_t>(from);
-    size_t want = b.BufferSize - kPadding;
-    size_t have = input_.ReadAt(offset, b.Buffer.get(), want);
+    size_t want = b.Buffer.size() - kPadding;
+    size_t have = input_.ReadAt(offset, b.Buffer.data(), want);
     bool atEnd = have < want;
     auto readMore = [&] {
-        const size_t grown = std::max(b.BufferSize * 2, have + ahead + kPadding);
-        auto bigger = std::make_unique_for_overwrite<char[]>(grown);
-        std::memcpy(bigger.get(), b.Buffer.get(), have);
-        b.Buffer = std::move(bigger);
-        b.BufferSize = grown;
-        want = grown - kPadding - have;
-        const size_t n = input_.ReadAt(offset + static_cast<int64_t>(have), b.Buffer.get() + have, want);
+        b.Buffer.Resize(std::max(b.Buffer.size() * 2, have + ahead + kPadding));
+        want = b.Buffer.size() - kPadding - have;
+        const size_t n = input_.ReadAt(offset + static_cast<int64_t>(have), b.Buffer.data() + have, want);
         have += n;
         atEnd = n < want;
     };
-    // The last line of the range ends at the first line end from the range's last byte on.
+    // The last line of the range ends at the first line end from the range's last byte on. A range
+    // in which no line can start (no line end in it, nor in the byte before it) is all inside one
+    // long line: the block it holds reads nothing, and reading on to that line's end would read a
+    // line of hundreds of megabytes again for every block it spans.
     size_t searched = limit == kOpenEnd ? 0 : range - 1;
+    if (limit != kOpenEnd && from != static_cast<size_t>(start_) && std::min(have, range) == range &&
+        !HasLineEnd(b.Buffer.data(), range))
+        return {b.Buffer.data(), offset, have, b.Buffer.data() + have + kPadding, atEnd};
     while (!atEnd) {
-        const char* const data = b.Buffer.get();
+        const char* const data = b.Buffer.data();
         if (limit == kOpenEnd) {
             if (std::memchr(data + searched, kCtrlZ, have - searched)) break;
             searched = have;
@@ -131,7 +137,7 @@ LogBlockReading::Window LogBlockReading::Bytes(size_t from, size_t limit, LogBlo
         }
         readMore();
     }
-    return {b.Buffer.get(), offset, have, b.Buffer.get() + have + kPadding, atEnd};
+    return {b.Buffer.data(), offset, have, b.Buffer.data() + have + kPadding, atEnd};
 }
 
 void LogBlockReading::ReadBlock(size_t k, LogBlock& b, LogLineReader& reader) const {
@@ -242,9 +248,13 @@ void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_
                 const auto row = static_cast<uint32_t>(b.Rows);
                 if (remark[0] == 'E') {
                     b.Events.push_back({LogBlock::Event::ErrorMark, row, index, 0, 0});
+                } else if (remark.data() >= p && remark.data() + remark.size() <= eol) {
+                    // A remark of one item is a part of the line: no copy.
+                    b.Events.push_back({LogBlock::Event::Remark, row, index, static_cast<size_t>(p - data),
+                                        line.size(), static_cast<size_t>(remark.data() - data), remark.size(), true});
                 } else {
                     b.Events.push_back({LogBlock::Event::Remark, row, index, static_cast<size_t>(p - data),
-                                        line.size(), b.Texts.size(), remark.size()});
+                                        line.size(), b.Texts.size(), remark.size(), false});
                     b.Texts.append(remark);
                 }
             }

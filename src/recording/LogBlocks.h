@@ -49,7 +49,8 @@ struct LogBlock {
         uint32_t Row = 0; // the block's row (Remark, ErrorMark)
         size_t LineIndex = 0;
         size_t LineOffset = 0, LineLength = 0; // the line, from Base
-        size_t TextOffset = 0, TextLength = 0; // the remark, in Texts
+        size_t TextOffset = 0, TextLength = 0; // the remark: in Texts, or from Base
+        bool TextInLine = false;
     };
     std::vector<Event> Events;
     std::string Texts;
@@ -69,12 +70,13 @@ struct LogBlock {
     // The bytes the line offsets count from.
     const char* Base = nullptr;
     std::string_view Bytes(size_t offset, size_t length) const { return {Base + offset, length}; }
-    std::string_view Text(const Event& e) const { return std::string_view(Texts).substr(e.TextOffset, e.TextLength); }
+    std::string_view Text(const Event& e) const {
+        return e.TextInLine ? Bytes(e.TextOffset, e.TextLength) : std::string_view(Texts).substr(e.TextOffset, e.TextLength);
+    }
     uint64_t LineLength(size_t index) const;
 
     // A file's bytes (the input's own bytes are read in place).
-    std::unique_ptr<char[]> Buffer;
-    size_t BufferSize = 0;
+    ByteBuffer Buffer;
 };
 
 class LogBlockReading {

@@ -3,6 +3,9 @@
 #include "base/Errors.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +25,41 @@ std::string IoErrorText(const char* what, const std::string& path) {
 
 } // namespace
 
+ByteBuffer::~ByteBuffer() {
+    std::free(data_);
+}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+    if (this != &other) {
+        std::free(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void ByteBuffer::Resize(size_t size) {
+    if (size == 0) {
+        Free();
+        return;
+    }
+    void* grown = std::realloc(data_, size);
+    if (!grown) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    size_ = size;
+}
+
+void ByteBuffer::Free() {
+    std::free(data_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
 LogFileInput::LogFileInput(std::string_view bytes)
     : data_(bytes.data()), end_(bytes.size()), readable_(bytes.size()),
       size_(static_cast<int64_t>(bytes.size())), eof_(true) {}
@@ -39,7 +77,7 @@ LogFileInput::LogFileInput(const std::string& path) : path_(path) {
     size_ = static_cast<int64_t>(st.st_size);
     // A small file needs no block of a MiB: zeroing it would cost more than reading the file. One
     // byte more than the file lets the first read take all of it.
-    storage_.resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, kSmallestBlock, kBlock)));
+    storage_.Resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, kSmallestBlock, kBlock)));
     data_ = storage_.data();
     readable_ = storage_.size();
 }
@@ -62,7 +100,7 @@ size_t LogFileInput::ReadAt(int64_t offset, char* out, size_t count) const {
 
 void LogFileInput::Release() {
     if (!file_.Open()) return;
-    std::vector<char>().swap(storage_);
+    storage_.Free();
     data_ = nullptr;
     end_ = readable_ = 0;
 }
@@ -73,7 +111,7 @@ size_t LogFileInput::Refill(size_t keep) {
         end_ -= keep;
         offset_ += static_cast<int64_t>(keep);
     }
-    if (end_ == storage_.size()) storage_.resize(storage_.size() * 2);
+    if (end_ == storage_.size()) storage_.Resize(storage_.size() * 2);
     data_ = storage_.data();
     readable_ = storage_.size();
     ssize_t n;

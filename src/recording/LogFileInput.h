@@ -9,6 +9,29 @@
 
 namespace dz {
 
+// Bytes from malloc, grown with realloc: a large buffer grows where it is (the system moves its
+// pages instead of copying them), and its pages count only once they are written - a line of
+// hundreds of megabytes needs little more memory than its bytes.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    ~ByteBuffer();
+    ByteBuffer(ByteBuffer&& other) noexcept;
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept;
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+
+    char* data() const { return data_; }
+    size_t size() const { return size_; }
+    // Keeps the bytes up to the smaller size; the bytes added are not set. Throws std::bad_alloc.
+    void Resize(size_t size);
+    void Free();
+
+private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 class LogFileInput {
 public:
     // The bytes given, all at once; they must outlive the input.
@@ -59,7 +82,7 @@ private:
 
     FileHandle file_;
     std::string path_;
-    std::vector<char> storage_;
+    ByteBuffer storage_;
     const char* data_ = nullptr;
     size_t end_ = 0;
     size_t readable_ = 0;

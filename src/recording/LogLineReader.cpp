@@ -50,7 +50,14 @@ void LogLineReader::ReadRemark(std::string_view line, size_t rest) {
     if (k >= line.size()) return;
     FieldCursor cursor(line, ';', rest, false);
     std::string_view item;
-    remarkText_.clear();
+    if (!cursor.Next(item, scratch_)) return;
+    if (cursor.AtEnd()) {
+        // One item: the remark is a part of the line (or of the scratch), no copy needed.
+        remark_ = Trim(item);
+        return;
+    }
+    remarkText_.assign(item);
+    remarkText_.push_back(' ');
     while (cursor.Next(item, scratch_)) {
         remarkText_.append(item);
         remarkText_.push_back(' ');

@@ -31,7 +31,7 @@ constexpr size_t kMessageLineLimit = 1000;
 constexpr size_t kHeaderItemLimit = MaxChannels + 4;
 // Blocks for the reading on several threads: large enough that handing them over costs nothing,
 // small enough that a few of them stay in the processor's caches.
-constexpr size_t kBlockBytes = 512 << 10;
+constexpr size_t kBlockBytes = 256 << 10;
 int ThreadsFor(const LoadOptions& options) {
     return options.Threads > 0 ? options.Threads : ProcessorCount();
 }

@@ -56,10 +56,19 @@ template <typename T> void ReserveRows(std::vector<T>& v, size_t count) {
     if (v.capacity() != before) AdviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
+// Gives the memory of [from, from + bytes) back to the system; the bytes read as zeros afterwards.
+// The whole pages inside only.
+void ReleasePages(const void* from, size_t bytes);
+
 // Gives room left over from the estimate back, unless it is small: giving it back means copying
-// every row once more.
+// every row once more. A small rest is kept as room, but its pages go back to the system (a huge
+// page that the last rows only began is otherwise kept whole).
 template <typename T> void FitRows(std::vector<T>& v, size_t rows) {
-    if (v.capacity() - rows > rows / 16) v.shrink_to_fit();
+    if (v.capacity() - rows > rows / 16) {
+        v.shrink_to_fit();
+    } else {
+        ReleasePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
+    }
 }
 
 } // namespace dz

@@ -144,6 +144,10 @@ TEST(LogBlocks, ReadLikeTheOneThreadReading) {
         {"bad description", "#Cx 1\r\n"},
         {"other day", "05.03.2015 09:00:00,0;1;2;3;\r\n"},
         {"ctrl-z", "01.03.2012 09:00:00,0;1;2\x1a;3;\r\n"},
+        // Lines over many blocks: the blocks inside them hold no line.
+        {"long remark", "01.03.2012 09:00:00,0;1;2;3;C" + std::string(20000, 'x') + "\r\n"},
+        {"long line", "kein Komma" + std::string(20000, 'x') + "\r\n"},
+        {"ctrl-z in a long line", std::string(9000, 'x') + "\x1a" + std::string(9000, 'x') + "\r\n"},
     };
     for (const auto& v : variants) {
         for (const double at : {0.001, 0.37, 0.999}) {
