@@ -45,6 +45,26 @@ void BM_LoadLog(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same bytes from memory, line after line on one thread (threads 1) and block by block on
+// every core (threads 0): the parsing without the file reading. CPU time counts all threads.
+void BM_LoadLogFromMemory(benchmark::State& state) {
+    dz::bench::SyntheticLogOptions options;
+    const std::string text = dz::bench::MakeSyntheticLog(options);
+    dz::LoadOptions load;
+    load.Threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto rec = std::make_unique<dz::TRecording>();
+        dz::LoadLogFromBuffer(*rec, "/memory/log.txt", text, load);
+        if (rec->SampleCount() != options.rows) state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(rec.get());
+        state.PauseTiming();
+        rec.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadLogFromMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 // A log of five rows, as the batch tool's `info` reads it: what a load costs besides its rows.
 void BM_LoadSmallLog(benchmark::State& state) {
     dz::bench::SyntheticLogOptions options;

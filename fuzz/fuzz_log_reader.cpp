@@ -1,10 +1,14 @@
 // Any bytes as a device log: the reader must stop with its message or a partial load, and leave
-// a consistent recording either way.
+// a consistent recording either way. Read block by block on two threads (blocks of a few bytes,
+// so that their boundaries fall everywhere), the log must give exactly what the reading line
+// after line gives: the same recording, or the same error.
 #include "recording/LogReader.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -20,18 +24,80 @@ void CheckConsistent(const dz::TRecording& rec) {
     if (rec.SelectedChannel >= rec.ChannelCount()) std::abort();
 }
 
+template <typename T> bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+void CheckSame(const dz::TRecording& a, const dz::TRecording& b) {
+    bool same = a.FileName == b.FileName && a.Title == b.Title && a.PeakMode == b.PeakMode &&
+                a.SelectedChannel == b.SelectedChannel && a.ViewStart == b.ViewStart && a.ViewEnd == b.ViewEnd &&
+                a.Modified == b.Modified && a.ChannelShown == b.ChannelShown && SameBits(a.Times, b.Times) &&
+                a.ChannelCount() == b.ChannelCount() && a.Comments.size() == b.Comments.size() &&
+                a.AudioNotes.size() == b.AudioNotes.size();
+    for (size_t k = 0; same && k < a.Channels.size(); ++k) {
+        const dz::TChannel& x = *a.Channels[k];
+        const dz::TChannel& y = *b.Channels[k];
+        same = x.Name == y.Name && x.UnitCode == y.UnitCode && x.UnitText == y.UnitText && x.Color == y.Color &&
+               SameBits(x.Values, y.Values) && x.Invalid == y.Invalid && x.StatParams == y.StatParams;
+    }
+    for (size_t k = 0; same && k < a.Comments.size(); ++k)
+        same = a.Comments[k].Text == b.Comments[k].Text && a.Comments[k].Index == b.Comments[k].Index;
+    if (!same) std::abort();
+}
+
+// The outcome of a load: what it returned, or the text of what it threw.
+std::string Load(dz::TRecording& rec, std::string_view bytes, const dz::LoadOptions& options) {
+    try {
+        return "outcome " + std::to_string(static_cast<int>(dz::LoadLogFromBuffer(rec, "/nonexistent-folder/fuzz.txt", bytes, options)));
+    } catch (const dz::ELogReadError& e) {
+        return "row error " + std::to_string(e.RowIndex()) + ": " + e.what();
+    } catch (const std::exception& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+// A recording as new, without drawing 128 random colours for every input.
+dz::TRecording& Fresh(dz::TRecording& rec) {
+    rec.ClearChannels();
+    rec.Times.clear();
+    rec.Comments.clear();
+    rec.AudioNotes.clear();
+    rec.FileName.clear();
+    rec.Title.clear();
+    rec.PeakMode = 0;
+    rec.SelectedChannel = -1;
+    rec.ViewStart = 0;
+    rec.ViewEnd = -1;
+    rec.ChannelShown.fill(false);
+    rec.Modified = false;
+    return rec;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    dz::TRecording rec;
+    dz::LoadOptions oneThread;
+    oneThread.Threads = 1;
+    static dz::TRecording lineByLine, byBlocksKept;
+    dz::TRecording& rec = Fresh(lineByLine);
     // Twice into the same recording: the second load meets a recording already filled.
+    std::string outcome[2];
     for (int pass = 0; pass < 2; ++pass) {
-        try {
-            dz::LoadLogFromBuffer(rec, "/nonexistent-folder/fuzz.txt", bytes);
-        } catch (const std::exception&) {
-        }
+        outcome[pass] = Load(rec, bytes, oneThread);
         CheckConsistent(rec);
     }
+    // Then block by block, twice into one recording as well: blocks of a tenth of the input, then
+    // of a third. Over many inputs their boundaries fall before, in and after every kind of byte.
+    dz::TRecording& byBlocks = Fresh(byBlocksKept);
+    byBlocks.DefaultColors = rec.DefaultColors; // random from the tenth channel on
+    for (int pass = 0; pass < 2; ++pass) {
+        dz::LoadOptions blocks;
+        blocks.Threads = 2;
+        blocks.BlockBytes = 1 + size / (pass == 0 ? 10 : 3);
+        if (Load(byBlocks, bytes, blocks) != outcome[pass]) std::abort();
+        CheckConsistent(byBlocks);
+    }
+    CheckSame(byBlocks, rec);
     return 0;
 }

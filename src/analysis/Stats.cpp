@@ -2,14 +2,21 @@
 
 #include "analysis/Edges.h"
 #include "base/Conversions.h"
+#include "recording/HelperThreads.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace dz {
 
 namespace {
+
+// Below this many samples in all a computation stays on the calling thread.
+constexpr int64_t kSamplesForThreads = 200000;
 
 struct SumMinMax {
     double sum, mn, mx;
@@ -30,97 +37,146 @@ struct SumMinMax {
     return {sum, mn, mx};
 }
 
+// The histogram bin of a sample, Round((x - Min) / Range * Bins) with halves to even, in 0..Bins-1.
+// Multiplied by Bins / Range instead of divided by Range, the value comes within 2e-13 of the
+// divided one (four roundings of a value below 400), so both round to the same bin - unless the
+// value lies within 1e-9 of a half, where the division decides as the definition has it.
+struct Binning {
+    double mn, range, b, scale;
+    int32_t top;
+
+    int32_t operator()(double x) const {
+        const double t = x - mn;
+        const double y = t * scale;
+        double k = RoundHalfEvenSmall(y);
+        if (std::fabs(std::fabs(y - k) - 0.5) < 1e-9) k = RoundHalfEvenSmall(t / range * b);
+        const auto bin = static_cast<int32_t>(k);
+        // (x - Min) / (Max - Min) * B lies in 0..B for every sample of the range.
+        return bin < 0 ? 0 : (bin > top ? top : bin);
+    }
+};
+
 // Pass 2: the sum of squared deviations, and the histogram. Consecutive samples mostly fall into
 // the same bin; counting into four interleaved tables keeps the increments independent.
-double SecondPass(const float* v, int32_t a, int32_t z, double mean, double mn, double range, int32_t bins,
+double SecondPass(const float* v, int32_t a, int32_t z, double mean, const Binning& binOf, int32_t bins,
                   int32_t* histo) {
     int32_t part[4][MaxHistoBins] = {};
-    const double b = bins;
-    const int32_t top = bins - 1;
     double squares = 0;
     for (int32_t i = a; i <= z; ++i) {
         const double x = v[i];
         const double d = x - mean;
         squares += d * d;
-        // (x - Min) / (Max - Min) * B lies in 0..B for every sample of the range.
-        int32_t bin = static_cast<int32_t>(RoundHalfEvenSmall((x - mn) / range * b));
-        bin = bin < 0 ? 0 : (bin > top ? top : bin);
-        ++part[i & 3][bin];
+        ++part[i & 3][binOf(x)];
     }
     for (int32_t k = 0; k < bins; ++k) histo[k] = part[0][k] + part[1][k] + part[2][k] + part[3][k];
     return squares;
 }
 
-// Everything of CalcStats after StatsOK was cleared; returns true when the computation completed.
-bool Compute(TChannel& k) {
-    TChannelStatParams& P = k.StatParams;
-    TChannelStats& st = k.Stats;
-    const int32_t a = P.VonIdx;
-    const int32_t z = P.BisIdx;
-    if (!(z > a) || a < 0 || z >= k.SampleCount()) return false;
-    const float* v = k.Values.data();
-    const double n = double(z) - a + 1;
+// One channel's computation in steps, so that channels - and for one channel its two passes and
+// its edge detection, once the edge criterion is known - can run on different threads.
+class ChannelComputation {
+public:
+    // With `separateEdges` the edges are left to Edges() when they need nothing of the passes.
+    ChannelComputation(TChannel& k, bool separateEdges) : k_(k) {
+        const TChannelStatParams& P = k.StatParams;
+        valid_ = P.BisIdx > P.VonIdx && P.VonIdx >= 0 && P.BisIdx < k.SampleCount();
+        separateEdges_ = separateEdges && valid_ && P.KritWert >= 0;
+    }
+    bool EdgesSeparately() const { return separateEdges_; }
+    int64_t Samples() const { return valid_ ? int64_t{k_.StatParams.BisIdx} - k_.StatParams.VonIdx + 1 : 0; }
 
-    const SumMinMax first = FirstPass(v, a, z);
-    const double sum = first.sum;
-    const double mn = first.mn;
-    const double mx = first.mx;
-    st.Min = mn;
-    st.Max = mx;
-    st.Mittel = sum / n;
+    // The two passes, and the edges unless they run separately.
+    void Passes() {
+        complete_ = valid_ && Compute();
+    }
+    void Edges() {
+        TChannelStats& st = k_.Stats;
+        DetectEdges(k_.Values.data(), k_.StatParams, k_.Abtastintervall, st);
+    }
+    // After Passes (and Edges): whether the statistics are complete.
+    bool Finish() {
+        TChannelStats& st = k_.Stats;
+        if (valid_ && !complete_) {
+            // Nothing of an earlier range may stay on show (nor its edge marks on the graph): a flat
+            // range has no edges.
+            st.Flanken.clear();
+            st.FlankenProH = 0;
+            st.SpitzenMittel = -1.0;
+        }
+        if (complete_) st.Berechnet = k_.StatParams;
+        return complete_;
+    }
 
-    const double range = mx - mn;
-    // One bin per unit of range; clamped in floating point, so any range (also an infinite one
-    // from an overflowed derived channel) gives a valid count.
-    const int32_t bins = std::clamp(RoundClamped(range), MinHistoBins, MaxHistoBins);
-    st.Histo.assign(static_cast<size_t>(bins), 0);
+private:
+    bool Compute() {
+        TChannelStatParams& P = k_.StatParams;
+        TChannelStats& st = k_.Stats;
+        const int32_t a = P.VonIdx;
+        const int32_t z = P.BisIdx;
+        const float* v = k_.Values.data();
+        const double n = double(z) - a + 1;
 
-    // A flat range has no histogram. Non-finite samples (a log can hold 1e999) count as flat:
-    // a finite sum means every sample is finite.
-    if (!std::isfinite(range) || !std::isfinite(sum) || !(mx > mn + 0.01)) {
-        // Nothing of an earlier range may stay on show (nor its edge marks on the graph): a flat
-        // range has no spread, its percentile is its minimum, and it has no edges.
-        st.StdAbw = 0;
+        const SumMinMax first = FirstPass(v, a, z);
+        const double sum = first.sum;
+        const double mn = first.mn;
+        const double mx = first.mx;
+        st.Min = mn;
+        st.Max = mx;
+        st.Mittel = sum / n;
+
+        const double range = mx - mn;
+        // One bin per unit of range; clamped in floating point, so any range (also an infinite one
+        // from an overflowed derived channel) gives a valid count.
+        const int32_t bins = std::clamp(RoundClamped(range), MinHistoBins, MaxHistoBins);
+        st.Histo.assign(static_cast<size_t>(bins), 0);
+
+        // A flat range has no histogram. Non-finite samples (a log can hold 1e999) count as flat:
+        // a finite sum means every sample is finite.
+        if (!std::isfinite(range) || !std::isfinite(sum) || !(mx > mn + 0.01)) {
+            // No spread, and the percentile is the minimum (Finish clears the edges).
+            st.StdAbw = 0;
+            st.Perz95 = mn;
+            st.Klassenbreite = 0;
+            return false;
+        }
+
+        const double b = bins;
+        int32_t* histo = st.Histo.data();
+        const Binning binOf{mn, range, b, b / range, bins - 1};
+        const double squares = SecondPass(v, a, z, st.Mittel, binOf, bins, histo);
+        st.StdAbw = std::sqrt(squares / n);
+        st.Klassenbreite = range * (1.0 / b);
+
+        // 95th percentile: the lower boundary of the first bin whose running total reaches the rank
+        // (or the middle of the bin before it when that one is empty).
+        const double target = 0.95 * (n - 1);
+        const double rank = double(Round(target));
+        // When the first bin already reaches the rank, the boundary below it.
         st.Perz95 = mn;
-        st.Klassenbreite = 0;
-        st.Flanken.clear();
-        st.FlankenProH = 0;
-        st.SpitzenMittel = -1.0;
-        return false;
+        double running = 0;
+        for (int32_t i = 0; i < bins; ++i) {
+            const double h = histo[i];
+            running += h;
+            if (!(running < rank)) break;
+            double f = h > 0 ? (target - (running - h)) / h : 0.5;
+            f = std::clamp(f, 0.0, 1.0);
+            st.Perz95 = mn + (i + f) / b * range;
+        }
+
+        // First complete computation of a channel: the default edge criterion.
+        if (P.KritWert < 0) {
+            P.KritWert = st.Mittel + st.StdAbw;
+            P.KritArt = kritSchwelle;
+        }
+        if (!separateEdges_) Edges();
+        return true;
     }
 
-    const double b = bins;
-    int32_t* histo = st.Histo.data();
-    const double squares = SecondPass(v, a, z, st.Mittel, mn, range, bins, histo);
-    st.StdAbw = std::sqrt(squares / n);
-    st.Klassenbreite = range * (1.0 / b);
-
-    // 95th percentile: the lower boundary of the first bin whose running total reaches the rank (or
-    // the middle of the bin before it when that one is empty).
-    const double target = 0.95 * (n - 1);
-    const double rank = double(Round(target));
-    // When the first bin already reaches the rank, the boundary below it.
-    st.Perz95 = mn;
-    double running = 0;
-    for (int32_t i = 0; i < bins; ++i) {
-        const double h = histo[i];
-        running += h;
-        if (!(running < rank)) break;
-        double f = h > 0 ? (target - (running - h)) / h : 0.5;
-        f = std::clamp(f, 0.0, 1.0);
-        st.Perz95 = mn + (i + f) / b * range;
-    }
-
-    // First complete computation of a channel: the default edge criterion.
-    if (P.KritWert < 0) {
-        P.KritWert = st.Mittel + st.StdAbw;
-        P.KritArt = kritSchwelle;
-    }
-
-    DetectEdges(v, P, k.Abtastintervall, st);
-    st.Berechnet = P;
-    return true;
-}
+    TChannel& k_;
+    bool valid_ = false;
+    bool separateEdges_ = false;
+    bool complete_ = false;
+};
 
 } // namespace
 
@@ -131,7 +187,9 @@ void TChannel::UpdateStats() {
 void TChannel::CalcStats() {
     StatsOK = false;
     try {
-        StatsOK = Compute(*this);
+        ChannelComputation c(*this, false);
+        c.Passes();
+        StatsOK = c.Finish();
     } catch (const std::exception& e) {
         StatsOK = false;
         throw std::runtime_error(std::string(e.what()) + "\r\n" + DisplayName());
@@ -146,6 +204,8 @@ void makestats(TRecording& rec, bool all, int width) {
     if (width < 0) width = 0;
     const double interval =
         (rec.Times[static_cast<size_t>(last)] - rec.Times[static_cast<size_t>(first)]) / (last - first);
+    // The channels to bring up to date.
+    std::vector<TChannel*> due;
     for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
         bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
         if (!all && !shown) continue;
@@ -154,7 +214,53 @@ void makestats(TRecording& rec, bool all, int width) {
         k.StatParams.Spalten = width;
         k.StatParams.VonIdx = first;
         k.StatParams.BisIdx = last;
-        k.UpdateStats();
+        if (!(k.StatParams == k.Stats.Berechnet)) due.push_back(&k);
+    }
+    if (due.empty()) return;
+    if (static_cast<int64_t>(due.size()) * (int64_t{last} - first) < kSamplesForThreads || ProcessorCount() < 2) {
+        for (TChannel* k : due) k->CalcStats();
+        return;
+    }
+
+    // On every core: each channel's passes, and its edges beside them where they can be.
+    std::vector<ChannelComputation> computations;
+    computations.reserve(due.size());
+    struct Task {
+        size_t channel;
+        bool edges;
+    };
+    std::vector<Task> tasks;
+    for (size_t c = 0; c < due.size(); ++c) {
+        due[c]->StatsOK = false;
+        computations.emplace_back(*due[c], true);
+        tasks.push_back({c, false});
+    }
+    for (size_t c = 0; c < due.size(); ++c)
+        if (computations[c].EdgesSeparately()) tasks.push_back({c, true});
+    std::vector<std::exception_ptr> errors(due.size());
+    std::mutex errorMutex;
+    ForEachOnThreads(tasks.size(), ProcessorCount(), [&](size_t t) {
+        const Task& task = tasks[t];
+        try {
+            if (task.edges)
+                computations[task.channel].Edges();
+            else
+                computations[task.channel].Passes();
+        } catch (...) {
+            std::lock_guard lock(errorMutex);
+            if (!errors[task.channel]) errors[task.channel] = std::current_exception();
+        }
+    });
+    for (size_t c = 0; c < due.size(); ++c) {
+        TChannel& k = *due[c];
+        if (errors[c]) {
+            try {
+                std::rethrow_exception(errors[c]);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string(e.what()) + "\r\n" + k.DisplayName());
+            }
+        }
+        k.StatsOK = computations[c].Finish();
     }
 }
 

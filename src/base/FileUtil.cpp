@@ -13,6 +13,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dz {
@@ -148,6 +149,38 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// A large file a save replaces, open for reading until ReleaseLater (or closed at once on failure).
+// Small files are freed in no time: they are not held.
+class OldFile {
+public:
+    explicit OldFile(const std::string& path) {
+        constexpr off_t kLarge = 8 << 20;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLarge) return;
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
+    }
+    ~OldFile() { Close(); }
+    OldFile(const OldFile&) = delete;
+    OldFile& operator=(const OldFile&) = delete;
+    void ReleaseLater() noexcept {
+        if (fd_ < 0) return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+            fd_ = -1;
+        } catch (...) {
+            Close();
+        }
+    }
+
+private:
+    void Close() noexcept {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -162,6 +195,11 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 constexpr size_t kBufferSize = 1 << 20;
+// Writes of this size and more go to the file directly, without a copy into the buffer.
+constexpr size_t kDirectWrite = 64 << 10;
+// After this many bytes written the system is asked to start putting them on the disk, so that
+// the disk works while the rest is produced and the sync at the end has little left to wait for.
+constexpr uint64_t kWritebackStep = 2 << 20;
 
 } // namespace
 
@@ -226,23 +264,33 @@ void AtomicFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size(
 
 void AtomicFile::Write(const void* data, size_t size) {
     if (fd_ < 0) throw EInOutError("File \"" + target_ + "\" is closed");
-    if (buffer_.size() + size <= kBufferSize) {
+    if (size < kDirectWrite && buffer_.size() + size <= kBufferSize) {
         if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
         buffer_.append(static_cast<const char*>(data), size);
         return;
     }
     Flush();
-    if (size >= kBufferSize) {
-        if (!WriteAll(fd_, static_cast<const char*>(data), size))
-            throw EInOutError(ErrorText("Cannot write file", target_));
+    if (size >= kDirectWrite) {
+        WriteOut(data, size);
     } else {
         buffer_.append(static_cast<const char*>(data), size);
     }
 }
 
 void AtomicFile::Flush() {
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) throw EInOutError(ErrorText("Cannot write file", target_));
+    WriteOut(buffer_.data(), buffer_.size());
     buffer_.clear();
+}
+
+void AtomicFile::WriteOut(const void* data, size_t size) {
+    if (!WriteAll(fd_, static_cast<const char*>(data), size)) throw EInOutError(ErrorText("Cannot write file", target_));
+    written_ += size;
+    if (written_ - writtenBack_ >= kWritebackStep) {
+        // Only a start: errors, if any, come from the sync in Commit.
+        ::sync_file_range(fd_, static_cast<off_t>(writtenBack_), static_cast<off_t>(written_ - writtenBack_),
+                          SYNC_FILE_RANGE_WRITE);
+        writtenBack_ = written_;
+    }
 }
 
 void AtomicFile::Commit() {
@@ -269,11 +317,15 @@ void AtomicFile::Commit() {
         }
         if (temp_.empty()) throw EInOutError("Cannot write file \"" + target_ + "\"");
     }
+    // The file replaced is held open over the rename: freeing its blocks, tens of milliseconds for
+    // a large file, then waits for our close, which runs on a thread of its own once we are done.
+    OldFile old(final_);
     if (::rename(temp_.c_str(), final_.c_str()) != 0) throw EInOutError(ErrorText("Cannot replace file", target_));
     committed_ = true;
     ForgetTemp(pendingSlot_);
     pendingSlot_ = -1;
     SyncFolder(folder_);
+    old.ReleaseLater();
     const int closeResult = ::close(fd_);
     fd_ = -1;
     if (closeResult != 0 && errno != EINTR) throw EInOutError(ErrorText("Cannot write file", target_));

@@ -14,7 +14,8 @@ namespace dz {
 // used instead; it is removed on failure and on SIGTERM/SIGINT, and the next save of the same
 // target removes one left by a killed process. A target that is a symbolic link stays a link:
 // the file it points to is replaced. Destroying an uncommitted AtomicFile leaves the old file as
-// it was and nothing beside it. Errors throw EInOutError.
+// it was and nothing beside it. Small writes are gathered in a buffer, large ones go to the file
+// directly; the disk is set to work while writing goes on. Errors throw EInOutError.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -30,6 +31,7 @@ public:
 
 private:
     void Flush();
+    void WriteOut(const void* data, size_t size);
     void Discard() noexcept;
 
     std::string target_; // as given
@@ -41,6 +43,8 @@ private:
     bool unnamed_ = false;
     bool committed_ = false;
     std::string buffer_;
+    uint64_t written_ = 0;     // bytes in the file
+    uint64_t writtenBack_ = 0; // ... of which the system was asked to put on the disk
 };
 
 // The hidden temporary name AtomicFile uses for `target` (without folder) when it needs one:

@@ -66,11 +66,18 @@ int RunInfo(const QCommandLineParser&, const QStringList& args, Context& ctx) {
     }
     nlohmann::json channels = nlohmann::json::array();
     for (const auto& c : rec->Channels) channels.push_back(ChannelJson(*rec, *c));
-    j["channels"] = channels;
+    j["channels"] = std::move(channels);
+    // The texts move into the output: a log of long comments is not held twice.
     nlohmann::json comments = nlohmann::json::array();
-    for (const auto& c : rec->Comments)
-        comments.push_back({{"index", c.Index}, {"text", c.Text}, {"display", CommentDisplayText(c.Text)}});
-    j["comments"] = comments;
+    for (auto& c : rec->Comments) {
+        nlohmann::json o = nlohmann::json::object();
+        o["index"] = c.Index;
+        std::string display = CommentDisplayText(c.Text);
+        o["text"] = std::move(c.Text);
+        o["display"] = std::move(display);
+        comments.push_back(std::move(o));
+    }
+    j["comments"] = std::move(comments);
     nlohmann::json notes = nlohmann::json::array();
     for (const auto& n : rec->AudioNotes) {
         nlohmann::json o;

@@ -1,19 +1,60 @@
 #pragma once
-// The lines of a log: CR LF, LF or CR end a line. Each byte is looked at once, 16 at a time where
+// The lines of a log: CR LF, LF or CR end a line, and the first Ctrl-Z ends the log (also in the
+// middle of a line; what follows it is never seen). Each byte is looked at once, 16 at a time where
 // the processor allows (also for files whose lines end with CR only), and the same pass notes
 // whether the line holds a ',' - only such lines can be rows.
 //
-// Next and Scan run for every line of logs with millions of them: they are defined here, so that
-// the reader's loop inlines them.
+// Next and FindLineEnd run for every line of logs with millions of them: they are defined here, so
+// that the readers' loops inline them.
 #include "recording/LogFileInput.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace dz {
+
+constexpr char kCtrlZ = 26;
+
+// The first CR, LF or Ctrl-Z in [p, e), e when there is none; a ',' before it sets `comma`. Memory
+// up to `readableEnd` (>= e) may be read.
+inline const char* FindLineEnd(const char* p, const char* e, const char* readableEnd, bool& comma) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), z = _mm_set1_epi8(kCtrlZ),
+                  commas = _mm_set1_epi8(',');
+    for (; p < e && p + 16 <= readableEnd; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto endMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, z))));
+        auto commaMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)));
+        // Bytes at and after e are not part of the data.
+        if (p + 16 > e) {
+            const unsigned inside = (1u << (e - p)) - 1;
+            commaMask &= inside;
+            if (!(endMask & inside)) {
+                if (commaMask) comma = true;
+                return e;
+            }
+        }
+        if (endMask) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(endMask));
+            if (commaMask & ((1u << k) - 1)) comma = true;
+            return p + k;
+        }
+        if (commaMask) comma = true;
+    }
+#else
+    (void)readableEnd;
+#endif
+    for (; p < e; ++p) {
+        if (*p == '\r' || *p == '\n' || *p == kCtrlZ) return p;
+        if (*p == ',') comma = true;
+    }
+    return e;
+}
 
 class LineScanner {
 public:
@@ -23,9 +64,17 @@ public:
     // The next line without its end, and whether it holds a ','; false when the log has no more
     // lines. The line is valid until the next call.
     bool Next(std::string_view& line, bool& hasComma) {
-        while (true) {
+        while (!stopped_) {
             const size_t eol = Scan();
             if (eol < end_) {
+                if (data_[eol] == kCtrlZ) {
+                    // The log ends here; a line cut by it is its last line.
+                    stopped_ = true;
+                    if (eol == pos_) return false;
+                    line = std::string_view(data_ + pos_, eol - pos_);
+                    hasComma = comma_;
+                    return true;
+                }
                 // A CR as the last byte read may be the first half of CR LF.
                 if (data_[eol] == '\r' && eol + 1 == end_ && !input_.AtEnd()) {
                     scanned_ = eol;
@@ -41,6 +90,7 @@ public:
                 return true;
             }
             if (input_.AtEnd()) {
+                stopped_ = true;
                 if (pos_ >= end_) return false;
                 line = std::string_view(data_ + pos_, end_ - pos_);
                 hasComma = comma_;
@@ -50,42 +100,22 @@ public:
             }
             Refill();
         }
+        return false;
     }
 
     // The bytes of the current line and those after it up to here may be read (they are memory
     // of the input, though not necessarily of the line); valid until the next call of Next.
     const char* ReadableEnd() const { return data_ + readable_; }
+    // Where the line after the last one returned starts, counted from the start of the log; -1
+    // when the log has ended (its end or a Ctrl-Z was reached).
+    int64_t NextLineOffset() const { return stopped_ ? -1 : input_.Offset() + static_cast<int64_t>(pos_); }
 
 private:
-    // The first CR or LF from scanned_ on (end_ when none); a ',' before it sets comma_.
+    // The first CR, LF or Ctrl-Z from scanned_ on (end_ when none); a ',' before it sets comma_.
     size_t Scan() {
-        const char* p = data_ + scanned_;
-        const char* const e = data_ + end_;
-#ifdef __SSE2__
-        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), comma = _mm_set1_epi8(',');
-        for (; p + 16 <= e; p += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const auto eolMask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-            const auto commaMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
-            if (eolMask) {
-                const unsigned k = static_cast<unsigned>(__builtin_ctz(eolMask));
-                if (commaMask & ((1u << k) - 1)) comma_ = true;
-                scanned_ = static_cast<size_t>(p - data_) + k;
-                return scanned_;
-            }
-            if (commaMask) comma_ = true;
-        }
-#endif
-        for (; p < e; ++p) {
-            if (*p == '\r' || *p == '\n') {
-                scanned_ = static_cast<size_t>(p - data_);
-                return scanned_;
-            }
-            if (*p == ',') comma_ = true;
-        }
-        scanned_ = end_;
-        return end_;
+        const char* p = FindLineEnd(data_ + scanned_, data_ + end_, data_ + readable_, comma_);
+        scanned_ = static_cast<size_t>(p - data_);
+        return scanned_;
     }
 
     // Reads on; the unfinished line moves to the front of the input's buffer.
@@ -98,6 +128,7 @@ private:
     size_t pos_ = 0;     // start of the current line
     size_t scanned_ = 0; // the current line holds no line end before this
     bool comma_ = false; // ... and a ',' before it when set
+    bool stopped_ = false;
 };
 
 } // namespace dz

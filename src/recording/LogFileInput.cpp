@@ -3,6 +3,9 @@
 #include "base/Errors.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,7 +16,6 @@ namespace dz {
 
 namespace {
 
-constexpr char kCtrlZ = 26;
 constexpr int64_t kBlock = 1 << 20;
 constexpr int64_t kSmallestBlock = 4096;
 
@@ -23,11 +25,44 @@ std::string IoErrorText(const char* what, const std::string& path) {
 
 } // namespace
 
+ByteBuffer::~ByteBuffer() {
+    std::free(data_);
+}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+    if (this != &other) {
+        std::free(data_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void ByteBuffer::Resize(size_t size) {
+    if (size == 0) {
+        Free();
+        return;
+    }
+    void* grown = std::realloc(data_, size);
+    if (!grown) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    size_ = size;
+}
+
+void ByteBuffer::Free() {
+    std::free(data_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
 LogFileInput::LogFileInput(std::string_view bytes)
     : data_(bytes.data()), end_(bytes.size()), readable_(bytes.size()),
-      size_(static_cast<int64_t>(bytes.size())), eof_(true) {
-    StopAtCtrlZ(0);
-}
+      size_(static_cast<int64_t>(bytes.size())), eof_(true) {}
 
 LogFileInput::LogFileInput(const std::string& path) : path_(path) {
     int& fd = file_.fd;
@@ -42,7 +77,7 @@ LogFileInput::LogFileInput(const std::string& path) : path_(path) {
     size_ = static_cast<int64_t>(st.st_size);
     // A small file needs no block of a MiB: zeroing it would cost more than reading the file. One
     // byte more than the file lets the first read take all of it.
-    storage_.resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, kSmallestBlock, kBlock)));
+    storage_.Resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, kSmallestBlock, kBlock)));
     data_ = storage_.data();
     readable_ = storage_.size();
 }
@@ -51,20 +86,32 @@ LogFileInput::FileHandle::~FileHandle() {
     if (fd >= 0) ::close(fd);
 }
 
-void LogFileInput::StopAtCtrlZ(size_t from) {
-    if (from >= end_) return;
-    if (const void* z = std::memchr(data_ + from, kCtrlZ, end_ - from)) {
-        end_ = static_cast<size_t>(static_cast<const char*>(z) - data_);
-        eof_ = true;
+size_t LogFileInput::ReadAt(int64_t offset, char* out, size_t count) const {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(file_.fd, out + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EInOutError(IoErrorText("Cannot read file", path_));
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
     }
+    return done;
+}
+
+void LogFileInput::Release() {
+    if (!file_.Open()) return;
+    storage_.Free();
+    data_ = nullptr;
+    end_ = readable_ = 0;
 }
 
 size_t LogFileInput::Refill(size_t keep) {
     if (keep > 0) {
         std::memmove(storage_.data(), storage_.data() + keep, end_ - keep);
         end_ -= keep;
+        offset_ += static_cast<int64_t>(keep);
     }
-    if (end_ == storage_.size()) storage_.resize(storage_.size() * 2);
+    if (end_ == storage_.size()) storage_.Resize(storage_.size() * 2);
     data_ = storage_.data();
     readable_ = storage_.size();
     ssize_t n;
@@ -76,9 +123,7 @@ size_t LogFileInput::Refill(size_t keep) {
         eof_ = true;
         return keep;
     }
-    const size_t fresh = end_;
     end_ += static_cast<size_t>(n);
-    StopAtCtrlZ(fresh);
     return keep;
 }
 

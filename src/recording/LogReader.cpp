@@ -11,10 +11,11 @@
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
 #include "recording/LineScanner.h"
+#include "recording/HelperThreads.h"
+#include "recording/LogBlocks.h"
+#include "recording/LogLineReader.h"
 #include "recording/LogFileInput.h"
 #include "recording/RowCapacity.h"
-#include "recording/RowSplit.h"
-#include "recording/ValueParsing.h"
 
 #include <algorithm>
 #include <array>
@@ -28,29 +29,56 @@ namespace {
 constexpr size_t kMessageLineLimit = 1000;
 // A header may name at most MaxChannels channels: date column, time column, names, "User".
 constexpr size_t kHeaderItemLimit = MaxChannels + 4;
+// Blocks for the reading on several threads: large enough that handing them over costs nothing,
+// small enough that a few of them stay in the processor's caches.
+constexpr size_t kBlockBytes = 256 << 10;
+int ThreadsFor(const LoadOptions& options) {
+    return options.Threads > 0 ? options.Threads : ProcessorCount();
+}
 
 // One load of a log into a recording.
 class LogLoad {
 public:
     LogLoad(TRecording& rec, const std::string& path, const LoadOptions& options, LogFileInput& input)
-        : rec_(rec), path_(path), options_(options), lines_(input), size_(input.Size()) {}
+        : rec_(rec), path_(path), options_(options), input_(input), lines_(input), size_(input.Size()) {}
 
     LoadOutcome Run();
 
 private:
     void ReadHeader(std::string_view line);
     void Resize(int64_t capacity);
+    // Row capacity and progress before a line of `length` bytes is treated.
+    void BeforeLine(uint64_t length, bool feedsEstimate) {
+        read_ += static_cast<int64_t>(length) + 2;
+        if (read_ > size_) size_ = read_;
+        if (const int64_t needed = NeededRowCapacityAtLine(i_, read_, size_, capacity_, length, feedsEstimate);
+            needed != capacity_)
+            Resize(needed);
+        if (i_ % 5000 == 4999 && i_ != lastProgress_ && options_.Progress) {
+            lastProgress_ = i_;
+            options_.Progress(static_cast<double>(i_) / static_cast<double>(capacity_));
+        }
+    }
     // False when the line ends the reading.
+    bool TakeLine(std::string_view line, bool hasComma);
     bool TreatLine(std::string_view line, bool hasComma);
-    bool TreatRow(std::string_view line);
+    // The rest of the log block by block, on several threads.
+    void TakeBlocks(int threads, int64_t start);
+    bool TakeBlock(const LogBlock& b);
+    void AppendRows(const LogBlock& b, size_t rows);
     void TreatDescription(std::string_view line);
     void TreatRemark(std::string_view remark, TDateTime t);
+    // Runs `treat` for `line` as the one-thread reading treats a line: its errors name the row
+    // and the line.
+    template <typename Treat> void AsLine(std::string_view line, Treat treat);
+    [[noreturn]] void ThrowLineError(std::exception_ptr error, std::string_view line);
     void Finish();
     void Reset();
 
     TRecording& rec_;
     const std::string& path_;
     const LoadOptions& options_;
+    LogFileInput& input_;
     LineScanner lines_;
     std::string folder_;
 
@@ -60,18 +88,15 @@ private:
     int32_t i_ = 0;
     int32_t n_ = 0;
     int32_t lastProgress_ = -1;
-    bool haveFirst_ = false;
-    TDateTime firstTime_ = 0;
 
     // The arrays of every channel. During the load they hold the rows read so far and have
     // room (capacity) for capacity_ rows, so that growing copies only what was read.
     std::vector<std::vector<float>*> values_;
     std::vector<std::vector<uint8_t>*> invalid_;
     FieldSplitter splitter_;
-    std::array<std::string_view, MaxChannels + 2> rowItems_;
-    std::string scratch_;
-    std::string remark_;
-    RowTimeReader rowTime_;
+    std::unique_ptr<LogLineReader> reader_;
+    std::vector<float> rowValues_;
+    std::vector<uint32_t> errorMarks_;
 };
 
 LoadOutcome LogLoad::Run() {
@@ -105,29 +130,24 @@ LoadOutcome LogLoad::Run() {
         } catch (const std::exception& e) {
             throw ELogReadError(e.what(), -1, header, std::current_exception());
         }
+        reader_ = std::make_unique<LogLineReader>(n_);
+        rowValues_.resize(static_cast<size_t>(n_) + 1);
         if (options_.Progress) options_.Progress(0.0);
 
+        // Line after line up to the first row; a long rest then block by block on every core.
+        const int threads = ThreadsFor(options_);
+        const size_t blockBytes = options_.BlockBytes > 0 ? options_.BlockBytes : kBlockBytes;
         std::string_view line;
         while (lines_.Next(line, comma)) {
-            if (i_ >= kMaxLogRows) break;
-            read_ += static_cast<int64_t>(line.size()) + 2;
-            if (read_ > size_) size_ = read_;
-            if (const int64_t needed = NeededRowCapacityAtLine(i_, read_, size_, capacity_, line);
-                needed != capacity_)
-                Resize(needed);
-            if (i_ % 5000 == 4999 && i_ != lastProgress_ && options_.Progress) {
-                lastProgress_ = i_;
-                options_.Progress(static_cast<double>(i_) / static_cast<double>(capacity_));
+            if (!TakeLine(line, comma)) break;
+            if (options_.Threads != 1) {
+                const int64_t next = lines_.NextLineOffset();
+                if (reader_->HaveFirstTime() && next >= 0 &&
+                    size_ - next >= 2 * static_cast<int64_t>(blockBytes)) {
+                    TakeBlocks(threads, next);
+                    break;
+                }
             }
-            bool goOn;
-            try {
-                goOn = TreatLine(line, comma);
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw ELogReadError(e.what(), i_, line, std::current_exception());
-            }
-            if (!goOn) break;
         }
         Finish();
     } catch (...) {
@@ -201,58 +221,141 @@ void LogLoad::Resize(int64_t capacity) {
     for (auto* v : invalid_) ReserveRows(*v, cap);
 }
 
-bool LogLoad::TreatLine(std::string_view line, bool hasComma) {
-    if (line.size() >= 2 && line[0] == '#') {
-        char kind = line[1];
-        if (kind != 'C' && kind != 'R' && kind != 'T') return false;
-        TreatDescription(line);
-        return true;
+template <typename Treat> void LogLoad::AsLine(std::string_view line, Treat treat) {
+    try {
+        treat();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ELogReadError(e.what(), i_, line, std::current_exception());
     }
-    if (!hasComma) return true; // not a row; skipped
-    if (line[0] < '0' || line[0] > '9') return false;
-    return TreatRow(line);
 }
 
-bool LogLoad::TreatRow(std::string_view line) {
-    const size_t needed = static_cast<size_t>(n_) + 2;
-    const std::string_view* items = rowItems_.data();
-    size_t count = 0, rest = 0;
-    if (!SplitUnquotedRow(line, lines_.ReadableEnd(), needed, rowItems_.data(), count, rest)) {
-        // Quotes: the general rule.
-        const auto& split = splitter_.Split(line, ';', needed);
-        items = split.data();
-        count = split.size();
-        rest = splitter_.RestOffset();
-    }
-    if (count < needed) return false;
-    TDateTime t = rowTime_.Read(items[0], items[1]);
-    if (!haveFirst_) {
-        haveFirst_ = true;
-        firstTime_ = t;
-    } else if (t < firstTime_ - 0.01 || t > firstTime_ + 1000) {
+void LogLoad::ThrowLineError(std::exception_ptr error, std::string_view line) {
+    AsLine(line, [&] { std::rethrow_exception(error); });
+    std::rethrow_exception(error); // not an std::exception: as it came
+}
+
+bool LogLoad::TakeLine(std::string_view line, bool hasComma) {
+    if (i_ >= kMaxLogRows) return false;
+    BeforeLine(line.size(), FeedsRowEstimate(line));
+    bool goOn = false;
+    AsLine(line, [&] { goOn = TreatLine(line, hasComma); });
+    return goOn;
+}
+
+bool LogLoad::TreatLine(std::string_view line, bool hasComma) {
+    float* const values = rowValues_.data();
+    switch (reader_->Read(line, hasComma, lines_.ReadableEnd(), values, 1)) {
+    case LogLineReader::Kind::End:
         return false;
+    case LogLineReader::Kind::Skipped:
+        return true;
+    case LogLineReader::Kind::Description:
+        TreatDescription(line);
+        return true;
+    case LogLineReader::Kind::Row:
+        break;
     }
-    rec_.Times.push_back(t);
+    rec_.Times.push_back(reader_->Time());
     for (int32_t c = 0; c < n_; ++c) {
-        values_[static_cast<size_t>(c)]->push_back(ParseLogValue(items[static_cast<size_t>(c) + 2]));
+        values_[static_cast<size_t>(c)]->push_back(values[c]);
         invalid_[static_cast<size_t>(c)]->push_back(0);
     }
-    // The remark: every further item followed by a blank, then trimmed. Only separators and
-    // blanks left (the devices end every row with ';') make no remark.
-    size_t k = rest;
-    while (k < line.size() && (line[k] == ';' || static_cast<unsigned char>(line[k]) <= 32)) ++k;
-    if (k < line.size()) {
-        FieldCursor cursor(line, ';', rest, false);
-        std::string_view item;
-        remark_.clear();
-        while (cursor.Next(item, scratch_)) {
-            remark_.append(item);
-            remark_.push_back(' ');
-        }
-        if (const std::string_view remark = Trim(remark_); !remark.empty()) TreatRemark(remark, t);
-    }
+    if (const std::string_view remark = reader_->Remark(); !remark.empty()) TreatRemark(remark, reader_->Time());
     ++i_;
     return true;
+}
+
+void LogLoad::TakeBlocks(int threads, int64_t start) {
+    LogBlockReading blocks(input_, start, n_, reader_->FirstTime(), threads,
+                           options_.BlockBytes > 0 ? options_.BlockBytes : kBlockBytes);
+    // The line reading's buffer is no longer needed.
+    input_.Release();
+    while (const LogBlock* b = blocks.Next())
+        if (!TakeBlock(*b)) break;
+}
+
+// A block read on any thread, applied line by line as the one-thread reading would: row capacity
+// and progress first, then the line's errors, descriptions and remarks; the rows are appended at
+// the end of the block, in one go. This runs for every line of the log on one thread, so the
+// common line - a row, no resize, no progress, nothing else - takes the short way.
+bool LogLoad::TakeBlock(const LogBlock& b) {
+    using Ending = LogBlock::Ending;
+    if (b.End == Ending::Failure) std::rethrow_exception(b.Error);
+    const int32_t firstRow = i_;
+    const size_t lines = b.Lines.size();
+    const size_t endLine = b.End == Ending::Stop || b.End == Ending::LineError ? b.EndLine : SIZE_MAX;
+    const LogBlock::Event* event = b.Events.data();
+    const LogBlock::Event* const lastEvent = event + b.Events.size();
+    size_t special = std::min(event != lastEvent ? event->LineIndex : SIZE_MAX, endLine);
+    // The next row count at which progress is due (as BeforeLine decides it).
+    int32_t progressAt = i_ + (4999 - i_ % 5000);
+    if (progressAt == lastProgress_) progressAt += 5000;
+    if (!options_.Progress) progressAt = -1;
+    errorMarks_.clear();
+    bool goOn = b.End == Ending::Open;
+    for (size_t j = 0; j < lines; ++j) {
+        if (i_ >= kMaxLogRows) {
+            goOn = false;
+            break;
+        }
+        const uint32_t info = b.Lines[j];
+        uint64_t length = info & LogBlock::kLengthMask;
+        if (length == LogBlock::kLengthMask) length = b.LineLength(j);
+        read_ += static_cast<int64_t>(length) + 2;
+        if (read_ > size_) size_ = read_;
+        if (!(i_ > 100 && read_ > 100 && size_ > 0 && i_ < capacity_ - 1 &&
+              static_cast<double>(i_) * static_cast<double>(size_) <
+                  static_cast<double>(capacity_) * static_cast<double>(read_))) {
+            if (const int64_t needed = NeededRowCapacity(i_, read_, size_, capacity_, length,
+                                                         (info & LogBlock::kEstimateBit) != 0);
+                needed != capacity_)
+                Resize(needed);
+        }
+        if (i_ == progressAt) {
+            lastProgress_ = i_;
+            progressAt += 5000;
+            options_.Progress(static_cast<double>(i_) / static_cast<double>(capacity_));
+        }
+        if (j == special) {
+            if (j == endLine) {
+                if (b.End == Ending::LineError)
+                    ThrowLineError(b.Error, b.Bytes(b.ErrorLineOffset, b.ErrorLineLength));
+                goOn = false;
+                break;
+            }
+            for (; event != lastEvent && event->LineIndex == j; ++event) {
+                const std::string_view line = b.Bytes(event->LineOffset, event->LineLength);
+                switch (event->What) {
+                case LogBlock::Event::Description:
+                    AsLine(line, [&] { TreatDescription(line); });
+                    break;
+                case LogBlock::Event::Remark:
+                    AsLine(line, [&] { TreatRemark(b.Text(*event), b.Times[event->Row]); });
+                    break;
+                case LogBlock::Event::ErrorMark:
+                    errorMarks_.push_back(event->Row);
+                    break;
+                }
+            }
+            special = std::min(event != lastEvent ? event->LineIndex : SIZE_MAX, endLine);
+        }
+        i_ += static_cast<int32_t>(info >> 31);
+    }
+    AppendRows(b, static_cast<size_t>(i_ - firstRow));
+    return goOn;
+}
+
+void LogLoad::AppendRows(const LogBlock& b, size_t rows) {
+    const size_t before = rec_.Times.size();
+    rec_.Times.insert(rec_.Times.end(), b.Times.get(), b.Times.get() + rows);
+    for (size_t c = 0; c < values_.size(); ++c) {
+        const float* from = b.Values.get() + c * b.RowRoom;
+        values_[c]->insert(values_[c]->end(), from, from + rows);
+        invalid_[c]->resize(before + rows);
+        for (const uint32_t r : errorMarks_) (*invalid_[c])[before + r] = 1;
+    }
 }
 
 void LogLoad::TreatRemark(std::string_view remark, TDateTime t) {

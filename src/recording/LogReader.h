@@ -19,6 +19,7 @@
 //   be opened or its first line cannot be read) leaves the recording untouched.
 #include "recording/Recording.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -40,6 +41,12 @@ struct LoadOptions {
     // The viewer's progress window (and its event processing) hangs on it. It may throw to
     // abandon the load; the exception passes through unchanged.
     std::function<void(double fraction)> Progress;
+    // Threads that read the rows: 0 for one per processor; 1 reads line after line on the calling
+    // thread (the reading the others are checked against). Either way the result is the same.
+    int Threads = 0;
+    // Bytes per block when several threads read, 0 for the default. Tests and fuzzing use tiny
+    // blocks, so that block boundaries fall everywhere.
+    size_t BlockBytes = 0;
 };
 
 // An error in the header or in a line after it.

@@ -18,9 +18,13 @@ enum class SaveOutcome {
 };
 
 // Writes `rec` to `path`. `progress` gets rows written / rows every 5000 rows. Throws
-// EInOutError when the file cannot be written (the old file then stays untouched).
+// EInOutError when the file cannot be written (the old file then stays untouched). The rows are
+// formatted on `threads` threads (0: one per processor); the bytes are the same either way.
 SaveOutcome SaveLog(const TRecording& rec, const std::string& path,
-                    const std::function<void(double fraction)>& progress = {});
+                    const std::function<void(double fraction)>& progress = {}, int threads = 0);
+
+// The bytes SaveLog writes for `rec` (when there is something to save).
+std::string LogFileText(const TRecording& rec);
 
 // A value as written: three decimals below 10 (negative values included), two below 100, one
 // below 1000, none from 1000 on; ',' as the decimal separator.

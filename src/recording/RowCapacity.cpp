@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace dz {
 
@@ -18,8 +19,8 @@ int64_t InitialRowCapacity(int64_t fileSize) {
     return std::max<int64_t>(1, std::min(fileSize / 128, kInitialCapacityLimit));
 }
 
-int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity,
-                          std::string_view line) {
+int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity, uint64_t lineSize,
+                          bool feedsEstimate) {
     const double i = static_cast<double>(row);
     const double read = static_cast<double>(bytesRead);
     const double size = static_cast<double>(fileSize);
@@ -29,8 +30,8 @@ int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int6
         // Most lines: the estimate stays below the capacity (checked without dividing).
         if (row < capacity - 1 && i * size < cap * read) return capacity;
         e = std::nearbyint(i / read * size); // halves to even
-    } else if (line.size() > 40 && line[0] != '#') {
-        e = static_cast<double>(fileSize / (static_cast<int64_t>(line.size()) + 2));
+    } else if (feedsEstimate) {
+        e = static_cast<double>(fileSize / (static_cast<int64_t>(lineSize) + 2));
     }
     if (row < capacity - 1 && e <= cap) return capacity;
     double nc = cap;
@@ -42,6 +43,13 @@ int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int6
     // creeping upwards line by line does not copy the arrays at every line.
     nc = std::max({nc, i + 2, cap + std::floor(cap / 8) + 1});
     return static_cast<int64_t>(std::min(nc, static_cast<double>(kMaxLogRows + 1)));
+}
+
+void ReleasePages(const void* from, size_t bytes) {
+    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(from) + bytes) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 void AdviseHugePages(const void* data, size_t bytes) {

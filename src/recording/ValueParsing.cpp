@@ -55,8 +55,9 @@ bool ParseFiltered(const char* p, const char* e, double& out) {
     return res.ec == std::errc() && res.ptr == e;
 }
 
-// The general reading of a value item: keep '0'-'9', '-' and '.', turn ',' into '.', read.
-[[gnu::noinline]] float ParseFilteredValue(std::string_view s) {
+} // namespace
+
+float ParseFilteredValue(std::string_view s) {
     char small[64];
     std::string big;
     char* out = small;
@@ -76,37 +77,6 @@ bool ParseFiltered(const char* p, const char* e, double& out) {
     if (!ParseFiltered(out, w, v) || !std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX))
         return 0.0f;
     return static_cast<float>(v);
-}
-
-} // namespace
-
-float ParseLogValue(std::string_view s) {
-    // The devices write "-12,345": read that directly, exactly as the general path would.
-    const char* p = s.data();
-    const char* const e = p + s.size();
-    const bool negative = p < e && *p == '-';
-    if (negative) ++p;
-    uint64_t mantissa = 0;
-    const char* const intStart = p;
-    while (p < e && static_cast<unsigned>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    const auto intDigits = p - intStart;
-    ptrdiff_t decimals = 0;
-    if (p < e && (*p == ',' || *p == '.')) {
-        const char* const fracStart = ++p;
-        while (p < e && static_cast<unsigned>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        decimals = p - fracStart;
-    }
-    if (p == e && intDigits + decimals > 0 && intDigits + decimals <= 15) {
-        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        // Both operands are exact, so the quotient is the correctly rounded value.
-        double v = static_cast<double>(mantissa);
-        if (decimals > 0) v /= kPow10[decimals];
-        return static_cast<float>(negative ? -v : v);
-    }
-    return ParseFilteredValue(s);
 }
 
 void RowTimeReader::ReadDate(std::string_view date) {

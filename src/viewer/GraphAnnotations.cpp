@@ -7,10 +7,12 @@
 #include "recording/Recording.h"
 #include "viewer/CommentLayout.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace dz {
 
@@ -18,13 +20,16 @@ using graph::Box;
 using graph::RaisedFrame;
 using graph::TextHeight;
 using graph::TextOut;
-using graph::TextWidth;
 
 std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRecording& rec,
                                       const QRect& legend) {
     const Box P = Box::Of(plot);
     const int W = P.R - P.L;
     const int h = TextHeight(p);
+    // (One metrics object, and each line measured once: measuring shapes the text anew, and a
+    // long log shows thousands of labels.)
+    const QFontMetrics metrics = p.fontMetrics();
+    const int ascent = metrics.ascent();
     const int32_t vs = rec.ViewStart, ve = rec.ViewEnd;
     const int y0 = P.T + 10;
 
@@ -33,7 +38,7 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         size_t Comment;
         int X;
         Box Frame;
-        std::vector<QString> Lines;
+        std::vector<std::pair<QString, int>> Lines; // with their widths
     };
     std::vector<Label> labels;
     std::vector<LabelRect> wanted;
@@ -46,11 +51,11 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         Box box{l.X, y0, l.X, y0};
         for (const auto& line : CommentLabelLines(cm.Text)) {
             QString ql = Q(line);
-            const int tw = TextWidth(p, ql);
+            const int tw = metrics.horizontalAdvance(ql);
             box.L = std::min(box.L, l.X - tw / 2);
             box.R = std::max(box.R, l.X + tw / 2);
             box.B += h;
-            l.Lines.push_back(std::move(ql));
+            l.Lines.emplace_back(std::move(ql), tw);
         }
         l.Frame = Box{box.L - 4, box.T - 4, box.R + 4, box.B + 4};
         // The pointer below the frame belongs to the label's room.
@@ -83,8 +88,8 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         p.setPen(QPen(Qt::black, 1));
         graph::FrameRect(p, frame);
         int y = y0 + dy;
-        for (const QString& ql : l.Lines) {
-            TextOut(p, l.X - TextWidth(p, ql) / 2, y, ql);
+        for (const auto& [ql, tw] : l.Lines) {
+            p.drawText(l.X - tw / 2, y + ascent, ql);
             y += h;
         }
         const QPoint pointer[3] = {QPoint(l.X - 4, frame.B), QPoint(l.X, frame.B + 4),

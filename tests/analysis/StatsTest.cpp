@@ -2,9 +2,11 @@
 #include "AnalysisFixtures.h"
 #include "base/Conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 using namespace dz;
 using namespace dz::testing;
@@ -149,6 +151,34 @@ TEST(CalcStats, NonFiniteSamplesGiveIncompleteStatistics) {
     }
 }
 
+TEST(CalcStats, HistogramAsTheDefinitionHasIt) {
+    // Every sample in bin Round((x - Min) / Range * Bins), computed here with the division: random
+    // samples over ranges of every bin count, and samples placed right at and next to the halfway
+    // points between bins, where the bins are decided by the last bits.
+    std::mt19937 rng(3);
+    for (const float range : {10.3f, 57.0f, 123.456f, 398.7f, 1.0e4f}) {
+        std::vector<float> v = {0.0f, range};
+        std::uniform_real_distribution<float> any(0.0f, range);
+        for (int i = 0; i < 20000; ++i) v.push_back(any(rng));
+        const int bins = std::clamp(static_cast<int>(std::lround(range)), MinHistoBins, MaxHistoBins);
+        for (int k = 0; k < bins; ++k) {
+            const float half = static_cast<float>((k + 0.5) * double(range) / bins);
+            for (float x = std::nextafter(std::nextafter(half, 0.0f), 0.0f), s = 0; s < 5;
+                 ++s, x = std::nextafter(x, range))
+                v.push_back(x);
+        }
+        std::vector<int32_t> expected(static_cast<size_t>(bins), 0);
+        for (const float x : v) {
+            const int32_t bin = static_cast<int32_t>(Round((double(x) - 0.0) / double(range) * bins));
+            ++expected[static_cast<size_t>(std::clamp(bin, 0, bins - 1))];
+        }
+        auto k = MakeChannel("K", 'E', v);
+        Compute(*k, 0, static_cast<int>(v.size()) - 1, 100);
+        ASSERT_TRUE(k->StatsOK) << range;
+        EXPECT_EQ(k->Stats.Histo, expected) << range;
+    }
+}
+
 TEST(UpdateStats, RecomputesOnlyWhenAParameterChanged) {
     auto k = MakeChannel("K", 'E', {0, 10, 0, 10, 10, 3});
     Compute(*k, 0, 4, 4);
@@ -195,6 +225,53 @@ TEST(Makestats, PreparesTheVisibleRange) {
     makestats(rec, true, 3);
     EXPECT_TRUE(rec.Channels[1]->StatsOK);
     EXPECT_EQ(rec.Channels[1]->StatParams.Spalten, 3);
+}
+
+TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
+    // Long enough for the computation on several threads: each channel's statistics exactly as its
+    // own computation gives them, with an edge criterion to be found and with one given, and with
+    // a flat channel among them.
+    const int n = 150000;
+    TRecording rec = MakeRecording(n, 0.1);
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> noise(0.0f, 5.0f);
+    for (int c = 0; c < 4; ++c) {
+        std::vector<float> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[static_cast<size_t>(i)] = c == 3 ? 7.0f : float(20 * (c + 1) * (1.2 + std::sin(i / 900.0))) + noise(rng);
+        AddChannel(rec, "K" + std::to_string(c), 'E', v);
+    }
+    rec.Channels[1]->StatParams.KritWert = 30;
+    rec.Channels[1]->StatParams.KritArt = kritAbsAnstieg;
+    rec.Channels[2]->StatParams.KritWert = 3;
+    rec.Channels[2]->StatParams.KritArt = kritSteigung;
+    rec.Channels[3]->StatParams.KritWert = 5;
+    std::vector<std::unique_ptr<TChannel>> alone;
+    for (const auto& k : rec.Channels) {
+        alone.push_back(MakeChannel(k->Name, 'E', k->Values));
+        alone.back()->StatParams = k->StatParams;
+    }
+    rec.ViewStart = 17;
+    rec.ViewEnd = n - 5;
+    makestats(rec, true, 1000);
+    for (size_t c = 0; c < alone.size(); ++c) {
+        const TChannel& k = *rec.Channels[c];
+        TChannel& a = *alone[c];
+        a.Abtastintervall = k.Abtastintervall;
+        Compute(a, 17, n - 5, 1000, k.Abtastintervall);
+        EXPECT_EQ(k.StatsOK, a.StatsOK) << c;
+        EXPECT_EQ(k.StatParams, a.StatParams) << c;
+        const TChannelStats &x = k.Stats, &y = a.Stats;
+        EXPECT_EQ(x.Histo, y.Histo) << c;
+        EXPECT_EQ(x.Flanken, y.Flanken) << c;
+        for (const auto& [p, q] : {std::pair{x.Min, y.Min}, {x.Max, y.Max}, {x.Mittel, y.Mittel}, {x.StdAbw, y.StdAbw},
+                                   {x.Perz95, y.Perz95}, {x.Klassenbreite, y.Klassenbreite},
+                                   {x.FlankenProH, y.FlankenProH}, {x.SpitzenMittel, y.SpitzenMittel}})
+            EXPECT_EQ(p, q) << c;
+        EXPECT_EQ(x.Berechnet, y.Berechnet) << c;
+    }
+    EXPECT_FALSE(rec.Channels[3]->StatsOK);
+    EXPECT_TRUE(rec.Channels[3]->Stats.Flanken.empty());
 }
 
 TEST(Makestats, EmptyOrBadViewChangesNothing) {

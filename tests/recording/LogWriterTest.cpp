@@ -1,5 +1,6 @@
 #include "recording/LogWriter.h"
 #include "RecordingTestSupport.h"
+#include "base/Conversions.h"
 #include "base/DateTime.h"
 #include "base/Errors.h"
 #include "base/Language.h"
@@ -7,7 +8,10 @@
 #include "recording/ValueParsing.h"
 #include "support/LanguageScope.h"
 
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace dz;
 using dz::test::TempDir;
@@ -61,6 +65,50 @@ TEST(LogWriter, ValueAndTimeTexts) {
     }
     EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 8, 5, 9, 70)), "01.02.2010 08:05:09,070");
     EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 12, 34, 56, 700)), "01.02.2010 12:34:56,700");
+}
+
+TEST(LogWriter, ValueTextsAsTheGeneralFormatting) {
+    // The value texts are written straight from the bits of a Single where that gives exactly what
+    // the pattern by magnitude through FormatFloat gives: checked for every exponent, at and next to
+    // the halfway points of every pattern, and for random bit patterns - millions of values.
+    const auto general = [](float value) {
+        const double v = value;
+        return FormatFloat(v < 10 ? "0.000" : v < 100 ? "00.00" : v < 1000 ? "000.0" : "0000", v, ',');
+    };
+    size_t checked = 0;
+    const auto check = [&](float v) {
+        if (!(std::fabs(v) < 1e9f)) return; // beyond, LogValueText is the general formatting itself
+        ASSERT_EQ(LogValueText(v), general(v)) << std::hexfloat << v;
+        ++checked;
+    };
+    // Halfway points of every pattern and their neighbours, positive and negative: 1.0005, 12.345,
+    // 123.45, 1234.5 ... and the edges between the patterns.
+    for (const double unit : {1e-3, 1e-2, 1e-1, 1.0}) {
+        for (int k = 0; k < 120000; ++k) {
+            const double scale = unit == 1e-3 ? 1 : unit == 1e-2 ? 10 : unit == 1e-1 ? 100 : 1000;
+            const double halfway = scale + (k + 0.5) * unit * (k % 7 == 0 ? 1 : 0.37 * (k % 23));
+            float f = static_cast<float>(halfway);
+            for (int step = 0; step < 3; ++step, f = std::nextafter(f, 2 * f)) {
+                check(f);
+                check(-f);
+                check(std::nextafter(f, 0.0f));
+            }
+        }
+    }
+    for (const float v : {0.0f, -0.0f, 9.9995f, 9.99949f, 9.99951f, 99.995f, 999.95f, 10.0f, 100.0f, 1000.0f,
+                          -0.0004f, -0.0005f, 0.0005f, 1e-45f, -1e-45f, 1.17549435e-38f, 8388608.5f, 16777216.0f,
+                          999999936.0f, -999999936.0f, 0.001f, 0.0015f, 2.5e-4f})
+        for (int step = -2; step <= 2; ++step)
+            check(step < 0 ? std::nextafter(v, -1.0f) : step > 0 ? std::nextafter(v, 1.0f) : v);
+    // Random Singles, every exponent alike.
+    std::mt19937 rng(11);
+    for (int k = 0; k < 1200000; ++k) {
+        const uint32_t bits = rng();
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        check(v);
+    }
+    EXPECT_GT(checked, 2000000u);
 }
 
 TEST(LogWriter, RoundTrip) {
