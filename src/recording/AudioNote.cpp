@@ -100,25 +100,46 @@ std::unique_ptr<TAudioNote> TAudioNote::Create(const std::string& fileName, TDat
     return Create(f.get(), fileName, time);
 }
 
+TAudioNote::TAudioNote() : TAudioNote(std::make_shared<const TNoteSound>()) {}
+
+TAudioNote::TAudioNote(std::shared_ptr<const TNoteSound> sound) : sound_(std::move(sound)) {}
+
+namespace {
+
+void SetTimes(TAudioNote& note, TDateTime time) {
+    const double n = static_cast<double>(note.Riff.Samples.size());
+    note.StartTime = time;
+    note.EndTime = time + n / note.Riff.SampleRate / SecsPerDay;
+}
+
+} // namespace
+
 std::unique_ptr<TAudioNote> TAudioNote::Create(std::FILE* file, const std::string& fileName, TDateTime time) {
-    auto note = std::make_unique<TAudioNote>();
+    auto sound = std::make_shared<TNoteSound>();
     const std::string shown = ExtractFileName(fileName);
     try {
-        note->Riff = TRiffChunk::Read(file);
+        sound->Riff = TRiffChunk::Read(file);
     } catch (const EFileFormatError& e) {
         throw EFileFormatError(shown + ": " + e.what());
     }
-    const int32_t rate = note->Riff.SampleRate;
+    const int32_t rate = sound->Riff.SampleRate;
     if (rate < MinNoteSampleRate) {
         // Negative as stored means 2^31 or more.
         std::string r = rate < 0 ? std::to_string(static_cast<uint32_t>(rate)) : std::to_string(rate);
         throw EFileFormatError(shown + ": a sample rate of " + r + " Hz is not supported");
     }
-    const double n = static_cast<double>(note->Riff.Samples.size());
-    note->StartTime = time;
-    note->EndTime = time + n / rate / SecsPerDay;
-    note->Envelope = TEnvelope(note->Riff.Samples, rate);
+    sound->Envelope = TEnvelope(sound->Riff.Samples, rate);
+    auto note = std::make_unique<TAudioNote>(std::move(sound));
+    SetTimes(*note, time);
     note->FileName = fileName;
+    note->Index = -1;
+    return note;
+}
+
+std::unique_ptr<TAudioNote> TAudioNote::Share(const TAudioNote& same, TDateTime time) {
+    auto note = std::make_unique<TAudioNote>(same.sound_);
+    SetTimes(*note, time);
+    note->FileName = same.FileName;
     note->Index = -1;
     return note;
 }

@@ -71,15 +71,32 @@ private:
     size_t count_ = 0;
 };
 
-class TAudioNote {
-public:
-    TAudioNote() = default;
-    // The envelope may read Riff.Samples, so a note stays where it was made and keeps its samples.
-    TAudioNote(const TAudioNote&) = delete;
-    TAudioNote& operator=(const TAudioNote&) = delete;
+// The sound of a note file as read: its samples and their loudness curve. Rows that name the same
+// file share one, so that a log naming a large note many times holds its samples once.
+struct TNoteSound {
+    TNoteSound() = default;
+    // The envelope reads Riff.Samples, so a sound stays where it was made.
+    TNoteSound(const TNoteSound&) = delete;
+    TNoteSound& operator=(const TNoteSound&) = delete;
 
     TRiffChunk Riff;
     TEnvelope Envelope; // loudness per 10 ms block, 0..1
+};
+
+class TAudioNote {
+public:
+    // A note without sound (no samples, no curve).
+    TAudioNote();
+    explicit TAudioNote(std::shared_ptr<const TNoteSound> sound);
+    TAudioNote(const TAudioNote&) = delete;
+    TAudioNote& operator=(const TAudioNote&) = delete;
+
+private:
+    std::shared_ptr<const TNoteSound> sound_;
+
+public:
+    const TRiffChunk& Riff = sound_->Riff;
+    const TEnvelope& Envelope = sound_->Envelope;
     TDateTime StartTime = 0;
     TDateTime EndTime = 0;
     TRect Box;          // note box and play button at the last paint, graph pixels
@@ -94,6 +111,9 @@ public:
     // The same for a file already open (read from its current position); `fileName` is only
     // stored and named in messages.
     static std::unique_ptr<TAudioNote> Create(std::FILE* file, const std::string& fileName, TDateTime time);
+    // A note of the same file as `same` at another time, sharing its sound: what Create(fileName,
+    // time) gives for a file that has not changed, without reading it again.
+    static std::unique_ptr<TAudioNote> Share(const TAudioNote& same, TDateTime time);
 };
 
 // The envelope of Samples at a sample rate (> 0): one entry per 10 ms block (their count
