@@ -1,27 +1,17 @@
 // An existing CONFIG.ZEM may hold anything. Rewriting it must keep exactly its complete $A0
-// blocks, in order, in front of our own records, and never crash.
-#include "configurator/ConfigZem.h"
+// blocks, in order, in front of our own records, and never crash. All in memory: the file
+// handling around it has tests of its own.
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "configurator/ConfigZem.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::string TargetPath() {
-    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return dir + "/fuzz_configzem_" + std::to_string(::getpid()) + ".ZEM";
-}
-
-} // namespace
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = TargetPath();
-    std::string existing(reinterpret_cast<const char*>(data), size);
+    const std::string_view existing(reinterpret_cast<const char*>(data), size);
 
     dz::TConfigZEM cfg;
     cfg.Time = 40000.5;
@@ -32,21 +22,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cfg.SwitchOff = size > 41 ? data[41] * 3000u : 0;
     const bool hidden = size > 42 && (data[42] & 1);
 
-    std::string kept = dz::KeptRecords(existing);
+    const std::string kept = dz::KeptRecords(existing);
     if (kept.size() % 16 != 0 || kept.size() > existing.size()) std::abort();
     for (size_t i = 0; i < kept.size(); i += 16)
         if (static_cast<uint8_t>(kept[i + 11]) != 0xA0) std::abort();
 
-    dz::WriteFileAtomic(path, existing);
+    // Read in pieces as a file is, of sizes the input chooses, the same records come out.
+    dz::KeptRecordReader reader;
+    for (size_t pos = 0, k = 0; pos < size; ++k) {
+        const size_t piece = data[k % size] % 41;
+        reader.Add(existing.substr(pos, piece)); // an empty piece, as a read of nothing, changes nothing
+        pos += piece;
+        if (piece == 0) reader.Add(existing.substr(pos++, 1));
+    }
+    if (reader.Kept() != kept) std::abort();
+
+    // A clock time the device cannot take refuses the whole file before anything is written.
+    bool refused = false;
     try {
-        cfg.WriteTo(path, hidden);
+        dz::Seconds1980(cfg.Time);
     } catch (const dz::EOperationRefused&) {
-        // A refused clock time leaves the old file as it was.
-        if (dz::ReadFileBytes(path) != existing) std::abort();
+        refused = true;
+    }
+    std::string written;
+    try {
+        written = cfg.Records(kept, hidden);
+    } catch (const dz::EOperationRefused&) {
+        if (!refused) std::abort();
         return 0;
     }
-    std::string written = dz::ReadFileBytes(path);
-    if (written != cfg.Records(kept, hidden)) std::abort();
-    if (written.compare(0, kept.size(), kept) != 0 || written.size() % 16 != 0) std::abort();
+    if (refused) std::abort();
+
+    // The kept records, then ours: settings and switch times, the clock record last.
+    if (written.compare(0, kept.size(), kept) != 0 || written.size() % 16 != 0 ||
+        written.size() < kept.size() + 16)
+        std::abort();
+    for (size_t i = kept.size(); i < written.size(); i += 16) {
+        const auto type = static_cast<uint8_t>(written[i + 11]);
+        const bool last = i + 16 == written.size();
+        if ((type == dz::RecClock) != last) std::abort();
+        if (!last && type != dz::RecSetting && type != dz::RecSwitchOn && type != dz::RecSwitchOff)
+            std::abort();
+    }
     return 0;
 }

@@ -19,19 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const dz::EFileFormatError&) {
     }
 
-    // Whatever was read must draw: every mode, the value texts and the fills of a small picture.
-    std::vector<uint32_t> pixels(64 * 48);
-    dz::TMPRaster raster{pixels.data(), 64, 48, 64};
+    // Whatever was read must draw: the value texts of the points shown and the fills of a small
+    // picture, in the mode the input chooses (the legend depends on the thresholds alone).
+    const int mode = (data[0] >> 2) % 4;
+    std::vector<uint32_t> pixels(24 * 16);
+    dz::TMPRaster raster{pixels.data(), 24, 16, 24};
     for (auto& ds : sets) {
-        for (int mode = 0; mode < 4; ++mode) {
-            ds->SetRelMode(mode);
-            for (int k = 0; k < dz::TMPDataSet::MaxPoints; ++k)
-                (void)dz::FormatMPValue(ds->DisplayValue(k), '.');
-            const dz::TMPColorScale scale = ds->ColorScale();
-            dz::FillLayout(raster, scale, {16, 4, 48, 44}, ds->PointCount, ds->DisplayValues());
-            dz::FillLegend(raster, scale, {54, 4, 64, 44}, ds->Threshold(1), ds->Threshold(2),
-                           ds->Threshold(3));
-        }
+        const dz::TMPColorScale scale = ds->ColorScale();
+        dz::FillLegend(raster, scale, {18, 1, 24, 15}, ds->Threshold(1), ds->Threshold(2), ds->Threshold(3));
+        ds->SetRelMode(mode);
+        for (int k = 0; k < ds->PointCount; ++k) (void)dz::FormatMPValue(ds->DisplayValue(k), '.');
+        dz::FillLayout(raster, scale, {4, 1, 16, 15}, ds->PointCount, ds->DisplayValues());
     }
     dz::SwitchMagneticUnit(sets, true);
     dz::ConvertHFDataSets(sets, 1000.0);

@@ -1,6 +1,7 @@
 // Any bytes as an audio note: a note with a sane envelope, or one of the defined refusals.
 #include "recording/AudioNote.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (double e : note->Envelope)
             if (!(e >= 0.0 && e <= 1.0)) std::abort();
         if (note->Envelope.size() > note->Riff.Samples.size() + 1) std::abort();
+        // Stored or worked out when read, the curve is the one of the samples, to the bit.
+        const std::vector<double> expected = dz::ComputeEnvelope(note->Riff.Samples, note->Riff.SampleRate);
+        if (!std::equal(note->Envelope.begin(), note->Envelope.end(), expected.begin(), expected.end()))
+            std::abort();
     } catch (const std::exception&) {
     }
     std::fclose(f);

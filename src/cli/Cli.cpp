@@ -5,6 +5,7 @@
 #include "base/Language.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -159,6 +160,43 @@ std::string Bytes(const QString& text) {
     return bytes;
 }
 
+namespace {
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// No UTF-8 sequence runs across position i: the byte there cannot continue one, or three
+// continuation bytes before it already end the longest.
+bool SequencesEndBefore(std::string_view bytes, size_t i) {
+    if (!IsContinuation(bytes[i])) return true;
+    return i >= 3 && IsContinuation(bytes[i - 1]) && IsContinuation(bytes[i - 2]) && IsContinuation(bytes[i - 3]);
+}
+
+} // namespace
+
+std::string ValidUtf8(std::string_view bytes, size_t piece) {
+    std::string out;
+    out.reserve(bytes.size());
+    size_t from = 0;
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    while (from < bytes.size()) {
+        // QString drops a byte order mark at the start only: one that starts a later piece stays.
+        if (from > 0 && bytes.substr(from, bom.size()) == bom) {
+            out += bom;
+            from += bom.size();
+            continue;
+        }
+        size_t to = std::min(bytes.size(), from + std::max<size_t>(piece, 1));
+        while (to < bytes.size() && !SequencesEndBefore(bytes, to)) ++to;
+        const QByteArray valid =
+            QString::fromUtf8(bytes.data() + from, static_cast<qsizetype>(to - from)).toUtf8();
+        out.append(valid.constData(), static_cast<size_t>(valid.size()));
+        from = to;
+    }
+    return out;
+}
+
 int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     // The command is the first argument that is neither an option nor a global option's value.
     QString commandName;
@@ -247,7 +285,12 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
 
 void PrintJson(const Context& ctx, const nlohmann::json& j) {
     // Names and comments are the file's bytes: show bytes that are not UTF-8 as U+FFFD instead of failing.
-    ctx.out << j.dump(ctx.compact ? -1 : 2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    // Written as it is serialised, the same text as dump() gives, without a copy of it all in memory:
+    // a name or a comment may be as large as its file.
+    nlohmann::detail::serializer<nlohmann::json> writer(nlohmann::detail::output_adapter<char>(ctx.out), ' ',
+                                                        nlohmann::json::error_handler_t::replace);
+    writer.dump(j, !ctx.compact, false, ctx.compact ? 0u : 2u);
+    ctx.out << "\n";
 }
 
 std::string TimeText(TDateTime t) {

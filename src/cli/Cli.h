@@ -84,5 +84,9 @@ int IntOption(const QCommandLineParser& p, const QString& name, int fallback);
 // bytes an argument came from, so a path is used as it was given.
 QString ArgumentText(std::string_view bytes);
 std::string Bytes(const QString& text);
+// A file's bytes as valid UTF-8, each byte that is not UTF-8 as U+FFFD exactly as QString reads it,
+// converted `piece` bytes or so at a time so that a name as large as its file needs no more than
+// its result.
+std::string ValidUtf8(std::string_view bytes, size_t piece = size_t(1) << 16);
 
 } // namespace dz::cli

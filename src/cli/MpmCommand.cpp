@@ -17,11 +17,6 @@ MpmPictureWriter writeMpmPicture = nullptr;
 
 namespace {
 
-// Names come from the file as bytes; JSON needs valid UTF-8.
-std::string ValidUtf8(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8().toStdString();
-}
-
 double ParseHF(const QString& text) {
     const QStringList parts = text.split(',');
     bool ok1 = false, ok2 = false;

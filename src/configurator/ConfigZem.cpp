@@ -1,11 +1,12 @@
 #include "configurator/ConfigZem.h"
 
+#include "base/Conversions.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
-#include "base/Conversions.h"
 #include "base/TextHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -223,12 +224,36 @@ void WriteSettingRecord(std::string& file, uint16_t Param, int32_t Value, uint16
     PutRecord(file, Param, static_cast<uint16_t>(Value & 0xFFFF), MaskA, MaskB, RecSetting, When);
 }
 
+namespace {
+
+void AppendKept(std::string& kept, std::string_view blocks) {
+    for (size_t pos = 0; pos + RecordSize <= blocks.size(); pos += RecordSize)
+        if (static_cast<uint8_t>(blocks[pos + 11]) == RecForeign) kept.append(blocks.substr(pos, RecordSize));
+}
+
+} // namespace
+
 std::string KeptRecords(std::string_view existing) {
     std::string kept;
-    for (size_t pos = 0; pos + RecordSize <= existing.size(); pos += RecordSize)
-        if (static_cast<uint8_t>(existing[pos + 11]) == RecForeign)
-            kept.append(existing.substr(pos, RecordSize));
+    AppendKept(kept, existing);
     return kept;
+}
+
+void KeptRecordReader::Add(std::string_view piece) {
+    if (piece.empty()) return;
+    if (filled_ > 0) {
+        const size_t n = std::min(RecordSize - filled_, piece.size());
+        std::memcpy(partial_.data() + filled_, piece.data(), n);
+        filled_ += n;
+        piece.remove_prefix(n);
+        if (filled_ < RecordSize) return;
+        AppendKept(kept_, std::string_view(partial_.data(), RecordSize));
+        filled_ = 0;
+    }
+    const size_t whole = piece.size() - piece.size() % RecordSize;
+    AppendKept(kept_, piece.substr(0, whole));
+    filled_ = piece.size() - whole;
+    if (filled_ > 0) std::memcpy(partial_.data(), piece.data() + whole, filled_);
 }
 
 namespace {
@@ -238,22 +263,13 @@ namespace {
 std::string KeptRecordsOfFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw EInOutError("Cannot open file \"" + path + "\": " + std::strerror(errno));
-    std::string kept;
+    KeptRecordReader reader;
     char buf[RecordSize * 4096];
-    size_t filled = 0;
-    for (;;) {
-        size_t n = std::fread(buf + filled, 1, sizeof buf - filled, f);
-        filled += n;
-        size_t whole = filled - filled % RecordSize;
-        kept += KeptRecords(std::string_view(buf, whole));
-        std::memmove(buf, buf + whole, filled - whole);
-        filled -= whole;
-        if (n == 0) break;
-    }
+    while (const size_t n = std::fread(buf, 1, sizeof buf, f)) reader.Add(std::string_view(buf, n));
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) throw EInOutError("Cannot read file \"" + path + "\": " + std::strerror(errno));
-    return kept; // a shorter last block is dropped
+    return reader.Kept();
 }
 
 } // namespace

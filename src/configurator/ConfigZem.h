@@ -78,6 +78,19 @@ void WriteSettingRecord(std::string& file, uint16_t Param, int32_t Value, uint16
 // The records of type $A0 among the complete 16-byte blocks of an existing file, in their order.
 std::string KeptRecords(std::string_view existing);
 
+// KeptRecords of a file that arrives in pieces of any size, as it is read block by block: a record
+// split between pieces counts once it is complete, a shorter last block is dropped.
+class KeptRecordReader {
+public:
+    void Add(std::string_view piece);
+    const std::string& Kept() const { return kept_; }
+
+private:
+    std::string kept_;
+    std::array<char, RecordSize> partial_{};
+    size_t filled_ = 0;
+};
+
 class TConfigZEM {
 public:
     // Every value 0, no switch times, the clock at the current date and time.

@@ -76,16 +76,18 @@ std::string ReplaceUnitInName(const std::string& name, std::string_view from, st
 } // namespace
 
 double ReadMPMValue(std::string_view field) {
-    if (field.empty()) return 0.0;
-    std::string s(field);
-    for (char& c : s)
-        if (c == ',') c = '.';
+    // Read where it lies, with a comma taken as the full stop it stands for: a field may be as
+    // long as the file.
+    const size_t n = field.size();
+    if (n == 0) return 0.0;
+    const char* s = field.data();
     size_t i = 0;
-    const size_t n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (s[i] == '+' || s[i] == '-') ++i;
     size_t digits = 0;
     while (i < n && IsDigit(s[i])) ++i, ++digits;
-    if (i < n && s[i] == '.') {
+    char point = '.';
+    if (i < n && (s[i] == '.' || s[i] == ',')) {
+        point = s[i];
         ++i;
         while (i < n && IsDigit(s[i])) ++i, ++digits;
     }
@@ -98,15 +100,16 @@ double ReadMPMValue(std::string_view field) {
         if (expDigits == 0) return 0.0;
     }
     if (i != n) return 0.0;
-    const char* first = s.data();
+    const char* first = s;
     bool negative = false;
     if (*first == '+' || *first == '-') {
         negative = *first == '-';
         ++first;
     }
     double v = 0;
-    auto res = fast_float::from_chars(first, s.data() + n, v);
-    if (res.ec != std::errc() || res.ptr != s.data() + n || !std::isfinite(v)) return 0.0;
+    const fast_float::parse_options options(fast_float::chars_format::general, point);
+    auto res = fast_float::from_chars_advanced(first, s + n, v, options);
+    if (res.ec != std::errc() || res.ptr != s + n || !std::isfinite(v)) return 0.0;
     return negative ? -v : v;
 }
 
@@ -116,13 +119,16 @@ void ReadMPM(std::string_view text, std::string_view fileName, TMPDataSets& data
     FieldSplitter splitter;
 
     const std::string_view header = lines.Next();
-    const auto& head = splitter.Split(header, ';');
+    // Only the items that can matter are split, so a line of millions of ';' costs nothing: one
+    // item past the most a header may have is enough to refuse it, and a data line needs only
+    // the header's columns.
+    const auto& head = splitter.Split(header, ';', MaxMPDataSets + 4);
     if (head.size() < 3) throw EFileFormatError("Bad Header " + HeaderForMessage(header));
     const size_t setCount = head.size() - 3;
     if (setCount > static_cast<size_t>(MaxMPDataSets))
         throw EFileFormatError("Bad Header (more than " + std::to_string(MaxMPDataSets) + " data sets)");
 
-    const std::string units(head[0]);
+    const std::string_view units = head[0];
     dataSets.reserve(setCount);
     for (size_t k = 0; k < setCount; ++k) {
         auto ds = std::make_unique<TMPDataSet>();
@@ -137,7 +143,7 @@ void ReadMPM(std::string_view text, std::string_view fileName, TMPDataSets& data
     do {
         if (lines.AtEnd()) throw EFileFormatError("not enought points");
         if (r >= TMPDataSet::MaxPoints) throw EFileFormatError("to many points");
-        const auto& fields = splitter.Split(lines.Next(), ';');
+        const auto& fields = splitter.Split(lines.Next(), ';', setCount + 2);
         if (setCount > 0 && fields.size() < setCount + 2)
             throw EFileFormatError("Too few values in line " + std::to_string(r + 2) + " (" +
                                    std::to_string(setCount + 2) + " fields needed, " +

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace dz {
@@ -97,6 +98,8 @@ private:
     std::unique_ptr<LogLineReader> reader_;
     std::vector<float> rowValues_;
     std::vector<uint32_t> errorMarks_;
+    // The first note of every note file read so far: rows that name the file again share its sound.
+    std::unordered_map<std::string, const TAudioNote*> notesRead_;
 };
 
 LoadOutcome LogLoad::Run() {
@@ -367,8 +370,10 @@ void LogLoad::TreatRemark(std::string_view remark, TDateTime t) {
         std::string_view name = remark.substr(1, 255);
         if (!IsSafeNoteFileName(name)) return; // dropped like a missing file
         std::string file = folder_ + std::string(name);
-        if (!FileExists(file)) return;
-        auto note = TAudioNote::Create(file, t);
+        const auto read = notesRead_.find(file);
+        if (read == notesRead_.end() && !FileExists(file)) return;
+        auto note = read != notesRead_.end() ? TAudioNote::Share(*read->second, t) : TAudioNote::Create(file, t);
+        if (read == notesRead_.end()) notesRead_.emplace(std::move(file), note.get());
         note->Index = i_;
         rec_.AudioNotes.push_back(std::move(note));
         return;
@@ -432,6 +437,7 @@ void LogLoad::Reset() {
     rec_.Times.shrink_to_fit();
     rec_.Comments.clear();
     rec_.AudioNotes.clear();
+    notesRead_.clear();
     rec_.Title.clear();
     rec_.PeakMode = 0;
     rec_.SelectedChannel = -1;

@@ -236,6 +236,21 @@ TEST(ConfigZem, LargeFileKeepsEveryForeignBlock) {
     EXPECT_EQ(KeptRecords(existing), kept);
 }
 
+TEST(ConfigZem, RecordsSplitBetweenPiecesAreKeptOnceComplete) {
+    std::string existing;
+    for (int i = 0; i < 40; ++i) existing += i % 3 ? std::string(16, static_cast<char>(i)) : ForeignRecord(static_cast<char>(i));
+    existing += "tail";
+    for (size_t piece : {size_t(1), size_t(5), size_t(15), size_t(16), size_t(17), size_t(33), existing.size()}) {
+        KeptRecordReader reader;
+        for (size_t pos = 0; pos < existing.size(); pos += piece) {
+            reader.Add(std::string_view(existing).substr(pos, piece));
+            reader.Add({}); // a read that gives nothing
+        }
+        EXPECT_EQ(reader.Kept(), KeptRecords(existing)) << piece;
+    }
+    EXPECT_EQ(KeptRecords(existing).size(), 14u * 16);
+}
+
 TEST(ConfigZem, RefusedTimesLeaveTheOldFileUntouched) {
     test::TempDir tmp;
     const fs::path& d = tmp.path();

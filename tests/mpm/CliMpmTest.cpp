@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace dz::cli {
@@ -93,6 +94,33 @@ TEST_F(CliMpm, FailuresAndUsage) {
     const QString none = dir.filePath("none.png");
     EXPECT_EQ(Cli({"mpm", Write("empty.9PM", "B;x;\r\n1\r\n"), "-o", none}).status, 2);
     EXPECT_FALSE(QFile::exists(none));
+}
+
+// Names are converted a piece at a time; the pieces must give exactly what QString gives for the
+// whole, whatever byte sequences meet at their ends.
+TEST(CliValidUtf8, PiecesGiveWhatTheWholeGives) {
+    const auto whole = [](const std::string& s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUtf8().toStdString();
+    };
+    const std::string cases[] = {
+        "", "Flux", "\xc3\xa9t\xc3\xa9", "\xef\xbb\xbf" "a\xef\xbb\xbf", "\xf0\x9f\x98\x80\x80\x80",
+        "\xe2\x82\xc3\xa9", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80", std::string(9, '\x80'),
+        std::string(7, '\xff'),
+    };
+    for (const std::string& s : cases)
+        for (size_t piece : {size_t(1), size_t(2), size_t(5), size_t(1) << 16})
+            EXPECT_EQ(ValidUtf8(s, piece), whole(s)) << testing::PrintToString(s) << " " << piece;
+
+    // Random strings of the bytes that matter: ASCII, continuations, leads, never-valid bytes.
+    const unsigned char alphabet[] = {'a', 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbb, 0xbf, 0xc0, 0xc2, 0xc3,
+                                      0xe0, 0xe2, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
+    std::mt19937 random(13);
+    for (int n = 0; n < 20000; ++n) {
+        std::string s(random() % 24, ' ');
+        for (char& c : s) c = static_cast<char>(alphabet[random() % sizeof alphabet]);
+        for (size_t piece : {size_t(1), size_t(3)})
+            ASSERT_EQ(ValidUtf8(s, piece), whole(s)) << testing::PrintToString(s) << " " << piece;
+    }
 }
 
 } // namespace

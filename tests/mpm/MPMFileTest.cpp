@@ -1,7 +1,7 @@
 // The MPM file reader: header and data lines, point counts, failures, unit grouping, conversions.
-#include "base/FileUtil.h"
 #include "mpm/MPMFile.h"
 #include "base/Errors.h"
+#include "base/FileUtil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -98,6 +98,9 @@ TEST(MPMFile, ValueFieldsReadLikeTheDevice) {
           Case{"1e999", 0}, Case{"-1e999", 0}, Case{"1e-999", 0},  Case{"inf", 0},       Case{"nan", 0},
           Case{"0x10", 0},  Case{".", 0},      Case{"-", 0}})
         EXPECT_EQ(ReadMPMValue(c.field), c.value) << c.field;
+    // A field may be long: a megabyte of leading zeros is still the number.
+    EXPECT_EQ(ReadMPMValue(std::string(1 << 20, '0') + "2,5"), 2.5);
+    EXPECT_EQ(ReadMPMValue("-" + std::string(1 << 20, '0') + "2.5e1"), -25);
 }
 
 TEST(MPMFile, UnitGroupingBringsTheFirstUnitToTheFront) {
@@ -143,6 +146,22 @@ TEST(MPMFile, BadHeaders) {
     TMPDataSets sets = Read(header128 + "\r\n" + line128 + "\r\n");
     ASSERT_EQ(sets.size(), 128u);
     EXPECT_EQ(sets[127]->Values[0], 127);
+    // One more is one too many; without the last separator the last name is the ignored field.
+    EXPECT_THAT(ErrorOf(header128 + "n128;\r\n" + line128 + ";128\r\n"),
+                StartsWith("Bad Header (more than 128"));
+    EXPECT_EQ(Read(header128 + "n128\r\n" + line128 + "\r\n").size(), 128u);
+}
+
+TEST(MPMFile, DataLinesReadOnlyTheColumnsTheHeaderHas) {
+    // Whatever follows the header's columns is ignored, however much of it there is.
+    const std::string tail(1 << 20, ';');
+    TMPDataSets sets = Read("BE;x;a;b;\r\n0;0;1;2;" + tail + "\r\n0;0;3;4 \"" + tail + "\r\n");
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0]->Values[1], 3);
+    EXPECT_EQ(sets[1]->Values[1], 4);
+    EXPECT_EQ(sets[1]->PointCount, 2);
+    // A header without data sets needs no column of its lines.
+    EXPECT_TRUE(Read("B;x;\r\n" + tail + "\r\n").empty());
 }
 
 TEST(MPMFile, DataLineWithTooFewFieldsIsRefusedClearly) {

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -131,6 +132,28 @@ TEST(LogReader, Remarks) {
     EXPECT_EQ(rec.AudioNotes[0]->Index, 2);
     EXPECT_DOUBLE_EQ(rec.AudioNotes[0]->StartTime, rec.Times[2]);
     EXPECT_EQ(rec.Channels[0]->Values[3], 1); // the row itself stays
+}
+
+TEST(LogReader, RowsNamingOneNoteFileShareItsSamples) {
+    TempDir dir;
+    PutFile(dir, "a.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
+    PutFile(dir, "b.wav", test::Wav8(std::vector<uint8_t>(1600, 128)));
+    const std::string log = kHeader + Row(0, "1;2;", "Aa.wav") + Row(1, "1;2;", "Ab.wav") + Row(2, "1;2;", "Aa.wav");
+    TRecording rec;
+    ASSERT_EQ(LoadLogFromBuffer(rec, dir.file("log.txt"), log), LoadOutcome::Loaded);
+    ASSERT_EQ(rec.AudioNotes.size(), 3u);
+    const TAudioNote &first = *rec.AudioNotes[0], &other = *rec.AudioNotes[1], &again = *rec.AudioNotes[2];
+    EXPECT_EQ(&again.Riff.Samples, &first.Riff.Samples); // read once
+    EXPECT_NE(&other.Riff.Samples, &first.Riff.Samples);
+    EXPECT_EQ(other.Riff.Samples.size(), 1600u);
+    // Everything else is the note's own, as if the file had been read again.
+    const auto alone = TAudioNote::Create(dir.file("a.wav"), rec.Times[2]);
+    EXPECT_EQ(again.FileName, alone->FileName);
+    EXPECT_EQ(again.Index, 2);
+    EXPECT_DOUBLE_EQ(again.StartTime, rec.Times[2]);
+    EXPECT_EQ(again.EndTime, alone->EndTime);
+    EXPECT_EQ(again.Riff.Samples, alone->Riff.Samples);
+    EXPECT_TRUE(std::equal(again.Envelope.begin(), again.Envelope.end(), alone->Envelope.begin(), alone->Envelope.end()));
 }
 
 TEST(LogReader, NoteFileNameSafety) {

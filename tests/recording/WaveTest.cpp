@@ -3,8 +3,10 @@
 #include "base/Errors.h"
 #include "recording/AudioNote.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace dz;
 using namespace dz::test;
@@ -61,6 +63,25 @@ TEST(Wave, EnvelopeBlocks) {
     }
 }
 
+TEST(Wave, EnvelopeOfANoteIsComputeEnvelopeAtEveryRate) {
+    // Below 400 Hz the curve is worked out when read instead of stored; either way it is the
+    // same curve to the bit.
+    std::vector<uint8_t> samples(5000);
+    uint32_t x = 12345;
+    for (auto& v : samples) v = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    for (uint32_t rate : {100u, 101u, 150u, 333u, 399u, 400u, 1000u, 8000u}) {
+        auto note = FromBytes(Wav8(samples, rate));
+        const std::vector<double> expected = ComputeEnvelope(note->Riff.Samples, static_cast<int32_t>(rate));
+        EXPECT_EQ(note->Envelope.Stored(), rate >= 400) << rate;
+        ASSERT_EQ(note->Envelope.size(), expected.size()) << rate;
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(note->Envelope[k], expected[k]) << rate << " " << k;
+        EXPECT_TRUE(
+            std::equal(note->Envelope.begin(), note->Envelope.end(), expected.begin(), expected.end()));
+    }
+    EXPECT_TRUE(TAudioNote().Envelope.empty());
+}
+
 TEST(Wave, SampleLayouts) {
     // 16 bit: one sample per two bytes, the low byte.
     std::string data16;
@@ -78,6 +99,39 @@ TEST(Wave, SampleLayouts) {
     // 24 bit samples: every third byte.
     auto n24 = FromBytes(Riff(Chunk("fmt ", FmtContent(1, 8000, 24)) + Chunk("data", "abcdefgh")));
     EXPECT_EQ(n24->Riff.Samples, (std::vector<uint8_t>{'a', 'd'}));
+}
+
+TEST(Wave, EveryDataChunkKeepsItsWholeSteps) {
+    // 16 bit in chunks of odd sizes: each chunk gives the low bytes of its own whole steps.
+    std::string chunks = Chunk("fmt ", FmtContent(1, 8000, 16));
+    std::vector<uint8_t> expected;
+    for (int k = 0; k < 300; ++k) {
+        std::string content;
+        for (int i = 0; i < k % 7; ++i) content.push_back(static_cast<char>(k + i));
+        for (int i = 0; i + 1 < k % 7; i += 2) expected.push_back(static_cast<uint8_t>(k + i));
+        chunks += Chunk("data", content) + Chunk("odd ", std::string(k % 3, 'o'));
+    }
+    EXPECT_EQ(FromBytes(Riff(chunks))->Riff.Samples, expected);
+
+    // A data chunk that announces more than the file holds keeps what is there.
+    EXPECT_EQ(FromBytes(Riff(Chunk("fmt ", FmtContent(1, 8000, 8)) + WithChunkSize("data", 99u << 20, "xyz")))
+                  ->Riff.Samples,
+              (std::vector<uint8_t>{'x', 'y', 'z'}));
+}
+
+TEST(Wave, StreamsThatCannotSeekReadTheSame) {
+    const std::string bytes = Riff(Chunk("fmt ", FmtContent(1, 8000, 16)) + Chunk("data", "abcdefg") +
+                                   Chunk("data", "hijk") + WithChunkSize("data", 50, "lmn"));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fds[1]);
+    std::FILE* pipe = ::fdopen(fds[0], "rb");
+    ASSERT_NE(pipe, nullptr);
+    const auto note = TAudioNote::Create(pipe, "n.wav", 0);
+    std::fclose(pipe);
+    EXPECT_EQ(note->Riff.Samples, FromBytes(bytes)->Riff.Samples);
+    EXPECT_EQ(note->Riff.Samples, (std::vector<uint8_t>{'a', 'c', 'e', 'h', 'j', 'l'}));
 }
 
 TEST(Wave, HugeChunkEndsTheReading) {
