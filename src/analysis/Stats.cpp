@@ -40,7 +40,7 @@ struct SumMinMax {
 // The histogram bin of a sample, Round((x - Min) / Range * Bins) with halves to even, in 0..Bins-1.
 // Multiplied by Bins / Range instead of divided by Range, the value comes within 2e-13 of the
 // divided one (four roundings of a value below 400), so both round to the same bin - unless the
-// value lies within 1e-9 of a half, where the division decides as the definition has it.
+// value lies within 1e-9 of a half, where the division decides, as in the formula above.
 struct Binning {
     double mn, range, b, scale;
     int32_t top;

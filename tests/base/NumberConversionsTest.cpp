@@ -115,12 +115,12 @@ TEST(RtlNumbers, FormatFixedMatchesReferenceVectors) {
         if (!StartsWith(r.group, "format_fixed")) continue; // the integer groups have no counterpart
         VECTOR_TRACE("format_fixed.tsv", r);
         // '%0:W.Pf', '%W.Pf', '%Wf' (no precision: 2 decimals)
-        std::string spec = QuotedArgument(r.call).substr(1);
-        spec.pop_back();
-        if (const size_t colon = spec.find(':'); colon != std::string::npos) spec = spec.substr(colon + 1);
-        const size_t dot = spec.find('.');
-        const int width = dot == 0 || spec.empty() ? 0 : std::stoi(spec.substr(0, dot));
-        const int decimals = dot == std::string::npos ? 2 : std::stoi(spec.substr(dot + 1));
+        std::string format = QuotedArgument(r.call).substr(1);
+        format.pop_back();
+        if (const size_t colon = format.find(':'); colon != std::string::npos) format = format.substr(colon + 1);
+        const size_t dot = format.find('.');
+        const int width = dot == 0 || format.empty() ? 0 : std::stoi(format.substr(0, dot));
+        const int decimals = dot == std::string::npos ? 2 : std::stoi(format.substr(dot + 1));
         std::string got = FormatFixed(BitsToDouble(r.bits), decimals, SeparatorOf(r.group));
         if (static_cast<int>(got.size()) < width) got.insert(0, static_cast<size_t>(width) - got.size(), ' ');
         EXPECT_EQ(got, r.output);
