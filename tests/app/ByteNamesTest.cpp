@@ -4,6 +4,7 @@
 #include "app/StartWindowLogic.h"
 #include "base/FileUtil.h"
 #include "support/ModalAnswer.h"
+#include "support/SampleLog.h"
 #include "support/TempDir.h"
 
 #include <QDeadlineTimer>
@@ -15,10 +16,7 @@
 namespace dz {
 namespace {
 
-const std::string kLog = "EBr Date;E-Feld;B-Feld;User\r\n"
-                         "01.02.2010 12:00:00,000;1,000;2,000;\r\n"
-                         "01.02.2010 12:00:01,000;1,500;2,500;\r\n"
-                         "01.02.2010 12:00:02,000;1,200;2,100;\r\n";
+const std::string& kLog = test::kThreeRowLog;
 
 class ByteNames : public ::testing::Test {
 protected:

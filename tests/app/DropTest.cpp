@@ -9,6 +9,7 @@
 #include "gui/SaveQuestionDialog.h"
 #include "support/EnvScope.h"
 #include "support/ModalAnswer.h"
+#include "support/SampleLog.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -22,10 +23,7 @@
 namespace dz {
 namespace {
 
-const std::string kLog = "EBr Date;E-Feld;B-Feld;User\r\n"
-                         "01.02.2010 12:00:00,000;1,000;2,000;\r\n"
-                         "01.02.2010 12:00:01,000;1,500;2,500;\r\n"
-                         "01.02.2010 12:00:02,000;1,200;2,100;\r\n";
+const std::string& kLog = test::kThreeRowLog;
 const std::string kMpm = "BU;x;Flux;HF;\r\n0;0;1;2\r\n0;0;3;4\r\n";
 
 // A drag that enters `target` and is dropped there; true when the window took it. The opening

@@ -6,8 +6,15 @@
 #include <QFile>
 #include <QString>
 #include <map>
+#include <string>
 
 namespace dz::test {
+
+// The smallest log with two channels: E and B, three rows.
+inline const std::string kThreeRowLog = "EBr Date;E-Feld;B-Feld;User\r\n"
+                                        "01.02.2010 12:00:00,000;1,000;2,000;\r\n"
+                                        "01.02.2010 12:00:01,000;1,500;2,500;\r\n"
+                                        "01.02.2010 12:00:02,000;1,200;2,100;\r\n";
 
 inline QString WriteSampleLog(const QString& path, int rows, const QByteArray& codes,
                               const std::map<int, QByteArray>& remarks = {}) {

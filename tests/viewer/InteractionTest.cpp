@@ -12,6 +12,7 @@
 #include "recording/RecordingTestSupport.h"
 #include "support/LanguageScope.h"
 #include "support/ModalAnswer.h"
+#include "support/SampleLog.h"
 #include "viewer/ChannelTreeWidget.h"
 #include "viewer/GraphWidget.h"
 #include "viewer/ViewerWindow.h"
@@ -43,29 +44,6 @@ using namespace dz;
 using dz::test::AnswerNextModal;
 
 namespace {
-
-// A log of `rows` samples one second apart; one channel per letter of `codes`, named Kanal1,
-// Kanal2, ...; value of row r in channel c: r % 7 + c + 0.5; `remarks` by row.
-QString WriteLog(const QString& path, int rows, const QByteArray& codes,
-                 const std::map<int, QByteArray>& remarks = {}) {
-    QByteArray text = codes + "r Date;";
-    for (int c = 0; c < codes.size(); ++c) text += "Kanal" + QByteArray::number(c + 1) + ";";
-    text += "User\r\n";
-    for (int r = 0; r < rows; ++r) {
-        text += QString("01.03.2012 %1:%2:%3,000;")
-                    .arg(12 + r / 3600, 2, 10, QChar('0'))
-                    .arg(r / 60 % 60, 2, 10, QChar('0'))
-                    .arg(r % 60, 2, 10, QChar('0'))
-                    .toUtf8();
-        for (int c = 0; c < codes.size(); ++c) text += QByteArray::number(r % 7 + c) + ",500;";
-        if (auto it = remarks.find(r); it != remarks.end()) text += it->second;
-        text += "\r\n";
-    }
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return path;
-}
 
 // Runs f and reports whether it opened a modal window (which is closed again at once).
 bool OpensModal(const std::function<void()>& f) {
@@ -120,7 +98,7 @@ protected:
         form.reset();
     }
     void Open(int rows, const QByteArray& codes = "EB", const std::map<int, QByteArray>& remarks = {}) {
-        form->LoadFile(WriteLog(dir.filePath("log.txt"), rows, codes, remarks));
+        form->LoadFile(test::WriteSampleLog(dir.filePath("log.txt"), rows, codes, remarks));
         form->FlushRepaint();
     }
     void SetView(int32_t from, int32_t to) {
