@@ -109,10 +109,6 @@ std::string DefaultDateTimeText(TDateTime t, const FormatSettings& fs) {
     return DateTimeToStr(t, fs);
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at the start of s (1..4), 0 when it is invalid: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
 size_t Utf8SequenceLength(std::string_view s) {
     const auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char c = at(0);
@@ -137,8 +133,6 @@ size_t Utf8SequenceLength(std::string_view s) {
         if (at(i) < 0x80 || at(i) > 0xBF) return 0;
     return n;
 }
-
-} // namespace
 
 std::string ReadableBytes(std::string_view bytes) {
     static const char hex[] = "0123456789ABCDEF";

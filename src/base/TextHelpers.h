@@ -25,6 +25,9 @@ TDateTime TextToDateTime(std::string_view s);
 // The short date, then (unless the time of day is zero) a blank and the long time.
 std::string DefaultDateTimeText(TDateTime t, const FormatSettings& fs);
 
+// Length of the valid UTF-8 sequence at the start of s (1..4), 0 when it is invalid: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+size_t Utf8SequenceLength(std::string_view s);
 // Bytes as people can read them: valid UTF-8 stays as it is, every byte of an invalid sequence
 // becomes "\xNN" (upper-case hex). For showing file names, which are bytes, never for using them.
 std::string ReadableBytes(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include "base/DateTime.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "base/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -116,21 +117,14 @@ QString ArgumentText(std::string_view bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     while (!bytes.empty()) {
-        // The longest run that is valid UTF-8 goes in at once: Qt's decoder agrees with the bytes
-        // exactly when they decode without replacement and encode back to themselves.
+        // The longest valid UTF-8 run goes in at once; a byte of an invalid sequence on its own.
         size_t n = 0;
-        while (n < bytes.size() && static_cast<unsigned char>(bytes[n]) < 0x80) ++n;
+        while (n < bytes.size()) {
+            const size_t k = Utf8SequenceLength(bytes.substr(n));
+            if (k == 0) break;
+            n += k;
+        }
         if (n > 0) {
-            text += QString::fromLatin1(bytes.data(), static_cast<qsizetype>(n));
-            bytes.remove_prefix(n);
-            continue;
-        }
-        for (n = 2; n <= 4 && n <= bytes.size(); ++n) {
-            const QByteArray piece(bytes.data(), static_cast<qsizetype>(n));
-            const QString decoded = QString::fromUtf8(piece);
-            if (decoded.toUtf8() == piece && decoded.toUcs4().size() == 1) break;
-        }
-        if (n <= 4 && n <= bytes.size()) {
             text += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(n));
             bytes.remove_prefix(n);
         } else {
