@@ -1,7 +1,8 @@
 // Any bytes as a device log: the reader must stop with its message or a partial load, and leave
 // a consistent recording either way. Read block by block on two threads (blocks of a few bytes,
 // so that their boundaries fall everywhere), the log must give exactly what the reading line
-// after line gives: the same recording, or the same error.
+// after line gives: the same recording, or the same error - also when it is loaded into a
+// recording that already holds one.
 #include "recording/LogReader.h"
 
 #include <cstdint>
@@ -81,23 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     oneThread.Threads = 1;
     static dz::TRecording lineByLine, byBlocksKept;
     dz::TRecording& rec = Fresh(lineByLine);
-    // Twice into the same recording: the second load meets a recording already filled.
-    std::string outcome[2];
-    for (int pass = 0; pass < 2; ++pass) {
-        outcome[pass] = Load(rec, bytes, oneThread);
-        CheckConsistent(rec);
-    }
-    // Then block by block, twice into one recording as well: blocks of a tenth of the input, then
-    // of a third. Over many inputs their boundaries fall before, in and after every kind of byte.
     dz::TRecording& byBlocks = Fresh(byBlocksKept);
     byBlocks.DefaultColors = rec.DefaultColors; // random from the tenth channel on
-    for (int pass = 0; pass < 2; ++pass) {
+    // Block by block on two threads: blocks of a third to a tenth of the input, by its size. Over
+    // many inputs their boundaries fall before, in and after every kind of byte. For one input in
+    // four, a second load into each recording meets a recording already filled.
+    const int passes = size % 4 == 0 ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const std::string outcome = Load(rec, bytes, oneThread);
+        CheckConsistent(rec);
         dz::LoadOptions blocks;
         blocks.Threads = 2;
-        blocks.BlockBytes = 1 + size / (pass == 0 ? 10 : 3);
-        if (Load(byBlocks, bytes, blocks) != outcome[pass]) std::abort();
+        blocks.BlockBytes = 1 + size / (3 + (size / 4 + pass) % 8);
+        if (Load(byBlocks, bytes, blocks) != outcome) std::abort();
         CheckConsistent(byBlocks);
+        CheckSame(byBlocks, rec);
     }
-    CheckSame(byBlocks, rec);
     return 0;
 }

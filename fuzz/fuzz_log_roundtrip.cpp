@@ -67,13 +67,13 @@ bool SaveAndLoad(const dz::TRecording& rec, dz::TRecording& back, std::string& t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    static dz::TRecording rec, back, again, last; // (each load starts afresh from the header on)
+    static dz::TRecording rec, back, again; // (each load starts afresh from the header on)
     try {
         if (dz::LoadLogFromBuffer(rec, "/nonexistent-folder/fuzz.txt", input) != dz::LoadOutcome::Loaded) return 0;
     } catch (const std::exception&) {
         return 0;
     }
-    std::string first, second, third;
+    std::string first, second;
     if (!SaveAndLoad(rec, back, first)) return 0;
     // The rows saved come back with their times and their values as written, as long as the header
     // gives the same channels.
@@ -92,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!PlainTexts(rec)) return 0;
     if (!SaveAndLoad(back, again, second)) return 0;
     if (!SameRecording(back, again)) std::abort();
-    if (!SaveAndLoad(again, last, third) || third != second) std::abort();
+    if (dz::LogFileText(again) != second) std::abort();
     return 0;
 }

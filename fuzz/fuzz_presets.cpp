@@ -15,12 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)dz::PresetLine(p);
     }
     // Whatever a first save writes is stable from then on.
-    std::string saved = dz::PresetFileText(list);
+    const std::string saved = dz::PresetFileText(list);
     std::vector<dz::TPreset> again;
     dz::AddPresetText(again, saved);
-    std::string savedAgain = dz::PresetFileText(again);
-    std::vector<dz::TPreset> third;
-    dz::AddPresetText(third, savedAgain);
-    if (dz::PresetFileText(third) != savedAgain) std::abort();
+    if (dz::PresetFileText(again) != saved) std::abort();
     return 0;
 }
