@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -76,22 +77,40 @@ void BM_OpenLog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLog)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One keyboard zoom step after the open, and one back: the view arithmetic, the statistics of the
-// shown channels over the new view and the repaint.
+// One keyboard zoom step after the open, and one back, as the viewer does it: the view arithmetic,
+// the smallest and largest samples of the shown channels over the new view, and the repaint. The
+// rest of the statistics, which the viewer computes once the picture is on the screen, is timed
+// apart ("stats_after_ms").
 void BM_OpenLogZoomStep(benchmark::State& state) {
     dz::bench::SyntheticLogOptions options;
     options.rows = state.range(0);
     QImage image(kGraphWidth, kGraphHeight, QImage::Format_RGB32);
     auto rec = Open(dz::bench::SyntheticLogFile(options), image);
     bool in = true;
+    double statsSeconds = 0;
     for (auto _ : state) {
         dz::ViewRange v{rec->ViewStart, rec->ViewEnd};
         if (!dz::RelZoom(v, rec->SampleCount(), in ? dz::ZoomInFactor : dz::ZoomOutFactor)) state.SkipWithError("no zoom");
         in = !in;
         rec->ViewStart = v.Start;
         rec->ViewEnd = v.End;
-        benchmark::DoNotOptimize(Repaint(*rec, image, false));
+        if (dz::UpdateViewExtremes(*rec, false, kGraphWidth) < dz::StatsAfterPictureSamples)
+            dz::makestats(*rec, false, kGraphWidth);
+        {
+            QPainter p(&image);
+            dz::GraphState s;
+            s.Rec = rec.get();
+            s.Screen = true;
+            benchmark::DoNotOptimize(dz::PaintGraph(p, image.rect(), s));
+        }
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        dz::makestats(*rec, false, kGraphWidth);
+        statsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
     }
+    state.counters["stats_after_ms"] =
+        benchmark::Counter(statsSeconds * 1e3 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_OpenLogZoomStep)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,6 +4,9 @@
 #include "base/Conversions.h"
 #include "recording/HelperThreads.h"
 
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -35,6 +38,42 @@ struct SumMinMax {
         mx = x > mx ? x : mx;
     }
     return {sum, mn, mx};
+}
+
+struct MinMax {
+    double Min, Max;
+};
+
+// The smallest and largest of v[a..z] exactly as FirstPass finds them: a NaN is never taken unless
+// it comes first (then it stays), and of two equal samples, +0 and -0, the first one stays.
+MinMax SampleMinMax(const float* v, int32_t a, int32_t z) {
+#ifdef __SSE2__
+    // MINPS and MAXPS keep their second operand unless the first is smaller (larger): the same
+    // comparison, in four lanes. Only which zero wins depends on the order.
+    __m128 lo = _mm_set1_ps(v[a]);
+    __m128 hi = lo;
+    int32_t i = a;
+    for (; i + 3 <= z; i += 4) {
+        const __m128 x = _mm_loadu_ps(v + i);
+        lo = _mm_min_ps(x, lo);
+        hi = _mm_max_ps(x, hi);
+    }
+    alignas(16) float los[4], his[4];
+    _mm_store_ps(los, lo);
+    _mm_store_ps(his, hi);
+    float mn = los[0], mx = his[0];
+    for (int k = 1; k < 4; ++k) {
+        mn = los[k] < mn ? los[k] : mn;
+        mx = his[k] > mx ? his[k] : mx;
+    }
+    for (; i <= z; ++i) {
+        mn = v[i] < mn ? v[i] : mn;
+        mx = v[i] > mx ? v[i] : mx;
+    }
+    if (mn != 0 && mx != 0) return {mn, mx};
+#endif
+    const SumMinMax m = FirstPass(v, a, z);
+    return {m.mn, m.mx};
 }
 
 // The histogram bin of a sample, Round((x - Min) / Range * Bins) with halves to even, in 0..Bins-1.
@@ -196,16 +235,19 @@ void TChannel::CalcStats() {
     }
 }
 
-void makestats(TRecording& rec, bool all, int width) {
+namespace {
+
+// makestats' parameters for the view, set on the channels it covers; the channels among them whose
+// statistics are for other parameters. None for an empty or single-sample view.
+std::vector<TChannel*> DueForView(TRecording& rec, bool all, int width) {
+    std::vector<TChannel*> due;
     const int32_t first = rec.ViewStart;
     const int32_t last = rec.ViewEnd;
-    if (first >= last || first < 0 || last >= rec.SampleCount()) return;
+    if (first >= last || first < 0 || last >= rec.SampleCount()) return due;
     if (last - first < width) width = last - first;
     if (width < 0) width = 0;
     const double interval =
         (rec.Times[static_cast<size_t>(last)] - rec.Times[static_cast<size_t>(first)]) / (last - first);
-    // The channels to bring up to date.
-    std::vector<TChannel*> due;
     for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
         bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
         if (!all && !shown) continue;
@@ -216,6 +258,28 @@ void makestats(TRecording& rec, bool all, int width) {
         k.StatParams.BisIdx = last;
         if (!(k.StatParams == k.Stats.Berechnet)) due.push_back(&k);
     }
+    return due;
+}
+
+} // namespace
+
+int64_t UpdateViewExtremes(TRecording& rec, bool all, int width) {
+    int64_t samples = 0;
+    for (TChannel* k : DueForView(rec, all, width)) {
+        const TChannelStatParams& P = k->StatParams;
+        if (!(P.BisIdx > P.VonIdx && P.VonIdx >= 0 && P.BisIdx < k->SampleCount())) continue;
+        const MinMax m = SampleMinMax(k->Values.data(), P.VonIdx, P.BisIdx);
+        k->Stats.Min = m.Min;
+        k->Stats.Max = m.Max;
+        samples += int64_t{P.BisIdx} - P.VonIdx + 1;
+    }
+    return samples;
+}
+
+void makestats(TRecording& rec, bool all, int width) {
+    const std::vector<TChannel*> due = DueForView(rec, all, width);
+    const int32_t first = rec.ViewStart;
+    const int32_t last = rec.ViewEnd;
     if (due.empty()) return;
     if (static_cast<int64_t>(due.size()) * (int64_t{last} - first) < kSamplesForThreads || ProcessorCount() < 2) {
         for (TChannel* k : due) k->CalcStats();

@@ -15,6 +15,11 @@ constexpr int32_t MaxHistoBins = 399;
 // channels are updated. width is the graph's width in pixels, capped at the number of sample steps.
 // Does nothing for an empty or single-sample view. Errors of a channel's computation are passed on.
 void makestats(TRecording& rec, bool all, int width);
+// The part of makestats a picture of the view waits for: the parameters for the view and, for every
+// channel whose statistics are not yet for them, Stats.Min and Stats.Max over the view (the graph's
+// scale follows them). The rest stays due until makestats. Returns the samples makestats has left
+// to go through for these channels.
+int64_t UpdateViewExtremes(TRecording& rec, bool all, int width);
 // Brings the statistics of the shown channels up to date where they are incomplete (StatsOK
 // false), as the statistics block does before it is drawn. Errors are left to makestats to report.
 void CompleteShownStats(TRecording& rec);

@@ -45,6 +45,11 @@ struct GraphResult {
     ViewRange StatsRange;
 };
 
+// From this many samples of statistics on (some milliseconds of work), a view is drawn with only
+// its smallest and largest samples known (UpdateViewExtremes), and the window completes the
+// statistics once the picture is on the screen.
+constexpr int64_t StatsAfterPictureSamples = 1000000;
+
 // The whole graph into r.
 GraphResult PaintGraph(QPainter& p, const QRect& r, const GraphState& s);
 // White area with a cross corner to corner (nothing to show).

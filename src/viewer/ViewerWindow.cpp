@@ -475,29 +475,50 @@ void ViewerWindow::PaintGraphNow() {
     UpdateScrollbar();
     graphWidget->SizeBitmap();
     const QRect area(0, 0, graphWidget->width(), graphWidget->height());
-    QPainter p(&graphWidget->Bitmap);
-    p.setFont(graphWidget->font());
-    if (Rec.ViewStart >= Rec.ViewEnd) {
-        PaintEmptyCross(p, area);
-    } else {
+    const bool edges = edgeDisplayAction->isChecked();
+    // Errors of a channel's statistics are shown once the graph is drawn with the statistics as
+    // they stand.
+    const auto computeStats = [this, edges] {
         try {
-            makestats(Rec, edgeDisplayAction->isChecked(), graphWidget->width());
+            makestats(Rec, edges, graphWidget->width());
         } catch (const std::exception& e) {
-            // The graph is still drawn with the statistics as they stand.
             QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
                 QMessageBox::critical(this, QStringLiteral("DEZire"), ReadableMessage(msg));
             });
         }
-        GraphState s;
-        s.Rec = &Rec;
-        s.Edges = edgeDisplayAction->isChecked();
-        s.Screen = true;
-        s.WhiteBackground = whiteBackgroundAction->isChecked();
-        s.ManualTop = ManualTop;
-        s.FitToData = FitToData;
-        s.Fs = Fs;
-        s.ButtonFace = palette().color(QPalette::Button);
-        const GraphResult r = PaintGraph(p, area, s);
+    };
+    bool drawn = false;
+    bool statsAfterPicture = false;
+    GraphResult r;
+    {
+        QPainter p(&graphWidget->Bitmap);
+        p.setFont(graphWidget->font());
+        if (Rec.ViewStart >= Rec.ViewEnd) {
+            PaintEmptyCross(p, area);
+        } else {
+            // A long view shows its picture first: its scale needs only the smallest and largest
+            // samples, the rest of the statistics follows once the picture is on the screen. (The
+            // edge strip is part of the picture.)
+            statsAfterPicture = !edges && UpdateViewExtremes(Rec, false, graphWidget->width()) >= StatsAfterPictureSamples;
+            if (!statsAfterPicture) computeStats();
+            GraphState s;
+            s.Rec = &Rec;
+            s.Edges = edges;
+            s.Screen = true;
+            s.WhiteBackground = whiteBackgroundAction->isChecked();
+            s.ManualTop = ManualTop;
+            s.FitToData = FitToData;
+            s.Fs = Fs;
+            s.ButtonFace = palette().color(QPalette::Button);
+            r = PaintGraph(p, area, s);
+            drawn = true;
+        }
+    }
+    if (statsAfterPicture) {
+        graphWidget->repaint();
+        computeStats();
+    }
+    if (drawn) {
         if (r.Drawn) KeepFromPaint(r);
         channelTree->viewport()->update();
         statusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
@@ -506,8 +527,7 @@ void ViewerWindow::PaintGraphNow() {
     // A hidden table is rebuilt when it is shown again.
     if (auto* table = qobject_cast<ValueTableWindow*>(valueTableWindow.data()); table && table->isVisible())
         table->BuildTable();
-    p.end();
-    graphWidget->repaint();
+    if (!statsAfterPicture) graphWidget->repaint();
     statusStrip->update();
 }
 

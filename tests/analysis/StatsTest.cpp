@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -288,6 +289,53 @@ TEST(Makestats, EmptyOrBadViewChangesNothing) {
         EXPECT_FALSE(a.StatsOK);
         EXPECT_EQ(a.StatParams.BisIdx, 0);
         EXPECT_EQ(a.Abtastintervall, 0.0);
+    }
+}
+
+TEST(UpdateViewExtremes, TheBitsOfMakestatsAndTheRestStaysDue) {
+    // Where the order of the comparisons shows: NaN first or later, zeros of both signs in either
+    // order, infinities, and lengths around the four-lane steps.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> cases = {
+        {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5},
+        {nan, 1, 2, 3, 4, 5, 6},
+        {1, 2, nan, 3, -4, 5, nan, 6, 7},
+        {0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f},
+        {-0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {-0.0f, 1, 2, 3, 4, 0.0f, 5, 6, 7, 8},
+        {5, 5, 5, -inf, 5, 5, inf, 5},
+        {2, 1},
+        {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const int n = static_cast<int>(cases[c].size());
+        TRecording rec = MakeRecording(n);
+        AddChannel(rec, "A", 'E', cases[c]);
+        rec.ChannelShown[0] = true;
+        rec.ViewStart = 0;
+        rec.ViewEnd = n - 1;
+        TRecording whole = MakeRecording(n);
+        AddChannel(whole, "A", 'E', cases[c]);
+        whole.ChannelShown[0] = true;
+        whole.ViewStart = 0;
+        whole.ViewEnd = n - 1;
+        makestats(whole, false, 1000);
+
+        EXPECT_EQ(UpdateViewExtremes(rec, false, 1000), n) << c;
+        const TChannel& k = *rec.Channels[0];
+        const TChannelStats& x = whole.Channels[0]->Stats;
+        EXPECT_EQ(std::memcmp(&k.Stats.Min, &x.Min, sizeof x.Min), 0) << c;
+        EXPECT_EQ(std::memcmp(&k.Stats.Max, &x.Max, sizeof x.Max), 0) << c;
+        EXPECT_EQ(k.StatParams.VonIdx, 0) << c;
+        EXPECT_EQ(k.StatParams.BisIdx, n - 1) << c;
+        EXPECT_FALSE(k.StatsOK) << c; // the rest is still to come
+        makestats(rec, false, 1000);
+        EXPECT_EQ(k.StatsOK, whole.Channels[0]->StatsOK) << c;
+        EXPECT_EQ(std::memcmp(&k.Stats.Mittel, &x.Mittel, sizeof x.Mittel), 0) << c;
+        // Nothing left once the statistics are complete for the view.
+        if (k.StatsOK) {
+            EXPECT_EQ(UpdateViewExtremes(rec, false, 1000), 0) << c;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/LanguageScope.h"
 #include "support/ModalAnswer.h"
 #include "viewer/ChannelTreeWidget.h"
+#include "viewer/GraphPaint.h"
 #include "viewer/GraphWidget.h"
 #include "viewer/StatusStrip.h"
 #include "viewer/TimeRangeDialog.h"
@@ -450,6 +451,42 @@ TEST_F(Window, ManualScaleAndStatusPanels) {
     form->FlushRepaint();
     EXPECT_FALSE(form->statusPanels[1]->text().isEmpty());
     EXPECT_FALSE(form->statusBar->isVisible());
+}
+
+TEST_F(Window, ALongViewIsDrawnBeforeItsStatisticsAndGetsThemRightAfter) {
+    // Long enough for the picture to go first: the scale already follows the new view's largest
+    // sample, and when the paint returns the statistics are complete for that view.
+    Open(100);
+    TRecording& rec = form->Rec;
+    const size_t n = static_cast<size_t>(StatsAfterPictureSamples) + 1000;
+    const TDateTime step = rec.Times[1] - rec.Times[0];
+    while (rec.Times.size() < n) rec.Times.push_back(rec.Times.back() + step);
+    for (auto& k : rec.Channels) {
+        k->Values.resize(n);
+        for (size_t i = 0; i < n; ++i) k->Values[i] = static_cast<float>(i % 1000) * 0.01f;
+        k->Invalid.assign(n, 0);
+    }
+    rec.Channels[0]->Values[n - 10] = 37; // only in the second view
+    rec.ViewStart = 0;
+    rec.ViewEnd = static_cast<int32_t>(n) - 100;
+    form->RepaintGraph();
+    form->FlushRepaint();
+    EXPECT_EQ(form->YTop, 10);
+    rec.ViewEnd = static_cast<int32_t>(n) - 1;
+    form->RepaintGraph();
+    form->FlushRepaint();
+    EXPECT_EQ(form->YTop, 50);
+    const TChannel& k = *rec.Channels[0];
+    EXPECT_TRUE(k.StatsOK);
+    EXPECT_EQ(k.Stats.Berechnet.BisIdx, rec.ViewEnd);
+    EXPECT_EQ(k.Stats.Max, 37);
+    auto alone = std::make_unique<TChannel>(k.Name, 'E');
+    alone->Values = k.Values;
+    alone->Invalid = k.Invalid;
+    alone->StatParams = k.Stats.Berechnet;
+    alone->CalcStats();
+    EXPECT_EQ(k.Stats.Mittel, alone->Stats.Mittel);
+    EXPECT_EQ(k.Stats.Histo, alone->Stats.Histo);
 }
 
 TEST(ViewerDelays, RepaintsWaitHalfTheirOwnTimeWithinBounds) {
