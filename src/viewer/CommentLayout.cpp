@@ -21,13 +21,13 @@ public:
         boxes_.insert(std::upper_bound(boxes_.begin(), boxes_.end(), r, ByLeft), r);
         widest_ = std::max(widest_, r.Right - r.Left);
     }
-    // Every placed box whose columns overlap r's.
+    // Every placed box whose columns overlap r's, until f returns false.
     template <class F> void ForEachBeside(const LabelRect& r, F f) const {
         LabelRect from{};
         from.Left = r.Left - widest_;
         auto it = std::lower_bound(boxes_.begin(), boxes_.end(), from, ByLeft);
         for (; it != boxes_.end() && it->Left < r.Right; ++it)
-            if (it->Right > r.Left) f(*it);
+            if (it->Right > r.Left && !f(*it)) return;
     }
 
 private:
@@ -54,20 +54,25 @@ std::vector<LabelPlace> LayoutCommentLabels(const std::vector<LabelRect>& wanted
     for (size_t i = 0; i < n; ++i) {
         const LabelRect& r = wanted[i];
         int others = r.Intersects(r) ? -1 : 0; // the label itself is among the boxes
-        all.ForEachBeside(r, [&](const LabelRect& o) { others += o.Intersects(r) ? 1 : 0; });
+        all.ForEachBeside(r, [&](const LabelRect& o) {
+            others += o.Intersects(r) ? 1 : 0;
+            return others <= 0;
+        });
         crowded[i] = others > 0 || r.Intersects(obstacle);
     }
 
     PlacedBoxes placed;
     for (size_t i = 0; i < n; ++i)
         if (!crowded[i]) placed.Add(wanted[i]);
+    std::vector<int32_t> tops;
     for (const size_t i : order) {
         if (!crowded[i]) continue;
         const LabelRect& r = wanted[i];
         // Free places start at the wanted row or right below a box in the way.
-        std::vector<int32_t> tops{r.Top};
+        tops.assign(1, r.Top);
         placed.ForEachBeside(r, [&](const LabelRect& o) {
             if (o.Bottom > r.Top) tops.push_back(o.Bottom);
+            return true;
         });
         if (obstacle.Left < r.Right && r.Left < obstacle.Right && obstacle.Bottom > r.Top)
             tops.push_back(obstacle.Bottom);
@@ -78,8 +83,10 @@ std::vector<LabelPlace> LayoutCommentLabels(const std::vector<LabelRect>& wanted
             if (top != r.Top && candidate.Bottom > lowest) break;
             bool free = !candidate.Intersects(obstacle);
             if (free)
-                placed.ForEachBeside(candidate,
-                                     [&](const LabelRect& o) { free = free && !o.Intersects(candidate); });
+                placed.ForEachBeside(candidate, [&](const LabelRect& o) {
+                    free = !o.Intersects(candidate);
+                    return free;
+                });
             if (free) {
                 places[i] = {top - r.Top, false};
                 placed.Add(candidate);

@@ -6,12 +6,15 @@
 #include "recording/CommentText.h"
 #include "recording/Recording.h"
 #include "viewer/CommentLayout.h"
+#include "viewer/GraphShortcuts.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace dz {
@@ -21,13 +24,63 @@ using graph::RaisedFrame;
 using graph::TextHeight;
 using graph::TextOut;
 
+namespace {
+
+// The size of a comment's label text in one font on one kind of device: half the width of its
+// widest line, and its lines. Measuring shapes the text anew each time, and a zoomed-out log shows
+// thousands of labels at every step, so each comment text is measured once.
+struct LabelTextSize {
+    int HalfWidth = 0;
+    int Lines = 0;
+};
+
+class LabelTextSizes {
+public:
+    explicit LabelTextSizes(const QPainter& p) : metrics_(p.fontMetrics()) {
+        const QPaintDevice* d = p.device();
+        std::string key = S(p.font().key());
+        key += '/' + std::to_string(d ? d->logicalDpiX() : 0) + 'x' + std::to_string(d ? d->logicalDpiY() : 0);
+        Cache& c = TheCache();
+        if (c.Key != key || c.Sizes.size() > kMostTexts) {
+            c.Key = std::move(key);
+            c.Sizes.clear();
+        }
+    }
+    // The size of the label of a stored comment text.
+    LabelTextSize Of(const std::string& stored) {
+        auto& sizes = TheCache().Sizes;
+        const auto found = sizes.find(stored);
+        if (found != sizes.end()) return found->second;
+        LabelTextSize size;
+        for (const auto& line : CommentLabelLines(stored)) {
+            size.HalfWidth = std::max(size.HalfWidth, metrics_.horizontalAdvance(Q(line)) / 2);
+            ++size.Lines;
+        }
+        sizes.emplace(stored, size);
+        return size;
+    }
+
+private:
+    static constexpr size_t kMostTexts = 100000;
+    struct Cache {
+        std::string Key;
+        std::unordered_map<std::string, LabelTextSize> Sizes;
+    };
+    static Cache& TheCache() {
+        thread_local Cache cache;
+        return cache;
+    }
+    QFontMetrics metrics_;
+};
+
+} // namespace
+
 std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRecording& rec,
                                       const QRect& legend) {
     const Box P = Box::Of(plot);
     const int W = P.R - P.L;
     const int h = TextHeight(p);
-    // (One metrics object, and each line measured once: measuring shapes the text anew, and a
-    // long log shows thousands of labels.)
+    LabelTextSizes sizes(p);
     const QFontMetrics metrics = p.fontMetrics();
     const int ascent = metrics.ascent();
     const int32_t vs = rec.ViewStart, ve = rec.ViewEnd;
@@ -38,7 +91,6 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         size_t Comment;
         int X;
         Box Frame;
-        std::vector<std::pair<QString, int>> Lines; // with their widths
     };
     std::vector<Label> labels;
     std::vector<LabelRect> wanted;
@@ -46,21 +98,13 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         const TDisplayedComment& cm = rec.Comments[k];
         const int32_t c = cm.Index;
         if (!(vs < c && c < ve) || !IsDrawnComment(cm.Text)) continue;
-        Label l{
-            k, P.L + RoundClamped(static_cast<double>(c - vs) / (static_cast<double>(ve) - vs) * W), {}, {}};
-        Box box{l.X, y0, l.X, y0};
-        for (const auto& line : CommentLabelLines(cm.Text)) {
-            QString ql = Q(line);
-            const int tw = metrics.horizontalAdvance(ql);
-            box.L = std::min(box.L, l.X - tw / 2);
-            box.R = std::max(box.R, l.X + tw / 2);
-            box.B += h;
-            l.Lines.emplace_back(std::move(ql), tw);
-        }
-        l.Frame = Box{box.L - 4, box.T - 4, box.R + 4, box.B + 4};
+        const int x = P.L + RoundClamped(static_cast<double>(c - vs) / (static_cast<double>(ve) - vs) * W);
+        const LabelTextSize size = sizes.Of(cm.Text);
+        const Box box{x - size.HalfWidth, y0, x + size.HalfWidth, y0 + size.Lines * h}; // centred over x
+        const Label l{k, x, Box{box.L - 4, box.T - 4, box.R + 4, box.B + 4}};
         // The pointer below the frame belongs to the label's room.
         wanted.push_back(LabelRect{l.Frame.L, l.Frame.T, l.Frame.R, l.Frame.B + 5});
-        labels.push_back(std::move(l));
+        labels.push_back(l);
     }
     const Box legendBox = Box::Of(legend);
     const std::vector<LabelPlace> places =
@@ -69,16 +113,23 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
 
     std::vector<TRect> boxes(rec.Comments.size());
     p.setPen(QPen(Qt::black, 1));
+    // No room for the text: a mark shows where the comment is; a click on it still finds it. (One
+    // mark per column: a mark drawn again on itself changes no pixel.)
+    p.setBrush(Qt::black);
+    CommentMarkPainter marks(p);
+    std::vector<bool> marked(static_cast<size_t>(std::max(W, 0)) + 1, false);
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
         if (!places[i].Collapsed) continue;
-        // No room for the text: a mark shows where the comment is; a click on it still finds it.
-        const QPoint mark[3] = {QPoint(l.X - 4, P.T + 2), QPoint(l.X + 4, P.T + 2), QPoint(l.X, P.T + 8)};
-        p.setBrush(Qt::black);
-        p.drawPolygon(mark, 3);
-        p.setBrush(Qt::NoBrush);
         boxes[l.Comment] = TRect{l.X - 4, P.T + 2, l.X + 4, P.T + 8};
+        const size_t column = static_cast<size_t>(std::clamp(l.X - P.L, 0, W));
+        if (l.X - P.L == static_cast<int>(column)) {
+            if (marked[column]) continue;
+            marked[column] = true;
+        }
+        marks.Draw(l.X, P.T + 2);
     }
+    p.setBrush(Qt::NoBrush);
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
         if (places[i].Collapsed) continue;
@@ -88,8 +139,9 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         p.setPen(QPen(Qt::black, 1));
         graph::FrameRect(p, frame);
         int y = y0 + dy;
-        for (const auto& [ql, tw] : l.Lines) {
-            p.drawText(l.X - tw / 2, y + ascent, ql);
+        for (const auto& line : CommentLabelLines(rec.Comments[l.Comment].Text)) {
+            const QString text = Q(line);
+            p.drawText(l.X - metrics.horizontalAdvance(text) / 2, y + ascent, text);
             y += h;
         }
         const QPoint pointer[3] = {QPoint(l.X - 4, frame.B), QPoint(l.X, frame.B + 4),

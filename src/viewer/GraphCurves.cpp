@@ -1,7 +1,11 @@
 #include "viewer/GraphCurves.h"
 
 #include "recording/Recording.h"
+#include "viewer/GraphShortcuts.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <QLine>
 #include <QPainter>
 #include <QPolygon>
@@ -39,22 +43,34 @@ void MagnitudeRange(const float* v, size_t n, float& lo, float& hi) {
         float a = std::fabs(x);
         return a > 0.f ? a : 0.f;
     };
-    float lo4[4], hi4[4];
-    for (int l = 0; l < 4; ++l) lo4[l] = hi4[l] = mag(v[0]);
+    lo = hi = mag(v[0]);
     size_t k = 0;
-    for (; k + 4 <= n; k += 4)
-        for (int l = 0; l < 4; ++l) {
-            float a = mag(v[k + static_cast<size_t>(l)]);
-            lo4[l] = a < lo4[l] ? a : lo4[l];
-            hi4[l] = a > hi4[l] ? a : hi4[l];
+#ifdef __SSE2__
+    // Magnitudes are never NaN nor -0 here, so the order of the comparisons cannot matter: four
+    // lanes, two of them at a time. (MAXPS(a, 0) is a > 0 ? a : 0, NaN included.)
+    const __m128 signBits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 zero = _mm_setzero_ps();
+    __m128 lo4[2] = {_mm_set1_ps(lo), _mm_set1_ps(lo)};
+    __m128 hi4[2] = {lo4[0], lo4[0]};
+    for (; k + 8 <= n; k += 8)
+        for (int u = 0; u < 2; ++u) {
+            const __m128 a = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(v + k + 4 * static_cast<size_t>(u)), signBits), zero);
+            lo4[u] = _mm_min_ps(a, lo4[u]);
+            hi4[u] = _mm_max_ps(a, hi4[u]);
         }
-    for (; k < n; ++k) {
-        float a = mag(v[k]);
-        lo4[0] = a < lo4[0] ? a : lo4[0];
-        hi4[0] = a > hi4[0] ? a : hi4[0];
+    alignas(16) float los[4], his[4];
+    _mm_store_ps(los, _mm_min_ps(lo4[0], lo4[1]));
+    _mm_store_ps(his, _mm_max_ps(hi4[0], hi4[1]));
+    for (int l = 0; l < 4; ++l) {
+        lo = std::min(lo, los[l]);
+        hi = std::max(hi, his[l]);
     }
-    lo = std::min(std::min(lo4[0], lo4[1]), std::min(lo4[2], lo4[3]));
-    hi = std::max(std::max(hi4[0], hi4[1]), std::max(hi4[2], hi4[3]));
+#endif
+    for (; k < n; ++k) {
+        const float a = mag(v[k]);
+        lo = a < lo ? a : lo;
+        hi = a > hi ? a : hi;
+    }
 }
 
 // The curve walk shared by the shadow and the main pass.
@@ -204,8 +220,7 @@ void DrawCurve(QPainter& p, const QRect& plot, const TChannel& channel, int32_t 
 
     CurveWalker w(P, channel, s0, s1, hm, 0, 0);
     w.Run(close, peak);
-    p.setPen(QPen(c, style.PenWidth, Qt::SolidLine, Qt::FlatCap));
-    p.drawLines(w.Lines.data(), static_cast<int>(w.Lines.size()));
+    DrawLinesQuickly(p, w.Lines, QPen(c, style.PenWidth, Qt::SolidLine, Qt::FlatCap));
     if (!w.Dots.empty()) {
         QBrush dotBrush = style.PeakBrush.style() == Qt::NoBrush ? QBrush(c) : style.PeakBrush;
         dotBrush.setColor(c);
