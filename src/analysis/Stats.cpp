@@ -9,6 +9,8 @@
 #endif
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -112,17 +114,19 @@ double SecondPass(const float* v, int32_t a, int32_t z, double mean, const Binni
 }
 
 // One channel's computation in steps, so that channels - and for one channel its two passes and
-// its edge detection, once the edge criterion is known - can run on different threads.
+// its edge detection - can run on different threads.
 class ChannelComputation {
 public:
-    // With `separateEdges` the edges are left to Edges() when they need nothing of the passes.
+    // With `separateEdges` the edges are left to Edges(): at once when they need nothing of the
+    // passes (EdgesFromTheStart), otherwise after complete passes (EdgesAfterPasses).
     ChannelComputation(TChannel& k, bool separateEdges) : k_(k) {
         const TChannelStatParams& P = k.StatParams;
         valid_ = P.BisIdx > P.VonIdx && P.VonIdx >= 0 && P.BisIdx < k.SampleCount();
-        separateEdges_ = separateEdges && valid_ && P.KritWert >= 0;
+        separateEdges_ = separateEdges && valid_;
+        edgesFromTheStart_ = separateEdges_ && P.KritWert >= 0;
     }
-    bool EdgesSeparately() const { return separateEdges_; }
-    int64_t Samples() const { return valid_ ? int64_t{k_.StatParams.BisIdx} - k_.StatParams.VonIdx + 1 : 0; }
+    bool EdgesFromTheStart() const { return edgesFromTheStart_; }
+    bool EdgesAfterPasses() const { return separateEdges_ && !edgesFromTheStart_ && complete_; }
 
     // The two passes, and the edges unless they run separately.
     void Passes() {
@@ -214,6 +218,7 @@ private:
     TChannel& k_;
     bool valid_ = false;
     bool separateEdges_ = false;
+    bool edgesFromTheStart_ = false;
     bool complete_ = false;
 };
 
@@ -286,33 +291,53 @@ void makestats(TRecording& rec, bool all, int width) {
         return;
     }
 
-    // On every core: each channel's passes, and its edges beside them where they can be.
+    // On every core: the channels' passes first, their edges as soon as they can run - beside the
+    // passes where the edge criterion is given, after them where the passes find it.
     std::vector<ChannelComputation> computations;
     computations.reserve(due.size());
     struct Task {
         size_t channel;
         bool edges;
     };
-    std::vector<Task> tasks;
+    std::deque<Task> ready;
     for (size_t c = 0; c < due.size(); ++c) {
         due[c]->StatsOK = false;
         computations.emplace_back(*due[c], true);
-        tasks.push_back({c, false});
+        ready.push_back({c, false});
     }
     for (size_t c = 0; c < due.size(); ++c)
-        if (computations[c].EdgesSeparately()) tasks.push_back({c, true});
+        if (computations[c].EdgesFromTheStart()) ready.push_back({c, true});
     std::vector<std::exception_ptr> errors(due.size());
-    std::mutex errorMutex;
-    ForEachOnThreads(tasks.size(), ProcessorCount(), [&](size_t t) {
-        const Task& task = tasks[t];
-        try {
-            if (task.edges)
-                computations[task.channel].Edges();
-            else
-                computations[task.channel].Passes();
-        } catch (...) {
-            std::lock_guard lock(errorMutex);
-            if (!errors[task.channel]) errors[task.channel] = std::current_exception();
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t unfinished = ready.size(); // tasks ready or running
+    const int threads = ProcessorCount();
+    ForEachOnThreads(static_cast<size_t>(threads), threads, [&](size_t) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return !ready.empty() || unfinished == 0; });
+            if (ready.empty()) return;
+            const Task task = ready.front();
+            ready.pop_front();
+            lock.unlock();
+            ChannelComputation& computation = computations[task.channel];
+            std::exception_ptr error;
+            try {
+                if (task.edges)
+                    computation.Edges();
+                else
+                    computation.Passes();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error && !errors[task.channel]) errors[task.channel] = error;
+            if (!task.edges && !error && computation.EdgesAfterPasses()) {
+                ready.push_back({task.channel, true});
+                ++unfinished;
+            }
+            --unfinished;
+            changed.notify_all();
         }
     });
     for (size_t c = 0; c < due.size(); ++c) {
