@@ -148,10 +148,7 @@ inline bool ShortPlainNumber(const char* p, unsigned length, unsigned other, uns
     d = (d * 2561) >> 8;
     d = ((d & 0x00FF00FF00FF00FF) * 6553601) >> 16;
     const auto mantissa = static_cast<uint32_t>(((d & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-    double v = SmallIntegerAsDouble(mantissa);
-    if (decimals > 0) v /= kPow10[decimals];
-    value = static_cast<float>(negative ? -v : v);
+    value = ShortDecimal(mantissa, decimals, negative != 0);
     return true;
 }
 

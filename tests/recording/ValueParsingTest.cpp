@@ -3,7 +3,9 @@
 #include "base/Errors.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 using namespace dz;
 
@@ -66,4 +68,30 @@ TEST(ValueParsing, RowTimes) {
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "\"1.\" is an invalid integer");
     }
+}
+
+TEST(ValueParsing, ShortDecimalsAreTheFloatsOfTheQuotient) {
+    // Every mantissa of up to eight digits with every count of decimals: a product that rounded to
+    // another float than the quotient would change a value read from a log.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    std::atomic<long> differing{0};
+    auto check = [&](int first) {
+        for (int d = first; d <= 7; d += 2)
+            for (uint32_t m = 0; m < 100000000u; ++m) {
+                const double q = static_cast<double>(m) / kPow10[d];
+                if (ShortDecimal(m, d, false) != static_cast<float>(q) || ShortDecimal(m, d, true) != static_cast<float>(-q))
+                    ++differing;
+            }
+    };
+    std::thread other(check, 1);
+    check(0);
+    other.join();
+    EXPECT_EQ(differing.load(), 0);
+}
+
+TEST(ValueParsing, DayFractionsAreTheRoundedQuotients) {
+    long differing = 0;
+    for (uint32_t ms = 0; ms < 86400000u; ++ms)
+        if (DayFraction(ms) != static_cast<double>(ms) / MSecsPerDay) ++differing;
+    EXPECT_EQ(differing, 0);
 }
