@@ -4,8 +4,10 @@
 // log format cannot hold: digits beyond the written ones, invalid marks. And unit codes and
 // comments are written as they are: a header item or remark item that was in quotes may hold
 // separators, blanks and quotes, which split the header or the remark differently at the next load,
-// and again at the one after - so logs with such unit codes or comments are left out of that.) The
-// saves go to memory: LogFileText is the text SaveLog writes.
+// and again at the one after - so logs with such unit codes or comments are left out of that. And
+// the sign of a zero is no part of the text's number: "-0,000", which a small negative value gives,
+// reads as -0 and is written "0,000" from then on.) The saves go to memory: LogFileText is the text
+// SaveLog writes.
 #include "recording/LogReader.h"
 #include "recording/LogWriter.h"
 #include "recording/ValueParsing.h"
@@ -23,6 +25,14 @@ template <typename T> bool SameBits(const std::vector<T>& a, const std::vector<T
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
+// The same values as numbers of a log: bit for bit, but a zero is a zero whatever its sign.
+bool SameValues(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::memcmp(&a[k], &b[k], sizeof a[k]) != 0 && !(a[k] == 0 && b[k] == 0)) return false;
+    return true;
+}
+
 bool SameRecording(const dz::TRecording& a, const dz::TRecording& b) {
     bool same = a.Title == b.Title && a.PeakMode == b.PeakMode && a.ViewStart == b.ViewStart &&
                 a.ViewEnd == b.ViewEnd && SameBits(a.Times, b.Times) && a.ChannelCount() == b.ChannelCount() &&
@@ -30,7 +40,7 @@ bool SameRecording(const dz::TRecording& a, const dz::TRecording& b) {
     for (size_t k = 0; same && k < a.Channels.size(); ++k) {
         const dz::TChannel& x = *a.Channels[k];
         const dz::TChannel& y = *b.Channels[k];
-        same = x.Name == y.Name && x.UnitCode == y.UnitCode && SameBits(x.Values, y.Values) &&
+        same = x.Name == y.Name && x.UnitCode == y.UnitCode && SameValues(x.Values, y.Values) &&
                x.Invalid == y.Invalid && x.StatParams == y.StatParams;
     }
     for (size_t k = 0; same && k < a.Comments.size(); ++k)

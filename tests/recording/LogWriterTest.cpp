@@ -55,6 +55,9 @@ TEST(LogWriter, ValueAndTimeTexts) {
         {9.9996f, "10,000"}, {999.96f, "1000,0"},  {-12.5f, "-12,500"}, {0, "0,000"},
         {10, "10,00"},       {12.345f, "12,35"},   {100, "100,0"},      {1000, "1000"},
         {123456, "123456"},  {-1500, "-1500,000"},
+        // A negative value that rounds to zero keeps its sign, as the pattern writes it; a zero
+        // does not, whatever the sign of its bits (so "-0,000" read back is written "0,000").
+        {-0.0001f, "-0,000"}, {-0.0f, "0,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(LogValueText(c.v), c.text) << c.v;
     // Huge values are written in digits, so that they read back (an exponent would be dropped).
