@@ -2,7 +2,7 @@
 # Fuzzes the readers with libFuzzer (clang, ASan, UBSan).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     each target SECONDS long (default 60), all by default
 #   scripts/fuzz.sh --merge [TARGET...]       fold what the runs found into fuzz/corpus/<target>/,
-#                                             minimised (only inputs that add coverage are kept)
+#                                             minimised (only inputs that reach a new edge are kept)
 # Runs start from fuzz/corpus/<target>/ and keep what they find in build-fuzz/corpus/<target>/.
 # A crash leaves its input as build-fuzz/crash-*; the suite replays fuzz/corpus on every build.
 set -euo pipefail
@@ -33,8 +33,9 @@ for t in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$t" "fuzz/corpus/$t"
     if [ $merge -eq 1 ]; then
         fresh=$(mktemp -d)
-        # Short inputs keep the saved corpus small; they reach the same code.
-        "build-fuzz/fuzz/$t" -merge=1 -max_len=1024 "$fresh" "fuzz/corpus/$t" "build-fuzz/corpus/$t" 2>&1 | tail -n 1
+        # Kept: the fewest inputs that reach every edge the runs reached (hit counts aside), each
+        # cut to 1 kB - the same code, in a corpus of some kB per target.
+        "build-fuzz/fuzz/$t" -merge=1 -use_counters=0 -max_len=1024 "$fresh" "fuzz/corpus/$t" "build-fuzz/corpus/$t" 2>&1 | tail -n 1
         rm -rf "fuzz/corpus/$t"
         mv "$fresh" "fuzz/corpus/$t"
         chmod 755 "fuzz/corpus/$t"
