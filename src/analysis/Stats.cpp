@@ -5,7 +5,7 @@
 #include "recording/HelperThreads.h"
 
 #ifdef __SSE2__
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 #include <algorithm>
 #include <cmath>
@@ -103,7 +103,37 @@ double SecondPass(const float* v, int32_t a, int32_t z, double mean, const Binni
                   int32_t* histo) {
     int32_t part[4][MaxHistoBins] = {};
     double squares = 0;
-    for (int32_t i = a; i <= z; ++i) {
+    int32_t i = a;
+#ifdef __SSE2__
+    // The bins of two samples at a time, in the lanes of one register: the same operations as
+    // Binning's, and a bin that comes out integral and within 0..Bins-1 clamps alike before and
+    // after the conversion. A pair with a value near a half goes the exact way. The squares stay
+    // one after the other, in sample order.
+    const __m128d low = _mm_set1_pd(binOf.mn), scale = _mm_set1_pd(binOf.scale);
+    const __m128d shift = _mm_set1_pd(kRoundShift), half = _mm_set1_pd(0.5), nearHalf = _mm_set1_pd(1e-9);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(binOf.top);
+    for (; i < z; i += 2) {
+        const double x0 = v[i], x1 = v[i + 1];
+        const double d0 = x0 - mean;
+        squares += d0 * d0;
+        const double d1 = x1 - mean;
+        squares += d1 * d1;
+        const __m128d x = _mm_set_pd(x1, x0);
+        const __m128d y = _mm_mul_pd(_mm_sub_pd(x, low), scale);
+        const __m128d k = _mm_sub_pd(_mm_add_pd(y, shift), shift);
+        const __m128d off = _mm_and_pd(_mm_sub_pd(_mm_and_pd(_mm_sub_pd(y, k), magnitude), half), magnitude);
+        if (_mm_movemask_pd(_mm_cmplt_pd(off, nearHalf)) != 0) [[unlikely]] {
+            ++part[i & 3][binOf(x0)];
+            ++part[(i + 1) & 3][binOf(x1)];
+            continue;
+        }
+        const __m128i bin = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(k, zero), top));
+        ++part[i & 3][_mm_cvtsi128_si32(bin)];
+        ++part[(i + 1) & 3][_mm_cvtsi128_si32(_mm_shuffle_epi32(bin, 1))];
+    }
+#endif
+    for (; i <= z; ++i) {
         const double x = v[i];
         const double d = x - mean;
         squares += d * d;

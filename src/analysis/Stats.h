@@ -28,11 +28,11 @@ void CompleteShownStats(TRecording& rec);
 double GetFarbschwelle(char code, int level);
 
 // Nearest integer of x, halves to even, for |x| < 2^51 (the histogram and marker arithmetic).
+// Adding 1.5 * 2^52 leaves no fraction bits, so the default rounding of the FPU (to nearest, ties
+// to even) does the work without a library call.
+constexpr double kRoundShift = 6755399441055744.0;
 inline double RoundHalfEvenSmall(double x) {
-    // Adding 1.5 * 2^52 leaves no fraction bits, so the default rounding of the FPU (to nearest,
-    // ties to even) does the work without a library call.
-    constexpr double kShift = 6755399441055744.0;
-    return (x + kShift) - kShift;
+    return (x + kRoundShift) - kRoundShift;
 }
 
 } // namespace dz
