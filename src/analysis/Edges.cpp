@@ -1,11 +1,31 @@
 #include "analysis/Edges.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 
 namespace dz {
 
 namespace {
+
+#ifdef __SSE2__
+// The criteria's arithmetic on two samples at a time: the same operations, lane by lane.
+inline __m128d Same(double x) { return _mm_set1_pd(x); }
+inline __m128d Minus(__m128d x, __m128d y) { return _mm_sub_pd(x, y); }
+inline __m128d Times(__m128d x, __m128d y) { return _mm_mul_pd(x, y); }
+inline __m128d Over(__m128d x, __m128d y) { return _mm_div_pd(x, y); }
+inline __m128d Greater(__m128d x, __m128d y) { return _mm_cmpgt_pd(x, y); }
+inline __m128d Both(__m128d x, __m128d y) { return _mm_and_pd(x, y); }
+#else
+inline double Same(double x) { return x; }
+inline double Minus(double x, double y) { return x - y; }
+inline double Times(double x, double y) { return x * y; }
+inline double Over(double x, double y) { return x / y; }
+inline double Greater(double x, double y) { return x > y; }
+inline double Both(double x, double y) { return x * y; }
+#endif
 
 // Round(num / den) with halves to even, exactly, for num >= 0 and den > 0.
 int64_t RoundedQuotient(int64_t num, int64_t den) {
@@ -16,10 +36,11 @@ int64_t RoundedQuotient(int64_t num, int64_t den) {
 }
 
 // The detection loop, instantiated once per criterion kind so the test is not re-dispatched per
-// sample.
-template <class EdgeTest>
+// sample. `pairEdges` is the same test on two samples at a time (SSE2 lanes): stretches without a
+// candidate for an edge, while no peak is looked for, only gather whether the curve fell.
+template <class EdgeTest, class PairTest>
 void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats& st, int64_t& count,
-            EdgeTest isEdge) {
+            EdgeTest isEdge, [[maybe_unused]] PairTest pairEdges) {
     const int64_t span = int64_t(z) - a;
     double p = v[a];
     double q = v[a];
@@ -27,7 +48,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
     double peakSum = 0;
     bool armed = true;
     bool rising = false;
-    for (int32_t i = a + 1; i <= z; ++i) {
+    const auto step = [&](int32_t i) {
         const double c = v[i];
         // Noise makes "c < p" a coin toss: evaluated without branches; the rare events branch.
         armed |= c < p;
@@ -49,7 +70,23 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
         }
         q = p;
         p = c;
+    };
+    int32_t i = a + 1;
+#ifdef __SSE2__
+    for (; i < z; i += 2) {
+        const __m128d before = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i - 1))));
+        const __m128d now = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i))));
+        if (rising || _mm_movemask_pd(pairEdges(before, now)) != 0) {
+            step(i);
+            step(i + 1);
+            continue;
+        }
+        armed |= _mm_movemask_pd(_mm_cmplt_pd(now, before)) != 0;
+        q = v[i];
+        p = v[i + 1];
     }
+#endif
+    for (; i <= z; ++i) step(i);
     st.SpitzenMittel = peaks > 0 ? peakSum / double(peaks) : -1.0;
 }
 
@@ -83,26 +120,40 @@ void DetectEdges(const float* v, const TChannelStatParams& params, double interv
     st.Flanken.assign(static_cast<size_t>(columns), 0);
     const double w = params.KritWert;
     int64_t count = 0;
+#ifdef __SSE2__
+    using Pair = __m128d;
+    const Pair W = _mm_set1_pd(w);
+#else
+    using Pair = double;
+    const Pair W = w;
+#endif
+    const auto never = [](double, double) { return false; };
+    const auto neverPair = [](Pair, Pair) { return Pair{}; };
     switch (params.KritArt) {
     case kritAbsAnstieg:
-        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c - p > w; });
+        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c - p > w; },
+               [W](Pair p, Pair c) { return Greater(Minus(c, p), W); });
         break;
     case kritRelAnstieg:
-        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c > w * p; });
+        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c > w * p; },
+               [W](Pair p, Pair c) { return Greater(c, Times(W, p)); });
         break;
     case kritSteigung:
         if (std::abs(interval) > MinSlopeInterval) {
             const double d = SlopeDivisor(interval);
-            Detect(v, a, z, columns, st, count, [w, d](double p, double c) { return (c - p) / d > w; });
+            const Pair D = Same(d);
+            Detect(v, a, z, columns, st, count, [w, d](double p, double c) { return (c - p) / d > w; },
+                   [W, D](Pair p, Pair c) { return Greater(Over(Minus(c, p), D), W); });
         } else {
-            Detect(v, a, z, columns, st, count, [](double, double) { return false; });
+            Detect(v, a, z, columns, st, count, never, neverPair);
         }
         break;
     case kritSchwelle:
-        Detect(v, a, z, columns, st, count, [w](double p, double c) { return (p < w) & (c > w); });
+        Detect(v, a, z, columns, st, count, [w](double p, double c) { return (p < w) & (c > w); },
+               [W](Pair p, Pair c) { return Both(Greater(W, p), Greater(c, W)); });
         break;
     default:
-        Detect(v, a, z, columns, st, count, [](double, double) { return false; });
+        Detect(v, a, z, columns, st, count, never, neverPair);
         break;
     }
     if (interval > 1e-10) st.FlankenProH = double(count) / ((double(z) - a) * interval * 24);

@@ -2,7 +2,10 @@
 #include "AnalysisFixtures.h"
 #include "analysis/Stats.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 
 using namespace dz;
 using namespace dz::testing;
@@ -142,4 +145,70 @@ TEST(DetectEdges, PartOfCalcStats) {
     ASSERT_TRUE(k->StatsOK);
     EXPECT_EQ(k->Stats.Flanken, (std::vector<uint8_t>{0, 1, 0, 0, 0, 1}));
     EXPECT_DOUBLE_EQ(k->Stats.SpitzenMittel, 11.0);
+}
+
+namespace {
+
+// The detection one sample after the other, as it is written down: the reference for the fast
+// loop.
+EdgeRun PlainDetect(const std::vector<float>& v, int kind, double w, double interval, int columns) {
+    const int a = 0, z = static_cast<int>(v.size()) - 1;
+    TChannelStatParams params;
+    params.KritArt = kind;
+    params.KritWert = w;
+    std::vector<int> marked(static_cast<size_t>(columns), 0);
+    int64_t count = 0, peaks = 0;
+    double peakSum = 0, p = v[0], q = v[0];
+    bool armed = true, rising = false;
+    for (int i = a + 1; i <= z; ++i) {
+        const double c = v[static_cast<size_t>(i)];
+        armed |= c < p;
+        if (armed && IsEdge(params, p, c, interval)) {
+            const double exact = double(columns) * (i - a) / (z - a);
+            const int64_t k = static_cast<int64_t>(std::nearbyint(exact));
+            if (k >= 0 && k <= columns - 1) {
+                marked[static_cast<size_t>(k)] = 1;
+                ++count;
+            }
+            armed = false;
+            rising = true;
+        }
+        if (rising && p >= q && p > c) {
+            ++peaks;
+            peakSum += p;
+            rising = false;
+        }
+        q = p;
+        p = c;
+    }
+    EdgeRun r{{}, peaks > 0 ? peakSum / double(peaks) : -1.0, double(count) / ((double(z) - a) * interval * 24)};
+    for (int k = 0; k < columns; ++k)
+        if (marked[static_cast<size_t>(k)]) r.marks.push_back(k);
+    return r;
+}
+
+} // namespace
+
+TEST(DetectEdges, AsThePlainLoopForEveryCriterion) {
+    // Noise, slow waves, flat stretches, NaN and both even and odd lengths, with criteria that
+    // find edges rarely and often.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> noise(0.0f, 10.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int n : {2, 3, 4, 5, 1000, 1001, 20000}) {
+        std::vector<float> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[static_cast<size_t>(i)] = (i / 50) % 7 == 3 ? 5.0f : 10.0f * std::sin(i / 40.0f) + noise(rng);
+        if (n > 100) v[77] = nan;
+        const int columns = std::max(1, std::min(n - 1, 997));
+        for (int kind : {int{kritAbsAnstieg}, int{kritRelAnstieg}, int{kritSteigung}, int{kritSchwelle}, 9})
+            for (double w : {-2.0, 0.5, 3.0, 8.0})
+                for (double interval : {kSecond, 0.1 * kSecond}) {
+                    const EdgeRun fast = Detect(v, kind, w, interval, columns);
+                    const EdgeRun plain = PlainDetect(v, kind, w, interval, columns);
+                    ASSERT_EQ(fast.marks, plain.marks) << n << " kind " << kind << " w " << w;
+                    ASSERT_EQ(fast.peakMean, plain.peakMean) << n << " kind " << kind << " w " << w;
+                    ASSERT_EQ(fast.perHour, plain.perHour) << n << " kind " << kind << " w " << w;
+                }
+    }
 }
