@@ -12,19 +12,44 @@ namespace {
 
 #ifdef __SSE2__
 // The criteria's arithmetic on two samples at a time: the same operations, lane by lane.
-inline __m128d Same(double x) { return _mm_set1_pd(x); }
-inline __m128d Minus(__m128d x, __m128d y) { return _mm_sub_pd(x, y); }
-inline __m128d Times(__m128d x, __m128d y) { return _mm_mul_pd(x, y); }
-inline __m128d Over(__m128d x, __m128d y) { return _mm_div_pd(x, y); }
-inline __m128d Greater(__m128d x, __m128d y) { return _mm_cmpgt_pd(x, y); }
-inline __m128d Both(__m128d x, __m128d y) { return _mm_and_pd(x, y); }
+inline __m128d Same(double x) {
+    return _mm_set1_pd(x);
+}
+inline __m128d Minus(__m128d x, __m128d y) {
+    return _mm_sub_pd(x, y);
+}
+inline __m128d Times(__m128d x, __m128d y) {
+    return _mm_mul_pd(x, y);
+}
+inline __m128d Over(__m128d x, __m128d y) {
+    return _mm_div_pd(x, y);
+}
+inline __m128d Greater(__m128d x, __m128d y) {
+    return _mm_cmpgt_pd(x, y);
+}
+inline __m128d Both(__m128d x, __m128d y) {
+    return _mm_and_pd(x, y);
+}
 #else
-inline double Same(double x) { return x; }
-inline double Minus(double x, double y) { return x - y; }
-inline double Times(double x, double y) { return x * y; }
-inline double Over(double x, double y) { return x / y; }
-inline double Greater(double x, double y) { return x > y; }
-inline double Both(double x, double y) { return x * y; }
+// (Without SSE2 the loop takes one sample at a time and never calls these.)
+inline double Same(double x) {
+    return x;
+}
+inline double Minus(double x, double y) {
+    return x - y;
+}
+inline double Times(double x, double y) {
+    return x * y;
+}
+inline double Over(double x, double y) {
+    return x / y;
+}
+inline double Greater(double x, double y) {
+    return x > y;
+}
+inline double Both(double x, double y) {
+    return x != 0 && y != 0;
+}
 #endif
 
 // Round(num / den) with halves to even, exactly, for num >= 0 and den > 0.
@@ -74,8 +99,10 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
     int32_t i = a + 1;
 #ifdef __SSE2__
     for (; i < z; i += 2) {
-        const __m128d before = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i - 1))));
-        const __m128d now = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i))));
+        const __m128d before =
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i - 1))));
+        const __m128d now =
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i))));
         if (rising || _mm_movemask_pd(pairEdges(before, now)) != 0) {
             step(i);
             step(i + 1);
@@ -131,26 +158,30 @@ void DetectEdges(const float* v, const TChannelStatParams& params, double interv
     const auto neverPair = [](Pair, Pair) { return Pair{}; };
     switch (params.KritArt) {
     case kritAbsAnstieg:
-        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c - p > w; },
-               [W](Pair p, Pair c) { return Greater(Minus(c, p), W); });
+        Detect(
+            v, a, z, columns, st, count, [w](double p, double c) { return c - p > w; },
+            [W](Pair p, Pair c) { return Greater(Minus(c, p), W); });
         break;
     case kritRelAnstieg:
-        Detect(v, a, z, columns, st, count, [w](double p, double c) { return c > w * p; },
-               [W](Pair p, Pair c) { return Greater(c, Times(W, p)); });
+        Detect(
+            v, a, z, columns, st, count, [w](double p, double c) { return c > w * p; },
+            [W](Pair p, Pair c) { return Greater(c, Times(W, p)); });
         break;
     case kritSteigung:
         if (std::abs(interval) > MinSlopeInterval) {
             const double d = SlopeDivisor(interval);
             const Pair D = Same(d);
-            Detect(v, a, z, columns, st, count, [w, d](double p, double c) { return (c - p) / d > w; },
-                   [W, D](Pair p, Pair c) { return Greater(Over(Minus(c, p), D), W); });
+            Detect(
+                v, a, z, columns, st, count, [w, d](double p, double c) { return (c - p) / d > w; },
+                [W, D](Pair p, Pair c) { return Greater(Over(Minus(c, p), D), W); });
         } else {
             Detect(v, a, z, columns, st, count, never, neverPair);
         }
         break;
     case kritSchwelle:
-        Detect(v, a, z, columns, st, count, [w](double p, double c) { return (p < w) & (c > w); },
-               [W](Pair p, Pair c) { return Both(Greater(W, p), Greater(c, W)); });
+        Detect(
+            v, a, z, columns, st, count, [w](double p, double c) { return (p < w) & (c > w); },
+            [W](Pair p, Pair c) { return Both(Greater(W, p), Greater(c, W)); });
         break;
     default:
         Detect(v, a, z, columns, st, count, never, neverPair);

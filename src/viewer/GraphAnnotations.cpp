@@ -39,7 +39,8 @@ public:
     explicit LabelTextSizes(const QPainter& p) : metrics_(p.fontMetrics()) {
         const QPaintDevice* d = p.device();
         std::string key = S(p.font().key());
-        key += '/' + std::to_string(d ? d->logicalDpiX() : 0) + 'x' + std::to_string(d ? d->logicalDpiY() : 0);
+        key +=
+            '/' + std::to_string(d ? d->logicalDpiX() : 0) + 'x' + std::to_string(d ? d->logicalDpiY() : 0);
         Cache& c = TheCache();
         if (c.Key != key || c.Sizes.size() > kMostTexts) {
             c.Key = std::move(key);

@@ -54,7 +54,8 @@ void MagnitudeRange(const float* v, size_t n, float& lo, float& hi) {
     __m128 hi4[2] = {lo4[0], lo4[0]};
     for (; k + 8 <= n; k += 8)
         for (int u = 0; u < 2; ++u) {
-            const __m128 a = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(v + k + 4 * static_cast<size_t>(u)), signBits), zero);
+            const __m128 a =
+                _mm_max_ps(_mm_and_ps(_mm_loadu_ps(v + k + 4 * static_cast<size_t>(u)), signBits), zero);
             lo4[u] = _mm_min_ps(a, lo4[u]);
             hi4[u] = _mm_max_ps(a, hi4[u]);
         }

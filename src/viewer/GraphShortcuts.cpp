@@ -11,7 +11,9 @@ namespace {
 // A raster device, pixels as the coordinates say, opaque drawing without antialiasing or clipping.
 bool PlainRaster(const QPainter& p) {
     const QPaintEngine* engine = p.paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster && p.device() && p.transform().type() == QTransform::TxNone &&
+    // (The device transformation holds the world's and the device pixel ratio's.)
+    return engine && engine->type() == QPaintEngine::Raster && p.device() &&
+           p.deviceTransform().type() == QTransform::TxNone &&
            p.compositionMode() == QPainter::CompositionMode_SourceOver &&
            !p.testRenderHint(QPainter::Antialiasing) && !p.hasClipping();
 }
@@ -73,7 +75,8 @@ void DrawLinesQuickly(QPainter& p, const std::vector<QLine>& lines, const QPen& 
 CommentMarkPainter::CommentMarkPainter(QPainter& p) : p_(p), copies_(PlainRaster(p)) {}
 
 void CommentMarkPainter::Draw(int x, int top) {
-    if (copies_ && Inside(p_, QRect(x - kMarkOrigin, top - kMarkOrigin, 2 * kMarkOrigin + 1, 2 * kMarkOrigin + 1)))
+    if (copies_ &&
+        Inside(p_, QRect(x - kMarkOrigin, top - kMarkOrigin, 2 * kMarkOrigin + 1, 2 * kMarkOrigin + 1)))
         p_.drawImage(x - kMarkOrigin, top - kMarkOrigin, MarkStamp());
     else
         MarkPolygon(p_, x, top);

@@ -499,7 +499,8 @@ void ViewerWindow::PaintGraphNow() {
             // A long view shows its picture first: its scale needs only the smallest and largest
             // samples, the rest of the statistics follows once the picture is on the screen. (The
             // edge strip is part of the picture.)
-            statsAfterPicture = !edges && UpdateViewExtremes(Rec, false, graphWidget->width()) >= StatsAfterPictureSamples;
+            statsAfterPicture =
+                !edges && UpdateViewExtremes(Rec, false, graphWidget->width()) >= StatsAfterPictureSamples;
             if (!statsAfterPicture) computeStats();
             GraphState s;
             s.Rec = &Rec;

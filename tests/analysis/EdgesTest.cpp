@@ -181,7 +181,8 @@ EdgeRun PlainDetect(const std::vector<float>& v, int kind, double w, double inte
         q = p;
         p = c;
     }
-    EdgeRun r{{}, peaks > 0 ? peakSum / double(peaks) : -1.0, double(count) / ((double(z) - a) * interval * 24)};
+    EdgeRun r{
+        {}, peaks > 0 ? peakSum / double(peaks) : -1.0, double(count) / ((double(z) - a) * interval * 24)};
     for (int k = 0; k < columns; ++k)
         if (marked[static_cast<size_t>(k)]) r.marks.push_back(k);
     return r;

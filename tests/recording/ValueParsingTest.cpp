@@ -2,8 +2,8 @@
 #include "base/DateTime.h"
 #include "base/Errors.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <optional>
 #include <thread>
 
@@ -79,7 +79,8 @@ TEST(ValueParsing, ShortDecimalsAreTheFloatsOfTheQuotient) {
         for (int d = first; d <= 7; d += 2)
             for (uint32_t m = 0; m < 100000000u; ++m) {
                 const double q = static_cast<double>(m) / kPow10[d];
-                if (ShortDecimal(m, d, false) != static_cast<float>(q) || ShortDecimal(m, d, true) != static_cast<float>(-q))
+                if (ShortDecimal(m, d, false) != static_cast<float>(q) ||
+                    ShortDecimal(m, d, true) != static_cast<float>(-q))
                     ++differing;
             }
     };
