@@ -28,7 +28,8 @@ namespace {
 
 // The size of a comment's label text in one font on one kind of device: half the width of its
 // widest line, and its lines. Measuring shapes the text anew each time, and a zoomed-out log shows
-// thousands of labels at every step, so each comment text is measured once.
+// thousands of labels at every step, so each comment text is measured once. The texts kept are
+// bounded by their bytes: beyond that, the sizes are measured afresh.
 struct LabelTextSize {
     int HalfWidth = 0;
     int Lines = 0;
@@ -42,30 +43,36 @@ public:
         key +=
             '/' + std::to_string(d ? d->logicalDpiX() : 0) + 'x' + std::to_string(d ? d->logicalDpiY() : 0);
         Cache& c = TheCache();
-        if (c.Key != key || c.Sizes.size() > kMostTexts) {
+        if (c.Key != key || c.Bytes > kMostBytes) {
             c.Key = std::move(key);
             c.Sizes.clear();
+            c.Bytes = 0;
         }
     }
     // The size of the label of a stored comment text.
     LabelTextSize Of(const std::string& stored) {
-        auto& sizes = TheCache().Sizes;
-        const auto found = sizes.find(stored);
-        if (found != sizes.end()) return found->second;
+        Cache& c = TheCache();
+        const auto found = c.Sizes.find(stored);
+        if (found != c.Sizes.end()) return found->second;
         LabelTextSize size;
         for (const auto& line : CommentLabelLines(stored)) {
             size.HalfWidth = std::max(size.HalfWidth, metrics_.horizontalAdvance(Q(line)) / 2);
             ++size.Lines;
         }
-        sizes.emplace(stored, size);
+        if (c.Bytes <= kMostBytes) {
+            c.Sizes.emplace(stored, size);
+            c.Bytes += stored.size() + kEntryBytes;
+        }
         return size;
     }
 
 private:
-    static constexpr size_t kMostTexts = 100000;
+    static constexpr size_t kMostBytes = 16 << 20;
+    static constexpr size_t kEntryBytes = 64; // a node of the map, roughly
     struct Cache {
         std::string Key;
         std::unordered_map<std::string, LabelTextSize> Sizes;
+        size_t Bytes = 0;
     };
     static Cache& TheCache() {
         thread_local Cache cache;
