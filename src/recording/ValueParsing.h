@@ -34,26 +34,6 @@ inline float ShortDecimal(uint32_t mantissa, int decimals, bool negative) {
     return static_cast<float>(negative ? -v : v);
 }
 
-// ms / MSecsPerDay for ms < MSecsPerDay, the correctly rounded quotient (as EncodeTime computes it),
-// without a division. MSecsPerDay is 84375 * 2^10: the quotient is w / 84375 with w = ms / 2^10
-// (exact). q = w * (1 / 84375) is within an ulp or two; the remainder w - q * 84375 is computed
-// exactly in two parts (the high part of q has few enough bits for its product to be exact, and
-// q * 84375 is close enough to w for the subtraction to be exact), and one step of correction
-// gives the rounded quotient. Checked for every ms of a day.
-inline double DayFraction(uint32_t ms) {
-    constexpr double kDivisor = 84375.0;
-    constexpr double kReciprocal = 1.0 / kDivisor;
-    const double w = SmallIntegerAsDouble(ms) * (1.0 / 1024);
-    const double q = w * kReciprocal;
-    uint64_t bits;
-    std::memcpy(&bits, &q, sizeof bits);
-    bits &= ~uint64_t{0xFFFFF}; // 33 significant bits left
-    double high;
-    std::memcpy(&high, &bits, sizeof high);
-    const double remainder = (w - high * kDivisor) - (q - high) * kDivisor;
-    return q + remainder * kReciprocal;
-}
-
 // The devices' form of a value, "-12,345": an optional '-', digits, then optionally ',' or '.' and
 // more digits; at least one and at most 15 digits. Reads from p while the bytes fit that form (not
 // beyond e) and sets `stop` to the first byte that does not; false when what was read is no number
@@ -111,7 +91,8 @@ public:
                 if (h < 24 && n < 60 && sec < 60) {
                     const int64_t ms =
                         int64_t{h} * 3600000 + int64_t{n} * 60000 + int64_t{sec} * 1000 + d(9) * 100;
-                    const double t = DayFraction(static_cast<uint32_t>(ms)); // as EncodeTime computes it
+                    const double t = SmallIntegerAsDouble(static_cast<uint64_t>(ms)) / MSecsPerDay; // as EncodeTime
+                                                                                                     // computes it
                     return lastDate_ >= 0 ? lastDate_ + t : ComposeDateTime(lastDate_, t);
                 }
             }

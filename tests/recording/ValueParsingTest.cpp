@@ -89,10 +89,3 @@ TEST(ValueParsing, ShortDecimalsAreTheFloatsOfTheQuotient) {
     other.join();
     EXPECT_EQ(differing.load(), 0);
 }
-
-TEST(ValueParsing, DayFractionsAreTheRoundedQuotients) {
-    long differing = 0;
-    for (uint32_t ms = 0; ms < 86400000u; ++ms)
-        if (DayFraction(ms) != static_cast<double>(ms) / MSecsPerDay) ++differing;
-    EXPECT_EQ(differing, 0);
-}
