@@ -94,7 +94,8 @@ void BM_OpenLogZoomStep(benchmark::State& state) {
         in = !in;
         rec->ViewStart = v.Start;
         rec->ViewEnd = v.End;
-        if (dz::UpdateViewExtremes(*rec, false, kGraphWidth) < dz::StatsAfterPictureSamples)
+        if (dz::UpdateViewExtremes(*rec, false, kGraphWidth, dz::StatsAfterPictureSamples) <
+            dz::StatsAfterPictureSamples)
             dz::makestats(*rec, false, kGraphWidth);
         {
             QPainter p(&image);

@@ -10,45 +10,14 @@ namespace dz {
 
 namespace {
 
+// Whether a criterion holds: for one sample, or for either of two (a lane mask of SSE2 doubles).
+inline bool AnyLane(bool holds) {
+    return holds;
+}
 #ifdef __SSE2__
-// The criteria's arithmetic on two samples at a time: the same operations, lane by lane.
-inline __m128d Same(double x) {
-    return _mm_set1_pd(x);
-}
-inline __m128d Minus(__m128d x, __m128d y) {
-    return _mm_sub_pd(x, y);
-}
-inline __m128d Times(__m128d x, __m128d y) {
-    return _mm_mul_pd(x, y);
-}
-inline __m128d Over(__m128d x, __m128d y) {
-    return _mm_div_pd(x, y);
-}
-inline __m128d Greater(__m128d x, __m128d y) {
-    return _mm_cmpgt_pd(x, y);
-}
-inline __m128d Both(__m128d x, __m128d y) {
-    return _mm_and_pd(x, y);
-}
-#else
-// (Without SSE2 the loop takes one sample at a time and never calls these.)
-inline double Same(double x) {
-    return x;
-}
-inline double Minus(double x, double y) {
-    return x - y;
-}
-inline double Times(double x, double y) {
-    return x * y;
-}
-inline double Over(double x, double y) {
-    return x / y;
-}
-inline double Greater(double x, double y) {
-    return x > y;
-}
-inline double Both(double x, double y) {
-    return x != 0 && y != 0;
+using LaneMask = decltype(__m128d{} > __m128d{});
+inline bool AnyLane(LaneMask lanes) {
+    return _mm_movemask_pd(reinterpret_cast<__m128d>(lanes)) != 0;
 }
 #endif
 
@@ -61,11 +30,12 @@ int64_t RoundedQuotient(int64_t num, int64_t den) {
 }
 
 // The detection loop, instantiated once per criterion kind so the test is not re-dispatched per
-// sample. `pairEdges` is the same test on two samples at a time (SSE2 lanes): stretches without a
-// candidate for an edge, while no peak is looked for, only gather whether the curve fell.
-template <class EdgeTest, class PairTest>
+// sample. The criterion takes one sample and the one before it, or two of each at a time (SSE2
+// lanes, the same operations): stretches without a candidate for an edge, while no peak is looked
+// for, only gather whether the curve fell.
+template <class EdgeTest>
 void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats& st, int64_t& count,
-            EdgeTest isEdge, [[maybe_unused]] PairTest pairEdges) {
+            EdgeTest isEdge) {
     const int64_t span = int64_t(z) - a;
     double p = v[a];
     double q = v[a];
@@ -103,7 +73,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
             _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i - 1))));
         const __m128d now =
             _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i))));
-        if (rising || _mm_movemask_pd(pairEdges(before, now)) != 0) {
+        if (rising || AnyLane(isEdge(before, now))) {
             step(i);
             step(i + 1);
             continue;
@@ -147,44 +117,29 @@ void DetectEdges(const float* v, const TChannelStatParams& params, double interv
     st.Flanken.assign(static_cast<size_t>(columns), 0);
     const double w = params.KritWert;
     int64_t count = 0;
-#ifdef __SSE2__
-    using Pair = __m128d;
-    const Pair W = _mm_set1_pd(w);
-#else
-    using Pair = double;
-    const Pair W = w;
-#endif
-    const auto never = [](double, double) { return false; };
-    const auto neverPair = [](Pair, Pair) { return Pair{}; };
+    // Each criterion once, for a double and for a pair of them: GCC's and Clang's vector arithmetic
+    // takes the operators lane by lane, a comparison giving a lane mask.
+    const auto never = [](auto, auto) { return false; };
     switch (params.KritArt) {
     case kritAbsAnstieg:
-        Detect(
-            v, a, z, columns, st, count, [w](double p, double c) { return c - p > w; },
-            [W](Pair p, Pair c) { return Greater(Minus(c, p), W); });
+        Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return c - p > w; });
         break;
     case kritRelAnstieg:
-        Detect(
-            v, a, z, columns, st, count, [w](double p, double c) { return c > w * p; },
-            [W](Pair p, Pair c) { return Greater(c, Times(W, p)); });
+        Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return c > w * p; });
         break;
     case kritSteigung:
         if (std::abs(interval) > MinSlopeInterval) {
             const double d = SlopeDivisor(interval);
-            const Pair D = Same(d);
-            Detect(
-                v, a, z, columns, st, count, [w, d](double p, double c) { return (c - p) / d > w; },
-                [W, D](Pair p, Pair c) { return Greater(Over(Minus(c, p), D), W); });
+            Detect(v, a, z, columns, st, count, [w, d](auto p, auto c) { return (c - p) / d > w; });
         } else {
-            Detect(v, a, z, columns, st, count, never, neverPair);
+            Detect(v, a, z, columns, st, count, never);
         }
         break;
     case kritSchwelle:
-        Detect(
-            v, a, z, columns, st, count, [w](double p, double c) { return (p < w) & (c > w); },
-            [W](Pair p, Pair c) { return Both(Greater(W, p), Greater(c, W)); });
+        Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return (p < w) & (c > w); });
         break;
     default:
-        Detect(v, a, z, columns, st, count, never, neverPair);
+        Detect(v, a, z, columns, st, count, never);
         break;
     }
     if (interval > 1e-10) st.FlankenProH = double(count) / ((double(z) - a) * interval * 24);

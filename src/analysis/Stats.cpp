@@ -143,6 +143,12 @@ double SecondPass(const float* v, int32_t a, int32_t z, double mean, const Binni
     return squares;
 }
 
+// Whether the channel's statistics range lies within its samples and holds two or more.
+bool RangeValid(const TChannel& k) {
+    const TChannelStatParams& P = k.StatParams;
+    return P.BisIdx > P.VonIdx && P.VonIdx >= 0 && P.BisIdx < k.SampleCount();
+}
+
 // One channel's computation in steps, so that channels - and for one channel its two passes and
 // its edge detection - can run on different threads.
 class ChannelComputation {
@@ -150,18 +156,15 @@ public:
     // With `separateEdges` the edges are left to Edges(): at once when they need nothing of the
     // passes (EdgesFromTheStart), otherwise after complete passes (EdgesAfterPasses).
     ChannelComputation(TChannel& k, bool separateEdges) : k_(k) {
-        const TChannelStatParams& P = k.StatParams;
-        valid_ = P.BisIdx > P.VonIdx && P.VonIdx >= 0 && P.BisIdx < k.SampleCount();
+        valid_ = RangeValid(k);
         separateEdges_ = separateEdges && valid_;
-        edgesFromTheStart_ = separateEdges_ && P.KritWert >= 0;
+        edgesFromTheStart_ = separateEdges_ && k.StatParams.KritWert >= 0;
     }
     bool EdgesFromTheStart() const { return edgesFromTheStart_; }
     bool EdgesAfterPasses() const { return separateEdges_ && !edgesFromTheStart_ && complete_; }
 
     // The two passes, and the edges unless they run separately.
-    void Passes() {
-        complete_ = valid_ && Compute();
-    }
+    void Passes() { complete_ = valid_ && Compute(); }
     void Edges() {
         TChannelStats& st = k_.Stats;
         DetectEdges(k_.Values.data(), k_.StatParams, k_.Abtastintervall, st);
@@ -298,15 +301,16 @@ std::vector<TChannel*> DueForView(TRecording& rec, bool all, int width) {
 
 } // namespace
 
-int64_t UpdateViewExtremes(TRecording& rec, bool all, int width) {
+int64_t UpdateViewExtremes(TRecording& rec, bool all, int width, int64_t fromSamples) {
+    std::vector<TChannel*> due = DueForView(rec, all, width);
+    std::erase_if(due, [](const TChannel* k) { return !RangeValid(*k); });
     int64_t samples = 0;
-    for (TChannel* k : DueForView(rec, all, width)) {
-        const TChannelStatParams& P = k->StatParams;
-        if (!(P.BisIdx > P.VonIdx && P.VonIdx >= 0 && P.BisIdx < k->SampleCount())) continue;
-        const MinMax m = SampleMinMax(k->Values.data(), P.VonIdx, P.BisIdx);
+    for (const TChannel* k : due) samples += int64_t{k->StatParams.BisIdx} - k->StatParams.VonIdx + 1;
+    if (samples < fromSamples) return samples;
+    for (TChannel* k : due) {
+        const MinMax m = SampleMinMax(k->Values.data(), k->StatParams.VonIdx, k->StatParams.BisIdx);
         k->Stats.Min = m.Min;
         k->Stats.Max = m.Max;
-        samples += int64_t{P.BisIdx} - P.VonIdx + 1;
     }
     return samples;
 }
@@ -316,7 +320,8 @@ void makestats(TRecording& rec, bool all, int width) {
     const int32_t first = rec.ViewStart;
     const int32_t last = rec.ViewEnd;
     if (due.empty()) return;
-    if (static_cast<int64_t>(due.size()) * (int64_t{last} - first) < kSamplesForThreads || ProcessorCount() < 2) {
+    if (static_cast<int64_t>(due.size()) * (int64_t{last} - first) < kSamplesForThreads ||
+        ProcessorCount() < 2) {
         for (TChannel* k : due) k->CalcStats();
         return;
     }

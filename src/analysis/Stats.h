@@ -17,9 +17,9 @@ constexpr int32_t MaxHistoBins = 399;
 void makestats(TRecording& rec, bool all, int width);
 // The part of makestats a picture of the view waits for: the parameters for the view and, for every
 // channel whose statistics are not yet for them, Stats.Min and Stats.Max over the view (the graph's
-// scale follows them). The rest stays due until makestats. Returns the samples makestats has left
-// to go through for these channels.
-int64_t UpdateViewExtremes(TRecording& rec, bool all, int width);
+// scale follows them) - the latter only when makestats has at least `fromSamples` samples left to
+// go through for these channels. The rest stays due until makestats. Returns those samples.
+int64_t UpdateViewExtremes(TRecording& rec, bool all, int width, int64_t fromSamples = 0);
 // Brings the statistics of the shown channels up to date where they are incomplete (StatsOK
 // false), as the statistics block does before it is drawn. Errors are left to makestats to report.
 void CompleteShownStats(TRecording& rec);

@@ -23,6 +23,7 @@ using graph::Box;
 using graph::RaisedFrame;
 using graph::TextHeight;
 using graph::TextOut;
+using graph::TextWidth;
 
 namespace {
 
@@ -89,8 +90,6 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
     const int W = P.R - P.L;
     const int h = TextHeight(p);
     LabelTextSizes sizes(p);
-    const QFontMetrics metrics = p.fontMetrics();
-    const int ascent = metrics.ascent();
     const int32_t vs = rec.ViewStart, ve = rec.ViewEnd;
     const int y0 = P.T + 10;
 
@@ -121,21 +120,14 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
 
     std::vector<TRect> boxes(rec.Comments.size());
     p.setPen(QPen(Qt::black, 1));
-    // No room for the text: a mark shows where the comment is; a click on it still finds it. (One
-    // mark per column: a mark drawn again on itself changes no pixel.)
+    // No room for the text: a mark shows where the comment is; a click on it still finds it.
     p.setBrush(Qt::black);
-    CommentMarkPainter marks(p);
-    std::vector<bool> marked(static_cast<size_t>(std::max(W, 0)) + 1, false);
+    CommentMarkPainter marks(p, P.T + 2);
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
         if (!places[i].Collapsed) continue;
         boxes[l.Comment] = TRect{l.X - 4, P.T + 2, l.X + 4, P.T + 8};
-        const size_t column = static_cast<size_t>(std::clamp(l.X - P.L, 0, W));
-        if (l.X - P.L == static_cast<int>(column)) {
-            if (marked[column]) continue;
-            marked[column] = true;
-        }
-        marks.Draw(l.X, P.T + 2);
+        marks.Draw(l.X);
     }
     p.setBrush(Qt::NoBrush);
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -149,7 +141,7 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         int y = y0 + dy;
         for (const auto& line : CommentLabelLines(rec.Comments[l.Comment].Text)) {
             const QString text = Q(line);
-            p.drawText(l.X - metrics.horizontalAdvance(text) / 2, y + ascent, text);
+            TextOut(p, l.X - TextWidth(p, text) / 2, y, text);
             y += h;
         }
         const QPoint pointer[3] = {QPoint(l.X - 4, frame.B), QPoint(l.X, frame.B + 4),

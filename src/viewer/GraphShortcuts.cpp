@@ -72,14 +72,20 @@ void DrawLinesQuickly(QPainter& p, const std::vector<QLine>& lines, const QPen& 
     p.drawLines(stroked.data(), static_cast<int>(stroked.size()));
 }
 
-CommentMarkPainter::CommentMarkPainter(QPainter& p) : p_(p), copies_(PlainRaster(p)) {}
+CommentMarkPainter::CommentMarkPainter(QPainter& p, int top) : p_(p), top_(top), copies_(PlainRaster(p)) {
+    if (p.device()) drawn_.assign(static_cast<size_t>(std::max(p.device()->width(), 0)), false);
+}
 
-void CommentMarkPainter::Draw(int x, int top) {
+void CommentMarkPainter::Draw(int x) {
+    if (x >= 0 && static_cast<size_t>(x) < drawn_.size()) {
+        if (drawn_[static_cast<size_t>(x)]) return;
+        drawn_[static_cast<size_t>(x)] = true;
+    }
     if (copies_ &&
-        Inside(p_, QRect(x - kMarkOrigin, top - kMarkOrigin, 2 * kMarkOrigin + 1, 2 * kMarkOrigin + 1)))
-        p_.drawImage(x - kMarkOrigin, top - kMarkOrigin, MarkStamp());
+        Inside(p_, QRect(x - kMarkOrigin, top_ - kMarkOrigin, 2 * kMarkOrigin + 1, 2 * kMarkOrigin + 1)))
+        p_.drawImage(x - kMarkOrigin, top_ - kMarkOrigin, MarkStamp());
     else
-        MarkPolygon(p_, x, top);
+        MarkPolygon(p_, x, top_);
 }
 
 } // namespace dz

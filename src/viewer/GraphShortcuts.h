@@ -16,17 +16,20 @@ namespace dz {
 // covers exactly the rectangle fillRect fills, at a fraction of the cost of a stroke.
 void DrawLinesQuickly(QPainter& p, const std::vector<QLine>& lines, const QPen& pen);
 
-// The mark of a collapsed comment label: the triangle (x - 4, top), (x + 4, top), (x, top + 6) in the
-// painter's pen and brush, which must be black and one pixel wide. It is the same pixels wherever it
-// goes, so it is drawn once and copied from then on.
+// The marks of collapsed comment labels in one row: the triangle (x - 4, top), (x + 4, top),
+// (x, top + 6) in the painter's pen and brush, which must be black and one pixel wide. A mark is
+// the same pixels wherever it goes, so it is drawn once and copied from then on; and a mark drawn
+// again on itself changes no pixel, so each x gets it once.
 class CommentMarkPainter {
 public:
-    explicit CommentMarkPainter(QPainter& p);
-    void Draw(int x, int top);
+    CommentMarkPainter(QPainter& p, int top);
+    void Draw(int x);
 
 private:
     QPainter& p_;
+    int top_;
     bool copies_ = false;
+    std::vector<bool> drawn_; // by x, within the device
 };
 
 } // namespace dz

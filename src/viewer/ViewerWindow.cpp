@@ -500,7 +500,8 @@ void ViewerWindow::PaintGraphNow() {
             // samples, the rest of the statistics follows once the picture is on the screen. (The
             // edge strip is part of the picture.)
             statsAfterPicture =
-                !edges && UpdateViewExtremes(Rec, false, graphWidget->width()) >= StatsAfterPictureSamples;
+                !edges && UpdateViewExtremes(Rec, false, graphWidget->width(), StatsAfterPictureSamples) >=
+                              StatsAfterPictureSamples;
             if (!statsAfterPicture) computeStats();
             GraphState s;
             s.Rec = &Rec;

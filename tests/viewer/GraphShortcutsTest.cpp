@@ -68,8 +68,9 @@ TEST(GraphShortcuts, MarksAreThePixelsOfThePolygon) {
                     QPainter p(&quick);
                     p.setPen(QPen(Qt::black, 1));
                     p.setBrush(Qt::black);
-                    CommentMarkPainter marks(p);
-                    marks.Draw(x, top);
+                    CommentMarkPainter marks(p, top);
+                    marks.Draw(x);
+                    marks.Draw(x); // again: the same pixels
                 }
                 ASSERT_EQ(plain, quick) << "mark at " << x << ", " << top;
             }
