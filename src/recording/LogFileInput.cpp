@@ -3,20 +3,21 @@
 #include "base/Errors.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
-#include <utility>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dz {
 
 namespace {
 
 constexpr int64_t kBlock = 1 << 20;
+constexpr int64_t kFirstBlock = 64 << 10;
 constexpr int64_t kSmallestBlock = 4096;
 
 std::string IoErrorText(const char* what, const std::string& path) {
@@ -75,9 +76,11 @@ LogFileInput::LogFileInput(const std::string& path) : path_(path) {
     if (::fstat(fd, &st) != 0) throw EInOutError(IoErrorText("Cannot open file", path));
     if (!S_ISREG(st.st_mode)) throw EInOutError("Cannot open file \"" + path + "\": not a regular file");
     size_ = static_cast<int64_t>(st.st_size);
-    // A small file needs no block of a MiB: zeroing it would cost more than reading the file. One
-    // byte more than the file lets the first read take all of it.
-    storage_.Resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, kSmallestBlock, kBlock)));
+    // The first block is small: a small file needs no block of a MiB (its fresh pages would cost
+    // more than reading the file), and a large one is read on several threads from its first row
+    // on. One byte more than the file lets the first read take all of it. The blocks grow to a
+    // MiB as the reading goes on.
+    storage_.Resize(static_cast<size_t>(std::clamp<int64_t>(size_ + 1, kSmallestBlock, kFirstBlock)));
     data_ = storage_.data();
     readable_ = storage_.size();
 }
@@ -89,7 +92,8 @@ LogFileInput::FileHandle::~FileHandle() {
 size_t LogFileInput::ReadAt(int64_t offset, char* out, size_t count) const {
     size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(file_.fd, out + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t n = ::pread(file_.fd, out + done, count - done,
+                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw EInOutError(IoErrorText("Cannot read file", path_));
         if (n == 0) break;
@@ -111,7 +115,10 @@ size_t LogFileInput::Refill(size_t keep) {
         end_ -= keep;
         offset_ += static_cast<int64_t>(keep);
     }
-    if (end_ == storage_.size()) storage_.Resize(storage_.size() * 2);
+    if (end_ == storage_.size())
+        storage_.Resize(storage_.size() * 2);
+    else if (storage_.size() < static_cast<size_t>(kBlock))
+        storage_.Resize(std::min(storage_.size() * 2, static_cast<size_t>(kBlock)));
     data_ = storage_.data();
     readable_ = storage_.size();
     ssize_t n;

@@ -66,7 +66,8 @@ public:
 
     // Reads the next block. The bytes from `keep` on stay and move to the front; the return
     // value is how far they moved. The buffer grows when `keep` is 0 and it is full, so a line
-    // may be longer than a block. EInOutError when the file cannot be read.
+    // may be longer than a block; the small first block doubles at each read up to a MiB.
+    // EInOutError when the file cannot be read.
     size_t Refill(size_t keep);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@ namespace {
 
 // The arrays start small and grow with the estimate.
 constexpr int64_t kInitialCapacityLimit = 4096;
-constexpr uintptr_t kHugePage = 2u << 20;
 
 } // namespace
 
@@ -19,8 +19,8 @@ int64_t InitialRowCapacity(int64_t fileSize) {
     return std::max<int64_t>(1, std::min(fileSize / 128, kInitialCapacityLimit));
 }
 
-int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity, uint64_t lineSize,
-                          bool feedsEstimate) {
+int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity,
+                          uint64_t lineSize, bool feedsEstimate) {
     const double i = static_cast<double>(row);
     const double read = static_cast<double>(bytesRead);
     const double size = static_cast<double>(fileSize);
@@ -52,11 +52,8 @@ void ReleasePages(const void* from, size_t bytes) {
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
-void AdviseHugePages(const void* data, size_t bytes) {
-    if (bytes < 2 * kHugePage) return;
-    const auto begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+size_t BlockBytes(const void* data) {
+    return ::malloc_usable_size(const_cast<void*>(data));
 }
 
 } // namespace dz

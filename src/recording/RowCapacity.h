@@ -3,6 +3,7 @@
 // invalid marks) grow with an estimate of the rows in the file - rows read so far over bytes
 // read so far - so that growing copies only what was read, the end seldom needs another copy,
 // and a file of garbage after its header allocates nothing for rows it does not have.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -21,8 +22,8 @@ int64_t InitialRowCapacity(int64_t fileSize);
 // `bytesRead` counts the bytes up to this row's line with two per line end, `fileSize` is the
 // size of the file, at least bytesRead. Of the line only its length counts, and only when the
 // line feeds the estimate (FeedsRowEstimate).
-int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity, uint64_t lineSize,
-                          bool feedsEstimate);
+int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int64_t capacity,
+                          uint64_t lineSize, bool feedsEstimate);
 // Early lines longer than 40 bytes that are no description tell how many rows the file holds.
 inline bool FeedsRowEstimate(std::string_view line) {
     return line.size() > 40 && line[0] != '#';
@@ -46,28 +47,27 @@ inline int64_t NeededRowCapacityAtLine(int32_t row, int64_t bytesRead, int64_t f
     return NeededRowCapacityAtLine(row, bytesRead, fileSize, capacity, line.size(), FeedsRowEstimate(line));
 }
 
-// Asks for huge pages on a large array: it is filled once from start to end, and huge pages
-// spare the kernel thousands of page faults (a third of the load time on a virtual machine).
-void AdviseHugePages(const void* data, size_t bytes);
-
+// (Large arrays are on huge pages: base/LargeAllocations.h.)
 template <typename T> void ReserveRows(std::vector<T>& v, size_t count) {
-    const size_t before = v.capacity();
     v.reserve(count);
-    if (v.capacity() != before) AdviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
 // Gives the memory of [from, from + bytes) back to the system; the bytes read as zeros afterwards.
 // The whole pages inside only.
 void ReleasePages(const void* from, size_t bytes);
+// The bytes of the block at `data` (from operator new), at least those asked for: a large block
+// may own the rest of its last huge page.
+size_t BlockBytes(const void* data);
 
 // Gives room left over from the estimate back, unless it is small: giving it back means copying
-// every row once more. A small rest is kept as room, but its pages go back to the system (a huge
-// page that the last rows only began is otherwise kept whole).
+// every row once more. A small rest is kept as room, but its pages - up to the end of the block -
+// go back to the system (a huge page that the last rows only began is otherwise kept whole).
 template <typename T> void FitRows(std::vector<T>& v, size_t rows) {
     if (v.capacity() - rows > rows / 16) {
         v.shrink_to_fit();
-    } else {
-        ReleasePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
+    } else if (v.data()) {
+        const size_t used = v.size() * sizeof(T);
+        ReleasePages(v.data() + v.size(), std::max(BlockBytes(v.data()), v.capacity() * sizeof(T)) - used);
     }
 }
 
