@@ -2,6 +2,7 @@
 
 #include "recording/LineScanner.h"
 #include "recording/LogLineReader.h"
+#include "recording/RowCapacity.h"
 
 #include <algorithm>
 #include <cstring>
@@ -198,6 +199,16 @@ void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_
         // (At first room for what the block may hold: small logs need small arrays.)
         if (b.Rows == b.RowRoom) GrowRows(b, channels_, std::min(blockBytes_, static_cast<size_t>(e - p)));
         float* const values = b.Values.get() + b.Rows;
+        // Most rows: shaped like the row before.
+        if (const size_t n = reader.ReadRowOfShape(p, e, readable, values, b.RowRoom)) {
+            const uint32_t length = reader.ShapeLineLength();
+            const bool estimate = FeedsRowEstimate(std::string_view(p, length));
+            b.Lines.push_back(LogBlock::kRowBit | (estimate ? LogBlock::kEstimateBit : 0) | length);
+            b.Times[b.Rows] = reader.Time();
+            ++b.Rows;
+            p += n;
+            continue;
+        }
         bool comma = false;
         const char* eol = nullptr;
         const char* rest =
@@ -210,7 +221,7 @@ void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_
         }
         const std::string_view line(p, static_cast<size_t>(eol - p));
         const size_t index = b.Lines.size();
-        uint32_t info = line.size() > 40 && line[0] != '#' ? LogBlock::kEstimateBit : 0;
+        uint32_t info = FeedsRowEstimate(line) ? LogBlock::kEstimateBit : 0;
         if (line.size() < LogBlock::kLengthMask) {
             info |= static_cast<uint32_t>(line.size());
         } else {
@@ -244,7 +255,9 @@ void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_
         case LogLineReader::Kind::Row: {
             b.Lines.back() |= LogBlock::kRowBit;
             b.Times[b.Rows] = reader.Time();
-            if (const std::string_view remark = reader.Remark(); !remark.empty() && remark[0] != '#') {
+            const std::string_view remark = reader.Remark();
+            if (rest && remark.empty() && eol < e) reader.LearnRowShape(p, eol, e);
+            if (!remark.empty() && remark[0] != '#') {
                 const auto row = static_cast<uint32_t>(b.Rows);
                 if (remark[0] == 'E') {
                     b.Events.push_back({LogBlock::Event::ErrorMark, row, index, 0, 0});

@@ -3,6 +3,8 @@
 #include "base/TextHelpers.h"
 #include "recording/RowSplit.h"
 
+#include <algorithm>
+
 namespace dz {
 
 LogLineReader::Kind LogLineReader::Read(std::string_view line, bool hasComma, const char* readableEnd,
@@ -64,5 +66,106 @@ void LogLineReader::ReadRemark(std::string_view line, size_t rest) {
     }
     remark_ = Trim(remarkText_);
 }
+
+#ifdef __SSE2__
+void LogLineReader::LearnRowShape(const char* p, const char* eol, const char* e) {
+    if (!shape_) shape_ = std::make_unique<RowShape>();
+    RowShape& s = *shape_;
+    // A shape that read no row is learnt anew only now and then: rows of alternating shapes are
+    // not worth learning each.
+    if (s.chunks && s.hits == 0 && (++s.misses & 15) != 0) return;
+    s.chunks = 0;
+    s.hits = s.misses = 0;
+    if (channels_ > static_cast<int32_t>(RowShape::kValues)) return;
+
+    const auto lineLength = static_cast<size_t>(eol - p);
+    size_t length = lineLength + 1;
+    bool crOnly = false;
+    if (*eol == '\r') {
+        if (eol + 1 < e && eol[1] == '\n')
+            ++length;
+        else
+            crOnly = true;
+    } else if (*eol != '\n') {
+        return;
+    }
+    if (length > 16 * RowShape::kChunks) return;
+
+    // The bytes: 1 must be the same, 2 must be a digit, 0 do not count.
+    uint8_t kind[16 * RowShape::kChunks] = {};
+    std::fill_n(kind, length, uint8_t{1});
+    const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+    const auto itemEnd = [&](size_t k) {
+        while (k<lineLength&& static_cast<unsigned char>(p[k])> 32 && p[k] != ';') ++k;
+        return k;
+    };
+    // "date time;" - the date stays as it is.
+    const size_t dateEnd = itemEnd(0);
+    if (dateEnd == 0 || dateEnd >= lineLength || p[dateEnd] != ' ') return;
+    const size_t timeAt = dateEnd + 1;
+    const size_t timeEnd = itemEnd(timeAt);
+    if (timeEnd >= lineLength || p[timeEnd] != ';') return;
+    uint64_t ms;
+    if (!RowTimeReader::DeviceTimeOfDay(std::string_view(p + timeAt, timeEnd - timeAt), ms)) return;
+    for (size_t k = timeAt; k < timeEnd; ++k)
+        if (isDigit(p[k])) kind[k] = 2;
+    // The values, each followed by ';', the last ';' ending the line.
+    size_t q = timeEnd;
+    for (int32_t c = 0; c < channels_; ++c) {
+        const size_t at = q + 1;
+        const size_t end = itemEnd(at);
+        const size_t n = end - at;
+        if (end >= lineLength || p[end] != ';' || n == 0 || n > 8) return;
+        // ShortPlainNumber's form: an optional '-', digits, at most one ',' or '.'.
+        const bool negative = p[at] == '-';
+        int separator = -1;
+        size_t digits = 0;
+        for (size_t k = at + (negative ? 1 : 0); k < end; ++k) {
+            if (isDigit(p[k])) {
+                kind[k] = 2;
+                ++digits;
+            } else if ((p[k] == ',' || p[k] == '.') && separator < 0) {
+                separator = static_cast<int>(k - at);
+            } else {
+                return;
+            }
+        }
+        if (digits == 0) return;
+        RowShape::Value& v = s.values[c];
+        v.at = static_cast<unsigned>(at);
+        v.layout = plain_row::LayoutOf(static_cast<unsigned>(n), separator, negative);
+        // (-m) * s is -(m * s) exactly.
+        v.scale = ShortDecimalScale(v.layout.decimals) * (negative ? -1.0 : 1.0);
+        q = end;
+    }
+    if (q + 1 != lineLength) return;
+
+    const size_t chunks = (length + 15) / 16;
+    for (size_t k = 0; k < chunks; ++k) {
+        alignas(16) uint8_t same[16], digit[16];
+        uint16_t counted = 0;
+        for (size_t j = 0; j < 16; ++j) {
+            const uint8_t what = kind[16 * k + j];
+            same[j] = what == 1 ? 0xFF : 0;
+            digit[j] = what == 2 ? 0xFF : 0;
+            if (what) counted = static_cast<uint16_t>(counted | (1u << j));
+        }
+        alignas(16) char bytes[16] = {};
+        const size_t from = 16 * k;
+        std::memcpy(bytes, p + from, std::min<size_t>(16, length - from));
+        s.bytes[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+        s.same[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(same));
+        s.digit[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(digit));
+        s.counted[k] = counted;
+    }
+    s.length = static_cast<unsigned>(length);
+    s.lineLength = static_cast<unsigned>(lineLength);
+    s.crOnly = crOnly;
+    s.timeAt = static_cast<unsigned>(timeAt);
+    s.timeLength = static_cast<unsigned>(timeEnd - timeAt);
+    s.date = rowTime_.LastDate();
+    s.chunks = static_cast<unsigned>(chunks);
+}
+#endif
 
 } // namespace dz

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,20 @@ public:
     // outcome as Read for the whole line.
     Kind FinishPlainRow(std::string_view line, bool hasComma, const char* rest);
 
+    // Rows shaped like the row before: most rows of a log differ from the one before only in the
+    // digits of their time and values. After a plain row without remark, LearnRowShape keeps its
+    // shape - its bytes, save those digits, which may be any digits. A row of that shape is split
+    // exactly as that row was, so ReadRowOfShape reads its time and values straight from their
+    // places, as SplitPlainRow and FinishPlainRow would: it returns the bytes of the line with its
+    // end, or 0 for a row of another shape (or a time the general reading must see). The row
+    // starts at p, a line start; the data end at e, memory is readable up to `readableEnd`.
+    size_t ReadRowOfShape(const char* p, const char* e, const char* readableEnd, float* values,
+                          size_t stride);
+    // The line [p, eol) just made a plain row without remark (eol: its CR or LF, before e).
+    void LearnRowShape(const char* p, const char* eol, const char* e);
+    // The length of the lines ReadRowOfShape reads (without their end).
+    uint32_t ShapeLineLength() const;
+
     TDateTime Time() const { return time_; }
     // The remark: every item after the values followed by a blank, then trimmed; empty for none.
     std::string_view Remark() const { return remark_; }
@@ -81,6 +96,10 @@ private:
     std::array<std::string_view, MaxChannels + 2> rowItems_;
     std::string scratch_;
     std::string remarkText_;
+#ifdef __SSE2__
+    struct RowShape;
+    std::unique_ptr<RowShape> shape_;
+#endif
 };
 
 #ifdef __SSE2__
@@ -90,7 +109,7 @@ namespace plain_row {
 constexpr size_t kWindow = 48;
 
 struct Masks {
-    uint64_t ends = 0;       // a blank (<= 32) or ';': where unquoted items end
+    uint64_t ends = 0; // a blank (<= 32) or ';': where unquoted items end
     uint64_t semicolons = 0;
     uint64_t separators = 0; // ',' or '.'
     uint64_t other = 0;      // neither a digit, ',' nor '.'
@@ -104,13 +123,14 @@ inline Masks MasksAt(const char* p, const char* e) {
         const __m128i semicolon = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
         const __m128i blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(32)), v);
         const __m128i separator = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(2)), _mm_set1_epi8('.'));
-        const __m128i digit =
-            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
         const unsigned shift = static_cast<unsigned>(16 * k);
         m.ends |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_or_si128(semicolon, blank))) << shift;
         m.semicolons |= static_cast<uint64_t>(_mm_movemask_epi8(semicolon)) << shift;
         m.separators |= static_cast<uint64_t>(_mm_movemask_epi8(separator)) << shift;
-        m.other |= static_cast<uint64_t>(~_mm_movemask_epi8(_mm_or_si128(digit, separator)) & 0xFFFF) << shift;
+        m.other |= static_cast<uint64_t>(~_mm_movemask_epi8(_mm_or_si128(digit, separator)) & 0xFFFF)
+                   << shift;
     }
     if (e < p + kWindow) {
         const uint64_t inside = e > p ? (uint64_t{1} << (e - p)) - 1 : 0;
@@ -120,42 +140,116 @@ inline Masks MasksAt(const char* p, const char* e) {
     return m;
 }
 
+// Where the digits of a value item of 1 to 8 bytes lie: `keep` marks their bytes, `below` the
+// bytes before the separator (none without one), and `shift` moves the last digit to the top byte.
+struct ShortValueLayout {
+    uint64_t keep = 0, below = 0;
+    unsigned shift = 0;
+    int decimals = 0;
+};
+inline ShortValueLayout LayoutOf(unsigned length, int separatorAt, bool negative) {
+    ShortValueLayout l;
+    l.keep = length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+    if (negative) l.keep &= ~uint64_t{0xFF};
+    if (separatorAt >= 0) {
+        l.keep &= ~(uint64_t{0xFF} << (8 * separatorAt));
+        l.below = (uint64_t{1} << (8 * separatorAt)) - 1;
+        l.decimals = static_cast<int>(length) - 1 - separatorAt;
+    }
+    l.shift = 8 * (8 - length);
+    return l;
+}
+// The digits of the item at p (8 bytes readable) as one number: their values in their bytes, the
+// gap of the separator closed, the last digit moved to the top byte - then the first digit is the
+// most significant one of eight, and three multiplications add them up.
+inline uint32_t ShortValueMantissa(const char* p, const ShortValueLayout& l) {
+    uint64_t d;
+    std::memcpy(&d, p, 8);
+    d &= 0x0F0F0F0F0F0F0F0F & l.keep;
+    d = (((d & l.below) << 8) | (d & ~l.below)) << l.shift;
+    d = (d * 2561) >> 8;
+    d = ((d & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+    return static_cast<uint32_t>(((d & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+}
+
 // The value of a value item of 1 to 8 bytes at p (8 readable), `other` and `separators` its bits
 // of the masks: exactly ParsePlainNumber's, when the item has its form; false otherwise.
-inline bool ShortPlainNumber(const char* p, unsigned length, unsigned other, unsigned separators, float& value) {
+inline bool ShortPlainNumber(const char* p, unsigned length, unsigned other, unsigned separators,
+                             float& value) {
     const unsigned negative = *p == '-' ? 1u : 0u;
     const unsigned item = (1u << length) - 1;
     // Only digits and at most one separator after an optional '-'; at least one digit.
     if (other != negative || (separators & (separators - 1)) || (separators | negative) == item) return false;
-    // The digits' values in their bytes, the gap of the separator closed, the last digit moved to
-    // the top byte: then the first digit is the most significant one of eight.
-    uint64_t digitBytes = length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
-    if (negative) digitBytes &= ~uint64_t{0xFF};
-    uint64_t d;
-    std::memcpy(&d, p, 8);
-    d &= 0x0F0F0F0F0F0F0F0F;
-    int decimals = 0;
-    if (separators) {
-        const int at = __builtin_ctz(separators);
-        const uint64_t below = (uint64_t{1} << (8 * at)) - 1;
-        d &= digitBytes & ~(uint64_t{0xFF} << (8 * at));
-        d = ((d & below) << 8) | (d & ~below);
-        decimals = static_cast<int>(length) - 1 - at;
-    } else {
-        d &= digitBytes;
-    }
-    d <<= 8 * (8 - length);
-    d = (d * 2561) >> 8;
-    d = ((d & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-    const auto mantissa = static_cast<uint32_t>(((d & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
-    value = ShortDecimal(mantissa, decimals, negative != 0);
+    const ShortValueLayout l = LayoutOf(length, separators ? __builtin_ctz(separators) : -1, negative != 0);
+    value = ShortDecimal(ShortValueMantissa(p, l), l.decimals, negative != 0);
     return true;
 }
 
 } // namespace plain_row
 
+struct LogLineReader::RowShape {
+    static constexpr size_t kChunks = 8; // of 16 bytes: rows of up to 128 bytes with their end
+    static constexpr size_t kValues = 32;
+    unsigned chunks = 0; // 0: no shape
+    unsigned length = 0; // the line and its end
+    unsigned lineLength = 0;
+    bool crOnly = false; // the line ends with a CR alone: the byte after it is no LF
+    unsigned timeAt = 0, timeLength = 0;
+    TDateTime date = 0;
+    // Per chunk: the shape's bytes, 0xFF where a byte must be the same, 0xFF where it must be a
+    // digit, and the bits of the bytes that count.
+    __m128i bytes[kChunks], same[kChunks], digit[kChunks];
+    uint16_t counted[kChunks] = {};
+    // The values as ShortPlainNumber reads them.
+    struct Value {
+        unsigned at = 0;
+        plain_row::ShortValueLayout layout;
+        double scale = 1; // 10^-decimals, negative for a '-': ShortDecimal's product and sign at once
+    };
+    Value values[kValues];
+    // Rows read by the shape since it was learnt, rows not read by it since.
+    unsigned hits = 0, misses = 0;
+};
+
+inline size_t LogLineReader::ReadRowOfShape(const char* p, const char* e, const char* readableEnd,
+                                            float* values, size_t stride) {
+    RowShape* const s = shape_.get();
+    if (!s || !s->chunks || readableEnd - p < static_cast<ptrdiff_t>(16 * s->chunks + 8) ||
+        e - p <= static_cast<ptrdiff_t>(s->length))
+        return 0;
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    for (unsigned k = 0; k < s->chunks; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i t = _mm_sub_epi8(v, zero);
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(t, nine), t);
+        const __m128i ok = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, s->bytes[k]), s->same[k]),
+                                        _mm_and_si128(isDigit, s->digit[k]));
+        if (static_cast<uint16_t>(_mm_movemask_epi8(ok)) != s->counted[k]) return 0;
+    }
+    if (s->crOnly && p[s->length] == '\n') return 0;
+    uint64_t ms;
+    if (!RowTimeReader::DeviceTimeOfDay(std::string_view(p + s->timeAt, s->timeLength), ms)) return 0;
+    const TDateTime t = RowTimeReader::OnDate(s->date, ms);
+    if (!haveFirst_ || t < firstTime_ - 0.01 || t > firstTime_ + 1000) return 0;
+    for (int32_t c = 0; c < channels_; ++c) {
+        const RowShape::Value& v = s->values[c];
+        const uint32_t mantissa = plain_row::ShortValueMantissa(p + v.at, v.layout);
+        values[static_cast<size_t>(c) * stride] =
+            static_cast<float>(SmallIntegerAsDouble(mantissa) * v.scale);
+    }
+    time_ = t;
+    remark_ = {};
+    ++s->hits;
+    return s->length;
+}
+
+inline uint32_t LogLineReader::ShapeLineLength() const {
+    return shape_ ? shape_->lineLength : 0;
+}
+
 inline const char* LogLineReader::SplitPlainRow(const char* p, const char* e, const char* readableEnd,
-                                                float* values, size_t stride, bool& comma, const char*& lineEnd) {
+                                                float* values, size_t stride, bool& comma,
+                                                const char*& lineEnd) {
     using plain_row::kWindow;
     using plain_row::Masks;
     using plain_row::MasksAt;
@@ -227,9 +321,17 @@ inline const char* LogLineReader::SplitPlainRow(const char*, const char*, const 
                                                 const char*&) {
     return nullptr;
 }
+inline size_t LogLineReader::ReadRowOfShape(const char*, const char*, const char*, float*, size_t) {
+    return 0;
+}
+inline void LogLineReader::LearnRowShape(const char*, const char*, const char*) {}
+inline uint32_t LogLineReader::ShapeLineLength() const {
+    return 0;
+}
 #endif
 
-inline LogLineReader::Kind LogLineReader::FinishPlainRow(std::string_view line, bool hasComma, const char* rest) {
+inline LogLineReader::Kind LogLineReader::FinishPlainRow(std::string_view line, bool hasComma,
+                                                         const char* rest) {
     if (!hasComma) return Kind::Skipped;
     const auto restOffset = static_cast<size_t>(rest - line.data());
     // Nearly every row ends with its last ';': no remark.

@@ -2,10 +2,9 @@
 // Reading the numbers and the date-time of a log row.
 #include "base/DateTime.h"
 
-
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,9 +27,12 @@ inline double SmallIntegerAsDouble(uint64_t m) {
 // 2^-52 (relative) of the quotient, while a quotient of at most eight digits lies at least 3e-15 away
 // from every number halfway between two floats - so both round to the same float. Checked for every
 // mantissa and count of decimals.
-inline float ShortDecimal(uint32_t mantissa, int decimals, bool negative) {
+inline double ShortDecimalScale(int decimals) {
     static constexpr double kTenths[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
-    const double v = SmallIntegerAsDouble(mantissa) * kTenths[decimals];
+    return kTenths[decimals];
+}
+inline float ShortDecimal(uint32_t mantissa, int decimals, bool negative) {
+    const double v = SmallIntegerAsDouble(mantissa) * ShortDecimalScale(decimals);
     return static_cast<float>(negative ? -v : v);
 }
 
@@ -44,7 +46,8 @@ inline bool ParsePlainNumber(const char* p, const char* e, const char*& stop, fl
     if (negative) ++p;
     uint64_t mantissa = 0;
     const char* const intStart = p;
-    while (p < e && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    while (p < e && static_cast<unsigned>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
     const auto intDigits = p - intStart;
     ptrdiff_t decimals = 0;
     if (p < e && (*p == ',' || *p == '.')) {
@@ -70,7 +73,8 @@ float ParseFilteredValue(std::string_view item);
 inline float ParseLogValue(std::string_view item) {
     const char* stop;
     float v;
-    if (ParsePlainNumber(item.data(), item.data() + item.size(), stop, v) && stop == item.data() + item.size())
+    if (ParsePlainNumber(item.data(), item.data() + item.size(), stop, v) &&
+        stop == item.data() + item.size())
         return v;
     return ParseFilteredValue(item);
 }
@@ -84,21 +88,30 @@ public:
     // here, digit by digit; everything else out of line.
     TDateTime Read(std::string_view date, std::string_view time) {
         if (!SameAsLastDate(date)) ReadDate(date);
-        if (time.size() >= 10) {
-            const auto d = [&](size_t k) { return static_cast<unsigned>(time[k] - '0'); };
-            if (d(0) < 10 && d(1) < 10 && d(3) < 10 && d(4) < 10 && d(6) < 10 && d(7) < 10 && d(9) < 10) {
-                const unsigned h = d(0) * 10 + d(1), n = d(3) * 10 + d(4), sec = d(6) * 10 + d(7);
-                if (h < 24 && n < 60 && sec < 60) {
-                    const int64_t ms =
-                        int64_t{h} * 3600000 + int64_t{n} * 60000 + int64_t{sec} * 1000 + d(9) * 100;
-                    const double t = SmallIntegerAsDouble(static_cast<uint64_t>(ms)) / MSecsPerDay; // as EncodeTime
-                                                                                                     // computes it
-                    return lastDate_ >= 0 ? lastDate_ + t : ComposeDateTime(lastDate_, t);
-                }
-            }
-        }
+        uint64_t ms;
+        if (DeviceTimeOfDay(time, ms)) return OnDate(lastDate_, ms);
         return ReadTimePositions(time);
     }
+
+    // The devices' "hh:nn:ss,z...": the milliseconds of the day it names; false for any other
+    // time item (which the positions rule reads).
+    static bool DeviceTimeOfDay(std::string_view time, uint64_t& ms) {
+        if (time.size() < 10) return false;
+        const auto d = [&](size_t k) { return static_cast<unsigned>(time[k] - '0'); };
+        if (!(d(0) < 10 && d(1) < 10 && d(3) < 10 && d(4) < 10 && d(6) < 10 && d(7) < 10 && d(9) < 10))
+            return false;
+        const unsigned h = d(0) * 10 + d(1), n = d(3) * 10 + d(4), sec = d(6) * 10 + d(7);
+        if (!(h < 24 && n < 60 && sec < 60)) return false;
+        ms = uint64_t{h} * 3600000 + uint64_t{n} * 60000 + uint64_t{sec} * 1000 + d(9) * 100;
+        return true;
+    }
+    // A time of day on a date, as Read composes them.
+    static TDateTime OnDate(TDateTime date, uint64_t ms) {
+        const double t = SmallIntegerAsDouble(ms) / MSecsPerDay; // as EncodeTime computes it
+        return date >= 0 ? date + t : ComposeDateTime(date, t);
+    }
+    // The date of the row read last.
+    TDateTime LastDate() const { return lastDate_; }
 
 private:
     bool SameAsLastDate(std::string_view date) const {

@@ -1,9 +1,9 @@
 // The reading on several threads, block by block, against the reading line after line: the same
 // recording, the same progress calls, the same error and the same state after a failure, wherever
 // the block boundaries fall and whatever the log holds.
-#include "recording/LogReader.h"
 #include "RecordingTestSupport.h"
 #include "base/Errors.h"
+#include "recording/LogReader.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ void Read(Reading& r, const std::string& path, const std::string* bytes, int thr
     };
     r.rec.InitDefaultColors(3);
     try {
-        const LoadOutcome o = bytes ? LoadLogFromBuffer(r.rec, path, *bytes, options) : LoadLog(r.rec, path, options);
+        const LoadOutcome o =
+            bytes ? LoadLogFromBuffer(r.rec, path, *bytes, options) : LoadLog(r.rec, path, options);
         r.outcome = "outcome " + std::to_string(static_cast<int>(o));
     } catch (const ELogReadError& e) {
         r.outcome = "row " + std::to_string(e.RowIndex()) + ": " + e.what();
@@ -87,8 +88,8 @@ std::string MixedLog(int rows, uint32_t seed) {
     for (int r = 0; r < rows; ++r) {
         char time[64];
         const int tenths = r % 600;
-        std::snprintf(time, sizeof time, "01.03.2012 %02d:%02d:%02d,%d00;", 8 + r / 36000, r / 600 % 60, tenths / 10,
-                      tenths % 10);
+        std::snprintf(time, sizeof time, "01.03.2012 %02d:%02d:%02d,%d00;", 8 + r / 36000, r / 600 % 60,
+                      tenths / 10, tenths % 10);
         std::string row = time;
         for (int c = 0; c < 3; ++c) {
             const unsigned kind = rng() % 40;
@@ -192,5 +193,51 @@ TEST(LogBlocks, AbandonedLikeTheOneThreadReading) {
         EXPECT_EQ(one.outcome, "abandoned");
         ExpectSame(one, blocks, "abandoned at call " + std::to_string(call));
         EXPECT_EQ(blocks.rec.ChannelCount(), 0);
+    }
+}
+
+// Rows shaped like the rows before them are read from the places of their items. Rows that differ
+// from them in one byte - any byte of any kind changed, or put in - are read as the one-thread
+// reading reads them (three such rows: the second and third have the shape of the first), and so
+// are the rows of the first shape after them.
+TEST(LogBlocks, RowsOfOneShapeAndEveryChangeOfOneByte) {
+    const std::string header = "EBBr Date;K1;K2;K3;User\r\n";
+    const auto row = [](int r, const char* end) {
+        char text[96];
+        std::snprintf(text, sizeof text, "01.03.2012 08:%02d:%02d,%d00;12,020;-4,5;7;%s", r / 600 % 60,
+                      r / 10 % 60, r % 10, end);
+        return std::string(text);
+    };
+    const char kinds[] = {'0', '9', '-', ',', '.', ';', ' ', '"', 'x', '#', '\r', '\n', '\x1a', '\0'};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        const std::string shape = row(0, end);
+        for (size_t at = 0; at <= shape.size(); ++at) {
+            for (const char kind : kinds) {
+                for (const bool insert : {false, true}) {
+                    if (!insert && (at == shape.size() || shape[at] == kind)) continue;
+                    std::string log = header;
+                    for (int r = 0; r < 30; ++r) log += row(r, end);
+                    for (int r = 30; r < 33; ++r) {
+                        std::string changed = row(r, end);
+                        if (insert)
+                            changed.insert(at, 1, kind);
+                        else
+                            changed[at] = kind;
+                        log += changed;
+                    }
+                    for (int r = 33; r < 60; ++r) log += row(r, end);
+                    const std::string what = std::string("line end ") +
+                                             (end[0] == '\n' ? "LF"
+                                              : end[1]       ? "CR LF"
+                                                             : "CR") +
+                                             ", byte " + std::to_string(at) +
+                                             (insert ? " put in: " : " made ") + std::to_string(kind);
+                    Reading one, blocks;
+                    Read(one, "/a/log.txt", &log, 1, 0);
+                    Read(blocks, "/a/log.txt", &log, 2, 400);
+                    ExpectSame(one, blocks, what);
+                }
+            }
+        }
     }
 }
