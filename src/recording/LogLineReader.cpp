@@ -71,9 +71,12 @@ void LogLineReader::ReadRemark(std::string_view line, size_t rest) {
 void LogLineReader::LearnRowShape(const char* p, const char* eol, const char* e) {
     if (!shape_) shape_ = std::make_unique<RowShape>();
     RowShape& s = *shape_;
-    // A shape that read no row is learnt anew only now and then: rows of alternating shapes are
-    // not worth learning each.
-    if (s.chunks && s.hits == 0 && (++s.misses & 15) != 0) return;
+    // A shape that read fewer rows than it missed since it was learnt is learnt anew only now and
+    // then: rows of ever other shapes are not worth learning each.
+    if (s.chunks) {
+        ++s.misses;
+        if (s.hits < s.misses && s.misses % 64 != 0) return;
+    }
     s.chunks = 0;
     s.hits = s.misses = 0;
     if (channels_ > static_cast<int32_t>(RowShape::kValues)) return;

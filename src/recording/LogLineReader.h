@@ -207,7 +207,8 @@ struct LogLineReader::RowShape {
         double scale = 1; // 10^-decimals, negative for a '-': ShortDecimal's product and sign at once
     };
     Value values[kValues];
-    // Rows read by the shape since it was learnt, rows not read by it since.
+    // Since the shape was learnt: the rows it read, and the rows it could not read that had a
+    // shape of their own.
     unsigned hits = 0, misses = 0;
 };
 
