@@ -72,7 +72,7 @@ void LogLineReader::LearnRowShape(const char* p, const char* eol, const char* e)
     if (!shape_) shape_ = std::make_unique<RowShape>();
     RowShape& s = *shape_;
     // A shape that read fewer rows than it missed since it was learnt is learnt anew only now and
-    // then: rows of ever other shapes are not worth learning each.
+    // then: rows whose shape keeps changing are not worth learning each.
     if (s.chunks) {
         ++s.misses;
         if (s.hits < s.misses && s.misses % 64 != 0) return;
@@ -98,8 +98,12 @@ void LogLineReader::LearnRowShape(const char* p, const char* eol, const char* e)
     uint8_t kind[16 * RowShape::kChunks] = {};
     std::fill_n(kind, length, uint8_t{1});
     const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+    // Items end at a blank or ';'.
     const auto itemEnd = [&](size_t k) {
-        while (k<lineLength&& static_cast<unsigned char>(p[k])> 32 && p[k] != ';') ++k;
+        for (; k < lineLength; ++k) {
+            const auto c = static_cast<unsigned char>(p[k]);
+            if (c <= 32 || c == ';') break;
+        }
         return k;
     };
     // "date time;" - the date stays as it is.
