@@ -15,15 +15,13 @@
 
 namespace dz {
 
+bool LargeAllocationsOnHugePages() {
 #ifdef DZ_SANITIZER_ALLOCATOR
-bool LargeAllocationsOnHugePages() {
     return false;
-}
 #else
-bool LargeAllocationsOnHugePages() {
     return true;
-}
 #endif
+}
 
 } // namespace dz
 
@@ -32,16 +30,16 @@ bool LargeAllocationsOnHugePages() {
 // all of its blocks come from here and go back through free.
 void* operator new(std::size_t bytes) {
     using dz::kHugePageBytes;
+    constexpr size_t kNearlyWhole = kHugePageBytes / 4 * 3;
     for (;;) {
         void* p = nullptr;
         const size_t tail = bytes % kHugePageBytes;
-        if (bytes >= kHugePageBytes / 4 * 3) {
+        if (bytes >= kNearlyWhole) {
             // The block starts a huge page: each whole 2 MiB of it can be one page (only address
             // space is spent on the alignment). A last, partial huge page that the block fills
             // to three quarters or more is taken whole; a smaller one keeps small pages, so that
             // little memory is spent on pages the block does not use.
-            const size_t whole =
-                tail >= kHugePageBytes / 4 * 3 ? bytes - tail + kHugePageBytes : bytes - tail;
+            const size_t whole = tail >= kNearlyWhole ? bytes - tail + kHugePageBytes : bytes - tail;
             if (::posix_memalign(&p, kHugePageBytes, std::max(bytes, whole)) != 0) p = nullptr;
             if (p && whole > 0) ::madvise(p, whole, MADV_HUGEPAGE);
         } else {

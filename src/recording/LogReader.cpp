@@ -219,9 +219,10 @@ void LogLoad::ReadHeader(std::string_view line) {
 void LogLoad::Resize(int64_t capacity) {
     capacity_ = std::clamp<int64_t>(capacity, 1, kMaxLogRows + 1);
     const auto cap = static_cast<size_t>(capacity_);
-    ReserveRows(rec_.Times, cap);
-    for (auto* v : values_) ReserveRows(*v, cap);
-    for (auto* v : invalid_) ReserveRows(*v, cap);
+    // (Large arrays are on huge pages: base/LargeAllocations.h.)
+    rec_.Times.reserve(cap);
+    for (auto* v : values_) v->reserve(cap);
+    for (auto* v : invalid_) v->reserve(cap);
 }
 
 template <typename Treat> void LogLoad::AsLine(std::string_view line, Treat treat) {

@@ -3,7 +3,6 @@
 // invalid marks) grow with an estimate of the rows in the file - rows read so far over bytes
 // read so far - so that growing copies only what was read, the end seldom needs another copy,
 // and a file of garbage after its header allocates nothing for rows it does not have.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -47,11 +46,6 @@ inline int64_t NeededRowCapacityAtLine(int32_t row, int64_t bytesRead, int64_t f
     return NeededRowCapacityAtLine(row, bytesRead, fileSize, capacity, line.size(), FeedsRowEstimate(line));
 }
 
-// (Large arrays are on huge pages: base/LargeAllocations.h.)
-template <typename T> void ReserveRows(std::vector<T>& v, size_t count) {
-    v.reserve(count);
-}
-
 // Gives the memory of [from, from + bytes) back to the system; the bytes read as zeros afterwards.
 // The whole pages inside only.
 void ReleasePages(const void* from, size_t bytes);
@@ -66,8 +60,7 @@ template <typename T> void FitRows(std::vector<T>& v, size_t rows) {
     if (v.capacity() - rows > rows / 16) {
         v.shrink_to_fit();
     } else if (v.data()) {
-        const size_t used = v.size() * sizeof(T);
-        ReleasePages(v.data() + v.size(), std::max(BlockBytes(v.data()), v.capacity() * sizeof(T)) - used);
+        ReleasePages(v.data() + v.size(), BlockBytes(v.data()) - v.size() * sizeof(T));
     }
 }
 
