@@ -117,7 +117,7 @@ TChannel* Kanaelesummieren(TRecording& rec) {
     if (shown.empty()) return nullptr;
     const char unit = shown.front()->UnitCode;
     for (const TChannel* k : shown)
-        if (k->UnitCode != unit) throw EOperationRefused(text(274));
+        if (k->UnitCode != unit) throw EOperationRefused(Text(text::OnlySameUnitCanBeAdded));
 
     TChannel& sum = AppendChannel(rec, std::string(Trim(name)), unit);
     for (TChannel* k : shown) sum.AddChild(k);

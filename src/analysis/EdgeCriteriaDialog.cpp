@@ -19,19 +19,19 @@
 
 namespace dz {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 EdgeCriteriaDialog::EdgeCriteriaDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("EdgeCriteriaDialog");
     setWindowFlag(Qt::Tool);
-    kindBox = new QGroupBox(Q(text(58)), this);
+    kindBox = new QGroupBox(Q(Text(text::EdgeCriterion)), this);
     kindBox->setObjectName("kindBox");
     kindButtons = new QButtonGroup(this);
     auto* kritLayout = new QVBoxLayout(kindBox);
+    const text::Id kinds[] = {text::AbsoluteIncrement, text::RelativeIncrement, text::SlopeCriterion,
+                              text::AbsoluteThreshold};
     for (int k = 0; k < 4; ++k) {
-        auto* b = new QRadioButton(Q(text(54 + k)), kindBox);
+        auto* b = new QRadioButton(Q(Text(kinds[k])), kindBox);
         b->setObjectName(QString("kindButton%1").arg(k));
         kindButtons->addButton(b, k);
         kritLayout->addWidget(b);
@@ -44,9 +44,9 @@ EdgeCriteriaDialog::EdgeCriteriaDialog(QWidget* parent) : QDialog(parent) {
     valueEdit->setFixedWidth(valueEdit->fontMetrics().horizontalAdvance(QString(16, '0')) + 40);
     unitLabel = new QLabel(this);
     unitLabel->setObjectName("unitLabel");
-    defaultButton = new QPushButton(Q(text(77)), this);
+    defaultButton = new QPushButton(Q(Text(text::DefaultValue)), this);
     defaultButton->setObjectName("defaultButton");
-    allChannelsBox = new QCheckBox(Q(text(76)), this);
+    allChannelsBox = new QCheckBox(Q(Text(text::ApplyToAllChannels)), this);
     allChannelsBox->setObjectName("allChannelsBox");
     const OkCancelButtons buttons = AddOkCancelButtons(this);
     okButton = buttons.Ok;

@@ -15,20 +15,18 @@
 
 namespace dz {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 HFUnitDialog::HFUnitDialog(const FormatSettings& fs, QWidget* parent) : QDialog(parent) {
     setObjectName("HFUnitDialog");
     setWindowTitle("HFEinheitF");
-    rangeLabel = new QLabel(Q(text(232)), this);
+    rangeLabel = new QLabel(Q(Text(text::HfAnalyserUnit)), this);
     rangeLabel->setObjectName("rangeLabel");
     rangeCombo = new QComboBox(this);
     rangeCombo->setObjectName("rangeCombo");
     for (const auto& item : HFRangeItems()) rangeCombo->addItem(Q(item));
     rangeCombo->setCurrentIndex(HFRangeDefault);
-    outputLabel = new QLabel(Q(text(271)), this);
+    outputLabel = new QLabel(Q(Text(text::DcOutHfAnalyser)), this);
     outputLabel->setObjectName("outputLabel");
     outputCombo = new QComboBox(this);
     outputCombo->setObjectName("outputCombo");

@@ -1,13 +1,15 @@
 #include "analysis/HFUnits.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 
 namespace dz {
 
 namespace {
 
-constexpr int kRangeTexts[HFRangeCount] = {202, 203, 204, 205, 206, 275, 276};
+constexpr text::Id kRangeTexts[HFRangeCount] = {text::Hf2uWPerM2,    text::Hf20uWPerM2, text::Hf200uWPerM2,
+                                                text::Hf2000uWPerM2, text::Hf20mWPerM2, text::Hf200mWPerM2,
+                                                text::Hf2000mWPerM2};
 constexpr double kFullScale[HFRangeCount] = {2, 20, 200, 2000, 20000, 200000, 2000000};
 constexpr double kOutputVolts[HFOutputCount] = {2, 1};
 
@@ -15,7 +17,7 @@ constexpr double kOutputVolts[HFOutputCount] = {2, 1};
 
 std::vector<std::string> HFRangeItems() {
     std::vector<std::string> items;
-    for (int row : kRangeTexts) items.push_back(text(row));
+    for (text::Id row : kRangeTexts) items.push_back(Text(row));
     return items;
 }
 

@@ -1,7 +1,7 @@
 #include "analysis/StatsBlock.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 
 namespace dz {
 
@@ -10,35 +10,35 @@ std::vector<StatsBlockRow> StatsBlockRows(const TChannel& k, const FormatSetting
     const char sep = fs.DecimalSeparator;
     auto fmt = [&](double x) { return FormatFixed(x, 2, sep) + " " + k.UnitText; };
     std::vector<StatsBlockRow> rows;
-    auto add = [&](int row, int label, std::string value) {
-        rows.push_back({row, text(label) + ":", std::move(value)});
+    auto add = [&](int row, text::Id label, std::string value) {
+        rows.push_back({row, Text(label) + ":", std::move(value)});
     };
-    add(0, 3, fmt(st.Min));
-    add(1, 4, fmt(st.Max));
-    add(2, 5, fmt(st.Mittel));
-    add(3, 6, fmt(st.StdAbw));
+    add(0, text::Minimum, fmt(st.Min));
+    add(1, text::Maximum, fmt(st.Max));
+    add(2, text::Average, fmt(st.Mittel));
+    add(3, text::StandardDeviation, fmt(st.StdAbw));
     std::string perz = fmt(st.Perz95);
     if (st.Perz95 < 10 * st.Klassenbreite) perz += " (+-" + FormatFixed(st.Klassenbreite, 1, sep) + ")";
-    add(4, 7, perz);
-    add(5, 8, FormatFixed(st.FlankenProH, 1, sep) + " /h");
+    add(4, text::Percentile95, perz);
+    add(5, text::EdgesPerHour, FormatFixed(st.FlankenProH, 1, sep) + " /h");
     const double krit = k.StatParams.KritWert;
     switch (k.StatParams.KritArt) {
     case kritAbsAnstieg:
-        add(6, 9, fmt(krit));
+        add(6, text::AbsIncrement, fmt(krit));
         break;
     case kritRelAnstieg:
-        add(6, 10, FormatFixed(krit, 1, sep));
+        add(6, text::RelIncrement, FormatFixed(krit, 1, sep));
         break;
     case kritSteigung:
-        add(6, 11, fmt(krit) + "/s");
+        add(6, text::Slope, fmt(krit) + "/s");
         break;
     case kritSchwelle:
-        add(6, 12, fmt(krit));
+        add(6, text::AbsThreshold, fmt(krit));
         break;
     default:
         break;
     }
-    if (st.SpitzenMittel > 0) add(7, 305, fmt(st.SpitzenMittel));
+    if (st.SpitzenMittel > 0) add(7, text::AverageOfPeaks, fmt(st.SpitzenMittel));
     return rows;
 }
 

@@ -55,14 +55,14 @@ void FormulaCurveWidget::paintEvent(QPaintEvent*) {
 UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSettings& fs, QWidget* parent)
     : QDialog(parent), Formula_(initial) {
     setObjectName("UnitFormulaDialog");
-    setWindowTitle(Q(text(46)));
+    setWindowTitle(Q(Text(text::ConvertUnits)));
 
-    auto* examples = new QGroupBox(Q(text(62)), this);
+    auto* examples = new QGroupBox(Q(Text(text::ExampleValues)), this);
     examples->setObjectName("Beispielwerte");
     auto* eg = new QGridLayout(examples);
-    auto* lIn = new QLabel(Q(text(59)), examples);
+    auto* lIn = new QLabel(Q(Text(text::Input)), examples);
     lIn->setObjectName("LEingang");
-    auto* lOut = new QLabel(Q(text(60)), examples);
+    auto* lOut = new QLabel(Q(Text(text::Output)), examples);
     lOut->setObjectName("LAusgang");
     eg->addWidget(lIn, 0, 0);
     eg->addWidget(lOut, 0, 1);
@@ -76,7 +76,7 @@ UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSet
         connect(OutputEdits[i], &QDoubleSpinBox::valueChanged, this,
                 [this, i](double v) { Bspw0xChange(20 + i, v); });
     }
-    auto* lUnit = new QLabel(Q(text(61)), examples);
+    auto* lUnit = new QLabel(Q(Text(text::Unit)), examples);
     lUnit->setObjectName("LEinheit");
     unitCombo = new QComboBox(examples);
     unitCombo->setObjectName("unitCombo");
@@ -94,14 +94,14 @@ UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSet
     curveWidget = new FormulaCurveWidget(Formula_, fs, graph);
     gl->addWidget(curveWidget);
 
-    auto* formel = new QGroupBox(Q(text(63)), this);
+    auto* formel = new QGroupBox(Q(Text(text::Formula)), this);
     formel->setObjectName("FormelBox");
     auto* fl = new QHBoxLayout(formel);
     quadraticEdit = MakeEdit(formel, "quadraticEdit", 4, 0.0001);
     linearEdit = MakeEdit(formel, "linearEdit", 4, 0.0001);
     offsetEdit = MakeEdit(formel, "offsetEdit", 4, 0.0001);
     sqrtEdit = MakeEdit(formel, "sqrtEdit", 4, 0.0001);
-    auto* lDisplay = new QLabel(Q(text(64)) + " =", formel);
+    auto* lDisplay = new QLabel(Q(Text(text::Display)) + " =", formel);
     lDisplay->setObjectName("LAnzeige");
     fl->addWidget(lDisplay);
     fl->addWidget(quadraticEdit);

@@ -297,7 +297,7 @@ void StartWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
     }
     const DropPlan plan = PlanDrop(
         paths, [](const std::string& p) { return FileExists(p); }, false);
-    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DIRidez"), T(21));
+    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DIRidez"), T(text::InvalidFile));
     for (const std::string& mpm : plan.MultiPoint) OpenFile(mpm);
     if (!plan.Log.empty()) OpenFile(plan.Log);
 }

@@ -1,14 +1,11 @@
 #include "base/Language.h"
 
+#include "base/LanguageTable.h"
 #include "base/TextHelpers.h"
 
 #include <array>
 
 namespace dz {
-
-namespace detail {
-extern const std::string_view kTextTable[TextRowCount][5];
-} // namespace detail
 
 namespace {
 
@@ -16,13 +13,13 @@ constexpr int ColumnCount = 5;
 
 int gLanguage = LangEnglish;
 
-// The cells as std::string, built once on first use so that text() hands out references
+// The cells as std::string, built once on first use so that Text() hands out references
 // without allocating; a function-local static also works for callers in static initialisers.
 struct Cells {
-    std::array<std::array<std::string, ColumnCount>, TextRowCount> cell;
+    std::array<std::array<std::string, ColumnCount>, text::Count> cell;
     Cells() {
-        for (int n = 0; n < TextRowCount; ++n)
-            for (int c = 0; c < ColumnCount; ++c) cell[n][c] = std::string(detail::kTextTable[n][c]);
+        for (int n = 0; n < text::Count; ++n)
+            for (int c = 0; c < ColumnCount; ++c) cell[n][c] = std::string(detail::kTextTable[n].Cells[c]);
     }
 };
 
@@ -44,18 +41,17 @@ bool Contains(std::string_view s, std::string_view what) {
     return s.find(what) != std::string_view::npos;
 }
 
-
 } // namespace
 
-const std::string& text(int n) {
-    if (n < 0 || n >= TextRowCount) return EmptyText();
+const std::string& Text(text::Id n) {
+    if (n < 0 || n >= text::Count) return EmptyText();
     const auto& row = AllCells().cell[n];
     const std::string& cell = row[gLanguage];
     return IsPlaceholder(cell) ? row[LangEnglish] : cell;
 }
 
-const std::string& TextCell(int n, int column) {
-    if (n < 0 || n >= TextRowCount || column < 0 || column >= ColumnCount) return EmptyText();
+const std::string& TextCell(text::Id n, int column) {
+    if (n < 0 || n >= text::Count || column < 0 || column >= ColumnCount) return EmptyText();
     return AllCells().cell[n][column];
 }
 

@@ -1,22 +1,23 @@
 #pragma once
-// The built-in translation table (342 rows; German, English, French, Spanish, Italian) and the
-// language chosen once at program start.
+// The built-in translation table (German, English, French, Spanish, Italian; its rows are named in
+// TextIds.h) and the language chosen once at program start.
+#include "base/TextIds.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dz {
 
-constexpr int TextRowCount = 342;
 constexpr int LangGerman = 0, LangEnglish = 1, LangFrench = 2, LangSpanish = 3;
 // The Italian column: kept in the table, never chosen by ChooseLanguage.
 constexpr int LangItalian = 4;
 
-// The text of row n (0..TextRowCount - 1) in the chosen language; a placeholder cell ("fr", "es", "it")
-// gives the row's English text. An empty cell stays empty. Any other n gives an empty text.
-const std::string& text(int n);
-// The raw cell of row n, column 0..4 (German, English, French, Spanish, Italian); empty outside.
-const std::string& TextCell(int n, int column);
+// The text in the chosen language; a placeholder cell ("fr", "es", "it") gives the row's English
+// text. An empty cell stays empty, and so does an id outside the table.
+const std::string& Text(text::Id id);
+// The raw cell of a row, column 0..4 (German, English, French, Spanish, Italian); empty outside.
+const std::string& TextCell(text::Id id, int column);
 
 // The chosen language (default English). An index outside 0..4 sets English.
 int LanguageIndex();

@@ -19,15 +19,15 @@ namespace {
 // Seconds per duration unit and the rows of their names, indexed by unit + 1.
 struct DurationUnit {
     double seconds;
-    int pluralRow;
-    int singularRow;
+    text::Id plural;
+    text::Id singular;
 };
 constexpr DurationUnit Units[] = {
-    {1, 65, 69},     // -1: seconds with one decimal
-    {1, 65, 69},     // 0: whole seconds
-    {60, 66, 70},    // 1: minutes
-    {3600, 67, 71},  // 2: hours
-    {86400, 68, 72}, // 3: days
+    {1, text::Seconds, text::OneSecond},  // -1: seconds with one decimal
+    {1, text::Seconds, text::OneSecond},  // 0: whole seconds
+    {60, text::Minutes, text::OneMinute}, // 1: minutes
+    {3600, text::Hours, text::OneHour},   // 2: hours
+    {86400, text::Days, text::OneDay},    // 3: days
 };
 
 const DurationUnit& UnitOf(int u) {
@@ -62,8 +62,8 @@ std::string FormatValue(double x, const FormatSettings& fs) {
 std::string PartText(int unit, double value, const FormatSettings& fs) {
     const DurationUnit& u = UnitOf(unit);
     if (std::fabs(value) < 0.01) return "";
-    if (std::fabs(value - 1) < 0.01) return text(u.singularRow);
-    if (unit == -1) return FormatFloat("0.0", value, fs.DecimalSeparator) + " " + text(u.pluralRow);
+    if (std::fabs(value - 1) < 0.01) return Text(u.singular);
+    if (unit == -1) return FormatFloat("0.0", value, fs.DecimalSeparator) + " " + Text(u.plural);
     // Halves to even; a value without an integer (NaN, beyond Int64) is shown as it is instead
     // of failing inside a text.
     std::string number;
@@ -71,7 +71,7 @@ std::string PartText(int unit, double value, const FormatSettings& fs) {
         number = std::to_string(Round(value));
     else
         number = FloatToStr(value, fs.DecimalSeparator);
-    return number + " " + text(u.pluralRow);
+    return number + " " + Text(u.plural);
 }
 
 std::string FormatDuration(double days, const FormatSettings& fs) {

@@ -15,106 +15,110 @@
 
 namespace dz {
 
+// Settings without a text of their own are labelled with the first row's text (and, on the hidden
+// page, their number), as the configurator has always shown them.
+constexpr text::Id kUnlabelled = text::FileMenu;
+
 // clang-format off
 const std::array<TSettingDef, SettingCount> SettingDefs{{
-    {  0, "eNix",            0x0000, 0x0000, 0, 0, 0},
-    {223, "eMesMagFlussd",   0x0101, 0x0001, 1, 1, 1},
-    {160, "eErgLEDModus",    0x0106, 0x0001, 2, 1, 1},
-    {155, "eErgTausend",     0x0105, 0x007F, 4, 1, 1},
-    {147, "eHochpass",       0x0100, 0x00FF, 2, 1, 1},
-    {197, "eAPO",            0x0118, 0x0003, 3, 1, 1},
-    {149, "eHolster",        0x0102, 0x0001, 3, 1, 1},
-    {238, "eErgLogwann",     0x0104, 0x00FF, 3, 1, 1},
-    {210, "eLogMitMax",      0x010E, 0x00FF, 4, 1, 1},
-    {138, "eLog3d",          0x010A, 0x00FF, 4, 1, 1},
-    {184, "eLogIso",         0x0112, 0x00FF, 4, 1, 1},
-    {190, "eMesExtIn",       0x010B, 0x00FF, 4, 1, 1},
-    {272, "eMesHFAnz",       0x010C, 0x00FF, 4, 1, 1},
-    {138, "eLogMitMax",      0x0108, 0x00FF, 4, 1, 1},
-    {209, "eLaden",          0x010D, 0x00FF, 4, 1, 1},
-    {210, "eXYZsbew",        0x010E, 0x00FF, 4, 1, 1},
-    {190, "eMKdat",          0x010F, 0x00FF, 4, 1, 1},
-    {210, "eMKsBew",         0x0110, 0x00FF, 4, 1, 1},
-    {238, "ebelPowerlog",    0x0111, 0x00FF, 4, 1, 1},
-    { 27, "eTestModi259",    0x0103, 0x00FF, 4, 1, 1},
-    {  0, "etemp275",        0x0113, 0xFFFF, 4, 1, 2},
-    {263, "eLautls276",      0x0114, 0x000F, 4, 1, 2},
-    {264, "eLautkh277",      0x0115, 0x000F, 4, 1, 2},
-    {138, "elog278",         0x0116, 0xFFFF, 4, 1, 2},
-    {  0, "eBatKap279",      0x0117, 0xFFFF, 4, 1, 2},
-    {295, "eGefMesgAulz281", 0x0119, 0x0003, 2, 1, 1},
-    {  0, "eRadio282",       0x011A, 0xFFFF, 4, 1, 2},
-    {  0, "eSelbsttest283",  0x011B, 0xFFFF, 4, 1, 2},
+    {kUnlabelled,                          "eNix",            0x0000, 0x0000, 0, 0, 0},
+    {text::MagneticFluxDensity,            "eMesMagFlussd",   0x0101, 0x0001, 1, 1, 1},
+    {text::LedFrequencyIndication,         "eErgLEDModus",    0x0106, 0x0001, 2, 1, 1},
+    {text::ThousandsSymbol,                "eErgTausend",     0x0105, 0x007F, 4, 1, 1},
+    {text::HighPassFilterHint,             "eHochpass",       0x0100, 0x00FF, 2, 1, 1},
+    {text::AutoPowerOff,                   "eAPO",            0x0118, 0x0003, 3, 1, 1},
+    {text::HolsterHint,                    "eHolster",        0x0102, 0x0001, 3, 1, 1},
+    {text::PowerSwitch,                    "eErgLogwann",     0x0104, 0x00FF, 3, 1, 1},
+    {text::ValueChoice,                    "eLogMitMax",      0x010E, 0x00FF, 4, 1, 1},
+    {text::Log,                            "eLog3d",          0x010A, 0x00FF, 4, 1, 1},
+    {text::Isotropic,                      "eLogIso",         0x0112, 0x00FF, 4, 1, 1},
+    {text::ExternalInput,                  "eMesExtIn",       0x010B, 0x00FF, 4, 1, 1},
+    {text::SelectHfUnit,                   "eMesHFAnz",       0x010C, 0x00FF, 4, 1, 1},
+    {text::Log,                            "eLogMitMax",      0x0108, 0x00FF, 4, 1, 1},
+    {text::LoadMode,                       "eLaden",          0x010D, 0x00FF, 4, 1, 1},
+    {text::ValueChoice,                    "eXYZsbew",        0x010E, 0x00FF, 4, 1, 1},
+    {text::ExternalInput,                  "eMKdat",          0x010F, 0x00FF, 4, 1, 1},
+    {text::ValueChoice,                    "eMKsBew",         0x0110, 0x00FF, 4, 1, 1},
+    {text::PowerSwitch,                    "ebelPowerlog",    0x0111, 0x00FF, 4, 1, 1},
+    {text::Extras,                         "eTestModi259",    0x0103, 0x00FF, 4, 1, 1},
+    {kUnlabelled,                          "etemp275",        0x0113, 0xFFFF, 4, 1, 2},
+    {text::Loudspeaker,                    "eLautls276",      0x0114, 0x000F, 4, 1, 2},
+    {text::Headphones,                     "eLautkh277",      0x0115, 0x000F, 4, 1, 2},
+    {text::Log,                            "elog278",         0x0116, 0xFFFF, 4, 1, 2},
+    {kUnlabelled,                          "eBatKap279",      0x0117, 0xFFFF, 4, 1, 2},
+    {text::NinePointDelay,                 "eGefMesgAulz281", 0x0119, 0x0003, 2, 1, 1},
+    {kUnlabelled,                          "eRadio282",       0x011A, 0xFFFF, 4, 1, 2},
+    {kUnlabelled,                          "eSelbsttest283",  0x011B, 0xFFFF, 4, 1, 2},
 }};
 
 const std::array<TChoiceDef, ChoiceCount> ChoiceDefs{{
-    { 8, "mittelwert", 0, 217, ""},
-    { 8, "maximum",    1, 218, ""},
-    { 9, "mag",        0, 223, ""},
-    { 9, "elf",        1, 224, ""},
-    {10, "niw",        0, 221, ""},
-    {10, "asa",        1, 222, ""},
-    { 1, "nT",         0,   0, "nT"},
-    { 1, "mG",         1,   0, "mG"},
-    {11, "mv",         0,   0, "mV"},
-    {11, "vm",         1, 200, ""},
-    {11, "uT",         2, 201, ""},
-    {11, "2u",         3, 202, ""},
-    {11, "20u",        4, 203, ""},
-    {11, "200u",       5, 204, ""},
-    {11, "2000u",      6, 205, ""},
-    {11, "20m",        7, 206, ""},
-    {12, "wm",         0,   0, "W/m\xC2\xB2"},
-    {12, "vm",         1,   0, "V/m"},
-    { 2, "aktive",     0, 207, ""},
-    { 2, "prozent",    1, 208, ""},
-    { 3, "aus",        0, 273, ""},
-    { 3, "-",         64, 166, ""},
-    { 3, "t",        120, 167, ""},
-    { 3, "H",        118, 168, ""},
-    { 3, "komma",     82, 169, ""},
-    { 7, "ohne",       0, 242, ""},
-    { 7, "mit",        1, 241, ""},
-    { 6, "ohne",       0, 249, ""},
-    { 6, "mit",        1, 248, ""},
-    { 4, "5",          0, 259, ""},
-    { 4, "16",         1, 257, ""},
-    { 4, "50",         2, 256, ""},
-    { 4, "mix",        3, 258, ""},
-    { 5, "off",        0, 265, ""},
-    { 5, "6060",       1, 266, ""},
-    { 5, "6015",       2, 267, ""},
-    { 5, "3005",       3, 268, ""},
-    {13, "100 ms",     0,   0, "100 ms"},
-    {13, "500 ms",     5,   0, "500 ms"},
-    {13, "1 s",       10,   0, "1 s"},
-    {13, "10 s",     100,   0, "10 s"},
-    {14, "80",       205, 252, ""},
-    {14, "100",      255, 253, ""},
-    {15, "trms",       0, 226, ""},
-    {15, "peak",       1, 227, ""},
-    {16, "eyoas",      0, 230, ""},
-    {16, "zmag",       1, 231, ""},
-    {16, "hfamb",      2, 232, ""},
-    {16, "esond",      3, 233, ""},
-    {16, "msond",      4, 234, ""},
-    {17, "trms",       0, 226, ""},
-    {17, "peak",       1, 227, ""},
-    {18, "schalter",   0, 243, ""},
-    {18, "oben",       1, 244, ""},
-    {19, "keiner",     0,   0, "Keiner"},
-    {19, "kaldaten",   1,   0, "KalDaten"},
-    {25, "kuerzer",    0, 292, ""},
-    {25, "mittel",     2, 293, ""},
-    {25, "laenger",    3, 294, ""},
+    { 8, "mittelwert", 0, text::AverageOfInterval,       ""},
+    { 8, "maximum",    1, text::MaximumOfInterval,       ""},
+    { 9, "mag",        0, text::MagneticFluxDensity,     ""},
+    { 9, "elf",        1, text::ElectricFieldStrength,   ""},
+    {10, "niw",        0, text::IsotropicValueOnly,      ""},
+    {10, "asa",        1, text::DirectionSpecificRecording, ""},
+    { 1, "nT",         0, kUnlabelled,                   "nT"},
+    { 1, "mG",         1, kUnlabelled,                   "mG"},
+    {11, "mv",         0, kUnlabelled,                   "mV"},
+    {11, "vm",         1, text::ElectrostaticSensor,     ""},
+    {11, "uT",         2, text::MagnetostaticSensor,     ""},
+    {11, "2u",         3, text::Hf2uWPerM2,              ""},
+    {11, "20u",        4, text::Hf20uWPerM2,             ""},
+    {11, "200u",       5, text::Hf200uWPerM2,            ""},
+    {11, "2000u",      6, text::Hf2000uWPerM2,           ""},
+    {11, "20m",        7, text::Hf20mWPerM2,             ""},
+    {12, "wm",         0, kUnlabelled,                   "W/m\xC2\xB2"},
+    {12, "vm",         1, kUnlabelled,                   "V/m"},
+    { 2, "aktive",     0, text::LedsSteadyDisplay,       ""},
+    { 2, "prozent",    1, text::LedsUnsteadyDisplay,     ""},
+    { 3, "aus",        0, text::RedLedsOnly,             ""},
+    { 3, "-",         64, text::LcdDash,                 ""},
+    { 3, "t",        120, text::LcdT,                    ""},
+    { 3, "H",        118, text::LcdKhx,                  ""},
+    { 3, "komma",     82, text::LcdComma,                ""},
+    { 7, "ohne",       0, text::PermanentLog,            ""},
+    { 7, "mit",        1, text::NormalModeLog,           ""},
+    { 6, "ohne",       0, text::WithoutHolster,          ""},
+    { 6, "mit",        1, text::WithHolster,             ""},
+    { 4, "5",          0, text::Filter5Hz,               ""},
+    { 4, "16",         1, text::Filter16Hz,              ""},
+    { 4, "50",         2, text::Filter50Hz,              ""},
+    { 4, "mix",        3, text::Filter16And50Hz,         ""},
+    { 5, "off",        0, text::NoAutoPowerOff,          ""},
+    { 5, "6060",       1, text::PowerOffAfter60,         ""},
+    { 5, "6015",       2, text::PowerOffAfter15,         ""},
+    { 5, "3005",       3, text::PowerOffAfter5,          ""},
+    {13, "100 ms",     0, kUnlabelled,                   "100 ms"},
+    {13, "500 ms",     5, kUnlabelled,                   "500 ms"},
+    {13, "1 s",       10, kUnlabelled,                   "1 s"},
+    {13, "10 s",     100, kUnlabelled,                   "10 s"},
+    {14, "80",       205, text::BatterySaving,           ""},
+    {14, "100",      255, text::BatteryMaximum,          ""},
+    {15, "trms",       0, text::TrmsHint,                ""},
+    {15, "peak",       1, text::PeakValueHint,           ""},
+    {16, "eyoas",      0, text::ElectricFieldY,          ""},
+    {16, "zmag",       1, text::MagneticFluxZ,           ""},
+    {16, "hfamb",      2, text::HfAnalyserUnit,          ""},
+    {16, "esond",      3, text::ElectrostaticProbe,      ""},
+    {16, "msond",      4, text::MagnetostaticProbe,      ""},
+    {17, "trms",       0, text::TrmsHint,                ""},
+    {17, "peak",       1, text::PeakValueHint,           ""},
+    {18, "schalter",   0, text::ApplyCurrentSwitchSettings, ""},
+    {18, "oben",       1, text::ApplySettingsAbove,      ""},
+    {19, "keiner",     0, kUnlabelled,                   "Keiner"},
+    {19, "kaldaten",   1, kUnlabelled,                   "KalDaten"},
+    {25, "kuerzer",    0, text::Shorter,                 ""},
+    {25, "mittel",     2, text::MediumDelay,             ""},
+    {25, "laenger",    3, text::Longer,                  ""},
 }};
 
 const std::array<TPageDef, PageCount> PageDefs{{
-    {  0, 0},
-    { 64, 1},
-    {254, 1},
-    {195, 1},
-    {151, 2},
+    {kUnlabelled,                          0},
+    {text::Display,                        1},
+    {text::SimplifyHandheldMeasurement,    1},
+    {text::Miscellaneous,                  1},
+    {text::To,                             2},
 }};
 // clang-format on
 
@@ -131,14 +135,14 @@ std::string KindName(int kind) {
     }
 }
 
-int KindTextNo(int kind) {
+text::Id KindText(int kind) {
     switch (kind) {
     case KindDevice:
-        return 255;
+        return text::DeviceSettings;
     case KindInternal:
-        return 151;
+        return text::To;
     default:
-        return 0;
+        return kUnlabelled;
     }
 }
 
@@ -172,7 +176,7 @@ int ChoicePositionOfValue(int k, int32_t v) {
 }
 
 std::string ChoiceLabel(const TChoiceDef& c) {
-    return *c.Caption ? std::string(c.Caption) : text(c.TextNo);
+    return *c.Caption ? std::string(c.Caption) : Text(c.Label);
 }
 
 uint32_t Seconds1980(TDateTime t) {

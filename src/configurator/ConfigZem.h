@@ -3,6 +3,7 @@
 // group pages into tabs) and the CONFIG.ZEM file the analyser reads from its memory card.
 #include "base/AppFlags.h"
 #include "base/DateTime.h"
+#include "base/TextIds.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ constexpr int ChoiceCount = 59;
 constexpr int PageCount = 5;
 
 struct TSettingDef {
-    int32_t TextNo;    // translation row of the label
+    text::Id Label;    // the label's text
     const char* Key;   // name in preset files
     uint16_t DeviceID; // the number the device knows the setting by
     uint16_t Mask;
@@ -29,12 +30,12 @@ struct TChoiceDef {
     int32_t Setting; // index into SettingDefs
     const char* Key; // name in preset files
     uint16_t Value;  // written to the device
-    int32_t TextNo;  // translation row of the label, unless Caption is set
+    text::Id Label;  // the label's text, unless Caption is set
     const char* Caption;
 };
 
 struct TPageDef {
-    int32_t TextNo;
+    text::Id Label;
     int32_t Kind;
 };
 
@@ -47,8 +48,8 @@ constexpr int KindAll = -1, KindNone = 0, KindDevice = 1, KindInternal = 2;
 
 // "ALL", "NIX", "gereinst", "intern"; "NIX" for anything else.
 std::string KindName(int kind);
-// Translation row of the kind's tab caption (255, 151), 0 for kinds without a tab.
-int KindTextNo(int kind);
+// The caption of the kind's tab; the first row's text for kinds without a tab.
+text::Id KindText(int kind);
 // The kind of the page setting k lies on (0 for an index out of range).
 int SettingKind(int k);
 // The number of choices of setting k.

@@ -62,17 +62,17 @@ ConfiguratorWindow::ConfiguratorWindow(QWidget* parent)
     mainLayout->addWidget(buttonPanel);
 
     timerTab = new TimerTab;
-    tabs->addTab(timerTab, T(163));
+    tabs->addTab(timerTab, T(text::Timer));
     for (int kind = KindDevice; kind <= (ShowHiddenSettings ? KindInternal : KindDevice); ++kind)
         BuildSettingsTab(kind);
     tabs->setCurrentIndex(1);
 
-    savePresetButton = new QPushButton(T(290), buttonPanel);
+    savePresetButton = new QPushButton(T(text::SaveAsDefault), buttonPanel);
     savePresetButton->setObjectName(QStringLiteral("savePresetButton"));
-    writeButton = new QPushButton(T(289), buttonPanel);
+    writeButton = new QPushButton(T(text::SaveAsConfigZemAndClose), buttonPanel);
     writeButton->setObjectName(QStringLiteral("writeButton"));
     writeButton->setDefault(true);
-    cancelButton = new QPushButton(T(84), buttonPanel);
+    cancelButton = new QPushButton(T(text::Cancel), buttonPanel);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     keys->addWidget(savePresetButton);
     keys->addWidget(writeButton);
@@ -107,7 +107,7 @@ void ConfiguratorWindow::SetUnattendedTarget(const std::string& path) {
 void ConfiguratorWindow::BuildSettingsTab(int kind) {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("SettingsTab%1").arg(kind));
-    tabs->addTab(tab, T(KindTextNo(kind)));
+    tabs->addTab(tab, T(KindText(kind)));
     auto* tabLayout = new QVBoxLayout(tab);
     tabLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -115,11 +115,11 @@ void ConfiguratorWindow::BuildSettingsTab(int kind) {
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(4, 4, 4, 4);
     topLayout->setSpacing(4);
-    auto* label = new QLabel(T(287) + QStringLiteral(":"), top);
+    auto* label = new QLabel(T(text::SelectPreset) + QStringLiteral(":"), top);
     auto* combo = new QComboBox(top);
     combo->setObjectName(QStringLiteral("PresetCombo%1").arg(kind));
     combo->setProperty("Tag", kind);
-    auto* del = new QPushButton(T(288), top);
+    auto* del = new QPushButton(T(text::DeleteSelection), top);
     del->setObjectName(QStringLiteral("DeleteButton%1").arg(kind));
     del->setProperty("Tag", kind);
     topLayout->addWidget(label);
@@ -145,7 +145,7 @@ void ConfiguratorWindow::BuildSettingsTab(int kind) {
         auto* panelLayout = new QVBoxLayout(panel);
         panelLayout->setContentsMargins(0, 0, 0, 0);
         panelLayout->setSpacing(0);
-        auto* caption = new QLabel(T(PageDefs[page].TextNo), panel);
+        auto* caption = new QLabel(T(PageDefs[page].Label), panel);
         QFont bold = caption->font();
         bold.setBold(true);
         caption->setFont(bold);
@@ -178,7 +178,7 @@ void ConfiguratorWindow::BuildSettingRow(QWidget* pagePanel, int k, int kind) {
 
     QWidget* control = nullptr;
     if (def.Size == 2) {
-        auto* label = new QLabel(internal ? T(def.TextNo) + QLatin1Char(' ') + number : T(def.TextNo), row);
+        auto* label = new QLabel(internal ? T(def.Label) + QLatin1Char(' ') + number : T(def.Label), row);
         auto* spin = new QSpinBox(row);
         spin->setRange(-1, def.Mask);
         spin->setValue(0);
@@ -189,7 +189,7 @@ void ConfiguratorWindow::BuildSettingRow(QWidget* pagePanel, int k, int kind) {
         control = spin;
     } else if (n < 14) {
         auto* box = new QGroupBox(
-            internal ? T(def.TextNo) + QStringLiteral(" (") + number + QStringLiteral(")") : T(def.TextNo),
+            internal ? T(def.Label) + QStringLiteral(" (") + number + QStringLiteral(")") : T(def.Label),
             row);
         auto* boxLayout = new QVBoxLayout(box);
         auto* group = new QButtonGroup(box);
@@ -208,7 +208,7 @@ void ConfiguratorWindow::BuildSettingRow(QWidget* pagePanel, int k, int kind) {
         control = box;
     } else {
         auto* label = new QLabel(
-            internal ? QString::fromLatin1(def.Key) + QLatin1Char(' ') + number : T(def.TextNo), row);
+            internal ? QString::fromLatin1(def.Key) + QLatin1Char(' ') + number : T(def.Label), row);
         label->setMinimumWidth(std::max(150, pagePanel->width() / 3));
         auto* list = new QComboBox(row);
         for (int i = 0; i < n; ++i)
@@ -290,7 +290,8 @@ void ConfiguratorWindow::SaveAsPreset() {
     PresetsModified = true;
     presetsUnsaved_ = true;
     bool ok = false;
-    QString name = QInputDialog::getText(this, T(310), T(311), QLineEdit::Normal, QString(), &ok);
+    QString name = QInputDialog::getText(this, T(text::Name), T(text::EnterPresetName), QLineEdit::Normal,
+                                         QString(), &ok);
     if (!ok || name.isEmpty()) return;
     TPreset p = NewUserPreset(KindDevice, name.toStdString());
     for (int k = 0; k < SettingCount; ++k)

@@ -43,8 +43,8 @@ protected:
         s.StartZeit = dialog_->StartZeit;
         s.EndZeit = dialog_->EndZeit;
         s.Zeitverschiebung = dialog_->GetZeitverschiebung();
-        s.MitDatenText = text(298);
-        s.OhneDatenText = text(299);
+        s.MitDatenText = Text(text::WithData);
+        s.OhneDatenText = Text(text::WithoutData);
         paintTrackPreview(p, rect(), s);
     }
 
@@ -53,10 +53,10 @@ private:
 };
 
 KmlExportDialog::KmlExportDialog(QWidget* parent, const FormatSettings& fs) : QDialog(parent) {
-    setWindowTitle(Q(text(297)));
+    setWindowTitle(Q(Text(text::CreateKml)));
 
     channelsCombo = new QComboBox(this);
-    channelsCombo->addItems({Q(text(37)), Q(text(215))});
+    channelsCombo->addItems({Q(Text(text::All)), Q(Text(text::SelectedChannels))});
     channelsCombo->setCurrentIndex(0);
 
     scaleCombo = new QComboBox(this);
@@ -64,7 +64,7 @@ KmlExportDialog::KmlExportDialog(QWidget* parent, const FormatSettings& fs) : QD
     scaleCombo->setCurrentIndex(4);
 
     valueCombo = new QComboBox(this);
-    valueCombo->addItems({Q(text(3)), Q(text(4)), Q(text(216))});
+    valueCombo->addItems({Q(Text(text::Minimum)), Q(Text(text::Maximum)), Q(Text(text::Mean))});
     valueCombo->setCurrentIndex(1);
 
     stepCombo = new QComboBox(this);
@@ -96,27 +96,27 @@ KmlExportDialog::KmlExportDialog(QWidget* parent, const FormatSettings& fs) : QD
 
     auto* grid = new QGridLayout;
     int row = 0;
-    auto addRow = [&](int textRow, QWidget* control) {
-        grid->addWidget(new QLabel(Q(text(textRow)), this), row, 0);
+    auto addRow = [&](text::Id label, QWidget* control) {
+        grid->addWidget(new QLabel(Q(Text(label)), this), row, 0);
         grid->addWidget(control, row, 1);
         ++row;
     };
-    addRow(48, channelsCombo);
-    addRow(13, scaleCombo);
-    addRow(210, valueCombo);
-    addRow(211, stepCombo);
+    addRow(text::Channels, channelsCombo);
+    addRow(text::Scaling, scaleCombo);
+    addRow(text::ValueChoice, valueCombo);
+    addRow(text::MinimumTimeStep, stepCombo);
     auto* shiftRow = new QWidget(this);
     auto* shiftLayout = new QHBoxLayout(shiftRow);
     shiftLayout->setContentsMargins(0, 0, 0, 0);
     shiftLayout->addWidget(shiftEdit, 1);
     shiftLayout->addWidget(new QLabel("s", shiftRow));
-    addRow(213, shiftRow);
+    addRow(text::TimeDifference, shiftRow);
     auto* fileRow = new QWidget(this);
     auto* fileLayout = new QHBoxLayout(fileRow);
     fileLayout->setContentsMargins(0, 0, 0, 0);
     fileLayout->addWidget(fileNameEdit, 1);
     fileLayout->addWidget(chooseFileButton);
-    addRow(212, fileRow);
+    addRow(text::OutputFile, fileRow);
     grid->setRowStretch(row, 1);
 
     auto* top = new QHBoxLayout;

@@ -43,9 +43,9 @@ void MultiLineInputDialog::ClearClick() {
 }
 
 void MultiLineInputDialog::showEvent(QShowEvent* event) {
-    cancelButton->setText(QString::fromStdString(text(84)));
-    okButton->setText(QString::fromStdString(text(83)));
-    clearButton->setText(QString::fromStdString(text(296)));
+    cancelButton->setText(QString::fromStdString(Text(text::Cancel)));
+    okButton->setText(QString::fromStdString(Text(text::Ok)));
+    clearButton->setText(QString::fromStdString(Text(text::Clear)));
     // Centred on the screen, not on the owner.
     if (QScreen* screen = this->screen()) {
         QRect r(QPoint(0, 0), size());

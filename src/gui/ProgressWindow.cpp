@@ -1,7 +1,7 @@
 #include "gui/ProgressWindow.h"
 
-#include "gui/GuiSupport.h"
 #include "base/Language.h"
+#include "gui/GuiSupport.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -14,8 +14,8 @@
 namespace dz {
 
 namespace {
-QLabel* Caption(int row, QWidget* parent) {
-    auto* l = new QLabel(QString::fromStdString(text(row)), parent);
+QLabel* Caption(text::Id caption, QWidget* parent) {
+    auto* l = new QLabel(QString::fromStdString(Text(caption)), parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setForegroundRole(QPalette::PlaceholderText);
     return l;
@@ -34,13 +34,13 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     groupBox = new QGroupBox(this);
     auto* grid = new QGridLayout(groupBox);
-    Cschon = Caption(50, groupBox);
+    Cschon = Caption(text::Already, groupBox);
     Lschon = Value(groupBox);
-    Cnoch = Caption(51, groupBox);
+    Cnoch = Caption(text::Still, groupBox);
     Lnoch = Value(groupBox);
-    CGesamt = Caption(52, groupBox);
+    CGesamt = Caption(text::TotalProgress, groupBox);
     Lges = Value(groupBox);
-    Cfertigum = Caption(53, groupBox);
+    Cfertigum = Caption(text::CompletedAt, groupBox);
     Lfertig = Value(groupBox);
     grid->addWidget(Cschon, 0, 0);
     grid->addWidget(Lschon, 0, 1);

@@ -13,9 +13,9 @@ inline QString Q(const std::string& s) {
 inline std::string S(const QString& s) {
     return s.toStdString();
 }
-// Row n of the language table.
-inline QString T(int n) {
-    return Q(text(n));
+// A text of the language table in the chosen language.
+inline QString T(text::Id id) {
+    return Q(Text(id));
 }
 
 } // namespace dz

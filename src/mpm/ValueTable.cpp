@@ -1,8 +1,8 @@
 #include "mpm/ValueTable.h"
 
+#include "base/Conversions.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
-#include "base/Conversions.h"
 #include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 
@@ -70,8 +70,8 @@ std::string TValueTable::Text(std::string_view lineEnd) const {
 }
 
 std::string TValueTable::Caption() const {
-    if (Rows.size() > 1) return std::to_string(Rows.size()) + " " + text(162);
-    return text(162);
+    if (Rows.size() > 1) return std::to_string(Rows.size()) + " " + dz::Text(text::Values);
+    return dz::Text(text::Values);
 }
 
 int32_t FindSampleIndex(const std::vector<TDateTime>& times, int32_t lo, int32_t hi, double t) {

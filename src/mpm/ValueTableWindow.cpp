@@ -1,6 +1,5 @@
 #include "mpm/ValueTableWindow.h"
 
-#include "base/ExportTexts.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
 #include "export/ExportFileDialog.h"
@@ -157,22 +156,24 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
 }
 
 void ValueTableWindow::SetCaptions() {
-    setWindowTitle(Q(text(278)));
-    settingsBox->setTitle(Q(text(104)));
-    valueKindBox->setTitle(Q(text(210)));
-    SetItems(valueKindGroup, {text(306), text(4), text(5), text(3)});
-    eventKindBox->setTitle(Q(text(134)));
-    SetItems(eventKindGroup, {text(31), text(279), text(280), text(281)});
-    delayLabel->setText(Q(text(283)));
-    durationLabel->setText(Q(text(307)));
-    separatorBox->setTitle(Q(text(282)));
-    SetItems(separatorGroup, {text(284), text(285), text(286)});
-    decimalMarkBox->setTitle(Q(text(309)));
+    setWindowTitle(Q(Text(text::CreateValueTable)));
+    settingsBox->setTitle(Q(Text(text::Settings)));
+    valueKindBox->setTitle(Q(Text(text::ValueChoice)));
+    SetItems(valueKindGroup,
+             {Text(text::CurrentValue), Text(text::Maximum), Text(text::Average), Text(text::Minimum)});
+    eventKindBox->setTitle(Q(Text(text::Events)));
+    SetItems(eventKindGroup, {Text(text::Comment), Text(text::AudioCommentBeginning),
+                              Text(text::AudioCommentMiddle), Text(text::AudioCommentEnd)});
+    delayLabel->setText(Q(Text(text::Delay)));
+    durationLabel->setText(Q(Text(text::DurationSetting)));
+    separatorBox->setTitle(Q(Text(text::FieldSeparator)));
+    SetItems(separatorGroup, {Text(text::CommaSeparator), Text(text::Semicolon), Text(text::Tabulator)});
+    decimalMarkBox->setTitle(Q(Text(text::DecimalSeparator)));
     SetItems(decimalMarkGroup, {",", "."});
-    valuesBox->setTitle(Q(text(162)));
-    multiPointButton->setText(Q(text(308)));
-    saveCsvButton->setText(T(rows::SaveAsCsv) + "...");
-    copyAllButton->setText(T(40));
+    valuesBox->setTitle(Q(Text(text::Values)));
+    multiPointButton->setText(Q(Text(text::MultiPoint)));
+    saveCsvButton->setText(T(text::SaveAsCsv) + "...");
+    copyAllButton->setText(T(text::CopyAll));
 }
 
 void ValueTableWindow::SetRecording(const TRecording* recording) {
@@ -229,7 +230,8 @@ void ValueTableWindow::BuildTable() {
     // The viewer asks for a rebuild after every repaint; an unchanged text keeps the user's
     // selection and scroll position.
     if (valuesText->toPlainText() != textNow) {
-        const int h = valuesText->horizontalScrollBar()->value(), v = valuesText->verticalScrollBar()->value();
+        const int h = valuesText->horizontalScrollBar()->value(),
+                  v = valuesText->verticalScrollBar()->value();
         valuesText->setPlainText(textNow);
         valuesText->horizontalScrollBar()->setValue(h);
         valuesText->verticalScrollBar()->setValue(v);
@@ -258,7 +260,7 @@ bool ValueTableWindow::SaveAsCsv() {
             ? ExportSuggestion(recording_->FileName, {}, {}, "table")
             : ExportSuggestion({}, std::filesystem::current_path().string(), "table", {});
     const std::optional<ExportFileChoice> choice =
-        AskExportFile(this, T(rows::SaveAsCsv), suggestion,
+        AskExportFile(this, T(text::SaveAsCsv), suggestion,
                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
                        {QStringLiteral("Text (*.txt)"), QStringLiteral("txt")}},
                       "csv");

@@ -28,9 +28,9 @@ QLineEdit* MakeEdit(QGroupBox* group) {
 
 TimeRangeDialog::TimeRangeDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Zeitraum"));
-    fromGroup = new QGroupBox(QString::fromStdString(text(150)), this);
+    fromGroup = new QGroupBox(QString::fromStdString(Text(text::From)), this);
     fromEdit = MakeEdit(fromGroup);
-    toGroup = new QGroupBox(QString::fromStdString(text(151)), this);
+    toGroup = new QGroupBox(QString::fromStdString(Text(text::To)), this);
     toEdit = MakeEdit(toGroup);
     const OkCancelButtons buttons = AddOkCancelButtons(this);
     okButton = buttons.Ok;

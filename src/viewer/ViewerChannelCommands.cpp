@@ -162,10 +162,10 @@ void ViewerWindow::DeleteChannel() {
     const TChannel* k = SelectedKanal(Rec);
     if (!k) return;
     const int32_t index = Rec.SelectedChannel;
-    QString question = T(18);
+    QString question = T(text::ReallyDeleteChannel);
     question.replace(QStringLiteral("%0"), Q(k->DisplayName()));
-    if (QMessageBox::question(this, T(17), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (QMessageBox::question(this, T(text::Question), question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     if (KDelete(Rec, index)) ChannelsChanged();
 }
@@ -176,14 +176,14 @@ void ViewerWindow::RenameChannel() {
     const int32_t index = Rec.SelectedChannel;
     QString name = Q(k->DisplayName());
     // Cancel leaves the channel as it is.
-    if (!AskInputText(this, T(19), T(19), name)) return;
+    if (!AskInputText(this, T(text::ChannelName), T(text::ChannelName), name)) return;
     if (KRename(Rec, index, S(name))) ChannelsChanged();
 }
 
 void ViewerWindow::ChangeChannelColour() {
     TChannel* k = SelectedKanal(Rec);
     if (!k) return;
-    const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(303));
+    const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(text::ChangeColourTemporarily));
     // The selected channel may have changed while the dialog was open; it is looked up again.
     k = SelectedKanal(Rec);
     if (!chosen.isValid() || !k) return;

@@ -113,7 +113,7 @@ void ViewerWindow::ShowHoverReadOut() {
     statusStrip->update();
     if (MouseIndex >= 0 && MouseIndex < Rec.SampleCount())
         statusPanels[0]->setText(Q(HoverTimeText(Rec.Times[static_cast<size_t>(MouseIndex)], Fs)));
-    graphWidget->setToolTip(T(73));
+    graphWidget->setToolTip(T(text::RightClickForComment));
     hoverReadOutTimer->stop();
 }
 

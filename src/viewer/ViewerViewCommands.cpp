@@ -67,7 +67,7 @@ void ViewerWindow::AskManualScale() {
     autoScaleAction->setChecked(!FitToData && ManualTop <= 0);
     fitScaleAction->setChecked(FitToData);
     QString value = ManualTop > 0 ? QString::number(ManualTop) : QString::number(Round(YTop));
-    AskInputText(this, T(13), T(14), value);
+    AskInputText(this, T(text::Scaling), T(text::ValueAtTop), value);
     ManualTop = StrToInt(S(value));
     FitToData = false;
     RepaintGraph();

@@ -2,10 +2,8 @@
 
 #include "analysis/Stats.h"
 #include "base/Conversions.h"
-#include "base/ExportTexts.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
-#include "base/ViewerTexts.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
@@ -73,7 +71,7 @@ void ViewerWindow::CreateControls() {
     treePanel->setMinimumWidth(170);
     auto* panelLayout = new QVBoxLayout(treePanel);
     panelLayout->setContentsMargins(6, 4, 2, 4);
-    channelGroupBox = new QGroupBox(T(48), treePanel);
+    channelGroupBox = new QGroupBox(T(text::Channels), treePanel);
     auto* groupLayout = new QVBoxLayout(channelGroupBox);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     channelTree = new ChannelTreeWidget(Rec, Fs, channelGroupBox);
@@ -196,84 +194,93 @@ void ViewerWindow::CreateActions() {
         const char* name;
         const char* category;
         const char* formCaption;
-        int textRow; // -1: the form caption stays
+        text::Id caption; // NoText: the form caption stays
         const char* suffix;
         void (ViewerWindow::*handler)();
     };
     const ActionDef defs[] = {
-        {&openAction, "openAction", "Datei", "Öffnen...", 2, "...", &ViewerWindow::OpenFile},
-        {&zoomInAction, "zoomInAction", "Ansicht", "Vergrößern", 29, " +", &ViewerWindow::ZoomIn},
-        {&zoomOutAction, "zoomOutAction", "Ansicht", "Verkleinern", 29, " -", &ViewerWindow::ZoomOut},
-        {&scrollLeftAction, "scrollLeftAction", "Ansicht", "nach links gehen", 300, "",
+        {&openAction, "openAction", "Datei", "Öffnen...", text::Open, "...", &ViewerWindow::OpenFile},
+        {&zoomInAction, "zoomInAction", "Ansicht", "Vergrößern", text::Zoom, " +", &ViewerWindow::ZoomIn},
+        {&zoomOutAction, "zoomOutAction", "Ansicht", "Verkleinern", text::Zoom, " -", &ViewerWindow::ZoomOut},
+        {&scrollLeftAction, "scrollLeftAction", "Ansicht", "nach links gehen", text::GoLeft, "",
          &ViewerWindow::ScrollLeft},
-        {&scrollRightAction, "scrollRightAction", "Ansicht", "nach rechts gehen", 301, "",
+        {&scrollRightAction, "scrollRightAction", "Ansicht", "nach rechts gehen", text::GoRight, "",
          &ViewerWindow::ScrollRight},
-        {&quitAction, "quitAction", "Datei", "Beenden...", 30, "", &ViewerWindow::Quit},
-        {&commentAction, "commentAction", "Bearbeiten", "Kommentar...", 31, "...",
+        {&quitAction, "quitAction", "Datei", "Beenden...", text::Quit, "", &ViewerWindow::Quit},
+        {&commentAction, "commentAction", "Bearbeiten", "Kommentar...", text::Comment, "...",
          &ViewerWindow::EditComment},
-        {&saveAction, "saveAction", "Datei", "Speichern", 32, "", &ViewerWindow::Save},
-        {&saveAsAction, "saveAsAction", "Datei", "Speichern unter...", 33, "...", &ViewerWindow::SaveAs},
-        {&printAction, "printAction", "Datei", "Drucken", -1, "", &ViewerWindow::Print},
-        {&copyGraphAction, "copyGraphAction", "Bearbeiten", "Graph kopieren", 34, "",
+        {&saveAction, "saveAction", "Datei", "Speichern", text::Save, "", &ViewerWindow::Save},
+        {&saveAsAction, "saveAsAction", "Datei", "Speichern unter...", text::SaveAs, "...",
+         &ViewerWindow::SaveAs},
+        {&printAction, "printAction", "Datei", "Drucken", text::NoText, "", &ViewerWindow::Print},
+        {&copyGraphAction, "copyGraphAction", "Bearbeiten", "Graph kopieren", text::CopyGraph, "",
          &ViewerWindow::CopyGraph},
-        {&markOdditiesAction, "markOdditiesAction", "Extras", "Besonderheiten markieren", 35, "", nullptr},
-        {&aboutAction, "aboutAction", "Hilfe", "Über...", 36, "...", &ViewerWindow::ShowAboutWindow},
-        {&viewAllAction, "viewAllAction", "Ansicht", "Alles", 37, "...", &ViewerWindow::ViewAll},
-        {&copyHistogramsAction, "copyHistogramsAction", "Bearbeiten", "Histogramme kopieren", 38, "",
-         &ViewerWindow::CopyHistograms},
-        {&autoScaleAction, "autoScaleAction", "Ansicht", "automatisch", 39, "",
+        {&markOdditiesAction, "markOdditiesAction", "Extras", "Besonderheiten markieren", text::MarkOddities,
+         "", nullptr},
+        {&aboutAction, "aboutAction", "Hilfe", "Über...", text::About, "...", &ViewerWindow::ShowAboutWindow},
+        {&viewAllAction, "viewAllAction", "Ansicht", "Alles", text::All, "...", &ViewerWindow::ViewAll},
+        {&copyHistogramsAction, "copyHistogramsAction", "Bearbeiten", "Histogramme kopieren",
+         text::CopyHistograms, "", &ViewerWindow::CopyHistograms},
+        {&autoScaleAction, "autoScaleAction", "Ansicht", "automatisch", text::Auto, "",
          &ViewerWindow::UseAutomaticScale},
-        {&copyAllAction, "copyAllAction", "Bearbeiten", "alles kopieren", 40, "", &ViewerWindow::CopyAll},
-        {&manualScaleAction, "manualScaleAction", "Ansicht", "manuell...", 41, "...",
+        {&copyAllAction, "copyAllAction", "Bearbeiten", "alles kopieren", text::CopyAll, "",
+         &ViewerWindow::CopyAll},
+        {&manualScaleAction, "manualScaleAction", "Ansicht", "manuell...", text::Manual, "...",
          &ViewerWindow::AskManualScale},
-        {&edgeStudiesAction, "edgeStudiesAction", "Extras", "Flankenbetrachtungen...", -1, "", nullptr},
-        {&edgeDisplayAction, "edgeDisplayAction", "Ansicht", "Flankenanzeige", 42, "",
+        {&edgeStudiesAction, "edgeStudiesAction", "Extras", "Flankenbetrachtungen...", text::NoText, "",
+         nullptr},
+        {&edgeDisplayAction, "edgeDisplayAction", "Ansicht", "Flankenanzeige", text::EdgeDisplay, "",
          &ViewerWindow::EdgeDisplayToggled},
         {&deleteVisibleCommentsAction, "deleteVisibleCommentsAction", "Extras",
-         "Sichtbare Kommentare löschen", 74, "", &ViewerWindow::DeleteVisibleComments},
-        {&deleteChannelAction, "deleteChannelAction", "Kanal", "Kanal löschen...", 44, "...",
+         "Sichtbare Kommentare löschen", text::DeleteVisibleComments, "",
+         &ViewerWindow::DeleteVisibleComments},
+        {&deleteChannelAction, "deleteChannelAction", "Kanal", "Kanal löschen...", text::DeleteChannel, "...",
          &ViewerWindow::DeleteChannel},
-        {&renameChannelAction, "renameChannelAction", "Kanal", "Kanal umbenennen...", 45, "...",
-         &ViewerWindow::RenameChannel},
-        {&convertUnitsAction, "convertUnitsAction", "Kanal", "Einheiten umrechnen...", 46, "...",
-         &ViewerWindow::ConvertUnits},
-        {&edgeCriteriaAction, "edgeCriteriaAction", "Extras", "Flankenkriterien setzen...", 47, "...",
-         &ViewerWindow::EditEdgeCriteria},
-        {&teslaGaussAction, "teslaGaussAction", "Kanal", "nT -> mG", -1, "", &ViewerWindow::SwitchTeslaGauss},
-        {&timeRangeAction, "timeRangeAction", "Ansicht", "Zeitbereich setzen", 302, "",
+        {&renameChannelAction, "renameChannelAction", "Kanal", "Kanal umbenennen...", text::RenameChannel,
+         "...", &ViewerWindow::RenameChannel},
+        {&convertUnitsAction, "convertUnitsAction", "Kanal", "Einheiten umrechnen...", text::ConvertUnits,
+         "...", &ViewerWindow::ConvertUnits},
+        {&edgeCriteriaAction, "edgeCriteriaAction", "Extras", "Flankenkriterien setzen...",
+         text::SetEdgeCriteria, "...", &ViewerWindow::EditEdgeCriteria},
+        {&teslaGaussAction, "teslaGaussAction", "Kanal", "nT -> mG", text::NoText, "",
+         &ViewerWindow::SwitchTeslaGauss},
+        {&timeRangeAction, "timeRangeAction", "Ansicht", "Zeitbereich setzen", text::SetTimespan, "",
          &ViewerWindow::AskTimeRange},
-        {&titleAction, "titleAction", "Bearbeiten", "Titel ändern", 156, "", &ViewerWindow::EditTitle},
-        {&copyHistogramDataAction, "copyHistogramDataAction", "Bearbeiten", "Histogrammdaten kopieren", 157,
-         "", &ViewerWindow::CopyHistogramData},
-        {&kmlFileAction, "kmlFileAction", "Extras", "(KML-Datei erzeugen)", -1, "", nullptr},
-        {&kmlExportAction, "kmlExportAction", "Extras", "KML erzeugen", 297, "...", &ViewerWindow::ExportKml},
-        {&whiteBackgroundAction, "whiteBackgroundAction", "Ansicht", "Hintegrund weiß", 270, "",
-         &ViewerWindow::WhiteBackgroundToggled},
-        {&channelColourAction, "channelColourAction", "Kanal", "Farbe temporär ändern", 303, "...",
-         &ViewerWindow::ChangeChannelColour},
-        {&readGsmAction, "readGsmAction", "Extras", "A_GSMeinlesen", -1, "", &ViewerWindow::ReadGsmFile},
-        {&sumChannelsAction, "sumChannelsAction", "Kanal", "Kanäle summieren", 304, "",
+        {&titleAction, "titleAction", "Bearbeiten", "Titel ändern", text::SetTitle, "",
+         &ViewerWindow::EditTitle},
+        {&copyHistogramDataAction, "copyHistogramDataAction", "Bearbeiten", "Histogrammdaten kopieren",
+         text::CopyHistogramData, "", &ViewerWindow::CopyHistogramData},
+        {&kmlFileAction, "kmlFileAction", "Extras", "(KML-Datei erzeugen)", text::NoText, "", nullptr},
+        {&kmlExportAction, "kmlExportAction", "Extras", "KML erzeugen", text::CreateKml, "...",
+         &ViewerWindow::ExportKml},
+        {&whiteBackgroundAction, "whiteBackgroundAction", "Ansicht", "Hintegrund weiß", text::BackgroundWhite,
+         "", &ViewerWindow::WhiteBackgroundToggled},
+        {&channelColourAction, "channelColourAction", "Kanal", "Farbe temporär ändern",
+         text::ChangeColourTemporarily, "...", &ViewerWindow::ChangeChannelColour},
+        {&readGsmAction, "readGsmAction", "Extras", "A_GSMeinlesen", text::NoText, "",
+         &ViewerWindow::ReadGsmFile},
+        {&sumChannelsAction, "sumChannelsAction", "Kanal", "Kanäle summieren", text::SumChannels, "",
          &ViewerWindow::SumChannels},
-        {&hfVoltageAction, "hfVoltageAction", "Kanal", "A_HFumrechnen", 272, "",
+        {&hfVoltageAction, "hfVoltageAction", "Kanal", "A_HFumrechnen", text::SelectHfUnit, "",
          &ViewerWindow::ConvertHfVoltage},
-        {&playAction, "playAction", "", "Play", -1, "", &ViewerWindow::Play},
-        {&valueTableAction, "valueTableAction", "Extras", "Wertetabelle generieren", 278, "...",
-         &ViewerWindow::ShowValueTable},
-        {&potentialAction, "potentialAction", "Kanal", "A_PotentialA", -1, "", nullptr},
-        {&exportGraphAction, "exportGraphAction", "Datei", "Graph als Bild...", rows::GraphPicture, "...",
+        {&playAction, "playAction", "", "Play", text::NoText, "", &ViewerWindow::Play},
+        {&valueTableAction, "valueTableAction", "Extras", "Wertetabelle generieren", text::CreateValueTable,
+         "...", &ViewerWindow::ShowValueTable},
+        {&potentialAction, "potentialAction", "Kanal", "A_PotentialA", text::NoText, "", nullptr},
+        {&exportGraphAction, "exportGraphAction", "Datei", "Graph als Bild...", text::GraphPicture, "...",
          &ViewerWindow::ExportGraph},
-        {&exportAllAction, "exportAllAction", "Datei", "Alles als Bild...", rows::AllPicture, "...",
+        {&exportAllAction, "exportAllAction", "Datei", "Alles als Bild...", text::AllPicture, "...",
          &ViewerWindow::ExportAll},
         {&exportHistogramsAction, "exportHistogramsAction", "Datei", "Histogramme als Bild...",
-         rows::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
-        {&reportAction, "reportAction", "Datei", "Bericht...", rows::Report, "...",
+         text::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
+        {&reportAction, "reportAction", "Datei", "Bericht...", text::Report, "...",
          &ViewerWindow::WriteReport},
         {&exportValuesAction, "exportValuesAction", "Datei", "Werte der Ansicht als CSV...",
-         rows::ValuesAsCsv, "...", &ViewerWindow::ExportValues},
+         text::ValuesAsCsv, "...", &ViewerWindow::ExportValues},
     };
     for (const ActionDef& s : defs) {
-        QString caption =
-            s.textRow >= 0 ? T(s.textRow) + QString::fromUtf8(s.suffix) : QString::fromUtf8(s.formCaption);
+        QString caption = s.caption != text::NoText ? T(s.caption) + QString::fromUtf8(s.suffix)
+                                                    : QString::fromUtf8(s.formCaption);
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(s.name));
         a->setProperty("category", QString::fromUtf8(s.category));
@@ -303,7 +310,7 @@ void ViewerWindow::CreateActions() {
     autoScaleAction->setCheckable(true);
     manualScaleAction->setCheckable(true);
     // Beside the automatic and the manual top: the top that fits the data (Shift+F).
-    fitScaleAction = new QAction(T(rows::FitToData), this);
+    fitScaleAction = new QAction(T(text::FitToData), this);
     fitScaleAction->setObjectName(QStringLiteral("fitScaleAction"));
     fitScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F));
     fitScaleAction->setCheckable(true);
@@ -338,43 +345,43 @@ void ViewerWindow::CreateActions() {
 
 void ViewerWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
-    fileMenu = bar->addMenu(T(0));
+    fileMenu = bar->addMenu(T(text::FileMenu));
     fileMenu->addActions({openAction, saveAction, saveAsAction, printAction});
     CreateExportMenu();
     fileMenu->addSeparator();
     fileMenu->addAction(quitAction);
 
-    editMenu = bar->addMenu(T(1));
+    editMenu = bar->addMenu(T(text::EditMenu));
     editMenu->addActions({copyAllAction, copyGraphAction, copyHistogramsAction, copyHistogramDataAction,
                           deleteVisibleCommentsAction, titleAction});
     setTimeAction = editMenu->addAction(QStringLiteral("Zeit setzen..."));
     connect(setTimeAction, &QAction::triggered, this, [this] { Guarded([&] { SetTimeFromComment(); }); });
 
-    viewMenu = bar->addMenu(T(25));
+    viewMenu = bar->addMenu(T(text::ViewMenu));
     viewMenu->addActions({edgeDisplayAction, timeRangeAction});
-    scaleMenu = viewMenu->addMenu(T(49));
+    scaleMenu = viewMenu->addMenu(T(text::YScale));
     scaleMenu->addActions({autoScaleAction, manualScaleAction, fitScaleAction});
     viewMenu->addSeparator();
     viewMenu->addActions({viewAllAction, zoomOutAction, zoomInAction, whiteBackgroundAction});
 
-    channelMenu = bar->addMenu(T(26));
+    channelMenu = bar->addMenu(T(text::ChannelMenu));
     channelMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
                              renameChannelAction, deleteChannelAction, sumChannelsAction});
     connect(channelMenu, &QMenu::aboutToShow, this, [this] { PrepareChannelMenu(); });
-    channelChoiceMenu = new QMenu(T(48), channelMenu);
+    channelChoiceMenu = new QMenu(T(text::Channels), channelMenu);
     channelChoiceMenu->setObjectName(QStringLiteral("channelChoiceMenu"));
     channelMenu->insertMenu(channelMenu->actions().value(0), channelChoiceMenu);
     channelMenu->insertSeparator(channelMenu->actions().value(1));
     connect(channelMenu, &QMenu::aboutToShow, this, [this] { FillChannelChoiceMenu(); });
 
-    extrasMenu = bar->addMenu(T(27));
+    extrasMenu = bar->addMenu(T(text::Extras));
     extrasMenu->addActions({edgeDisplayAction, edgeCriteriaAction, markOdditiesAction,
                             deleteVisibleCommentsAction, kmlFileAction, kmlExportAction, readGsmAction,
                             valueTableAction});
 
     CreateOpenCommands();
 
-    helpMenu = bar->addMenu(T(28));
+    helpMenu = bar->addMenu(T(text::HelpMenu));
     helpMenu->addAction(aboutAction);
     AddMenuKeys(this, bar);
 

@@ -12,6 +12,13 @@ using namespace dz;
 
 namespace {
 
+// Every row of the table, in order.
+std::vector<text::Id> AllRows() {
+    std::vector<text::Id> rows;
+    for (int n = 0; n < text::Count; ++n) rows.push_back(static_cast<text::Id>(n));
+    return rows;
+}
+
 bool IsPlaceholder(const std::string& s) {
     return s == "fr" || s == "es" || s == "it";
 }
@@ -63,81 +70,91 @@ std::vector<std::string> PlaceholdersOf(const std::string& s) {
 }
 
 TEST(LanguageTable, EveryLanguageHasTheRowsPlaceholders) {
-    for (int n = 0; n < TextRowCount; ++n)
+    for (text::Id n : AllRows())
         for (int c = 0; c < 5; ++c) {
             const std::string& cell = TextCell(n, c);
             if (cell.empty() || IsPlaceholder(cell)) continue;
-            EXPECT_EQ(PlaceholdersOf(cell), PlaceholdersOf(TextCell(n, LangEnglish))) << "row " << n << " column " << c;
+            EXPECT_EQ(PlaceholdersOf(cell), PlaceholdersOf(TextCell(n, LangEnglish)))
+                << "row " << n << " column " << c;
         }
-    EXPECT_EQ(PlaceholdersOf(TextCell(18, LangSpanish)), std::vector<std::string>{"%0"});
+    EXPECT_EQ(PlaceholdersOf(TextCell(text::ReallyDeleteChannel, LangSpanish)),
+              std::vector<std::string>{"%0"});
 }
 
 TEST(LanguageTable, TextInEachLanguageFallsBackToEnglishOnPlaceholders) {
     const test::LanguageScope scope(LanguageIndex());
     for (int lang : {LangGerman, LangEnglish, LangFrench, LangSpanish}) {
         SetLanguageIndex(lang);
-        for (int n = 0; n < TextRowCount; ++n) {
+        for (text::Id n : AllRows()) {
             const std::string& cell = TextCell(n, lang);
-            EXPECT_EQ(text(n), IsPlaceholder(cell) ? TextCell(n, LangEnglish) : cell)
+            EXPECT_EQ(Text(n), IsPlaceholder(cell) ? TextCell(n, LangEnglish) : cell)
                 << "row " << n << " language " << lang;
         }
     }
 
     SetLanguageIndex(LangFrench);
-    EXPECT_EQ(text(2), "Ouvrir");
-    EXPECT_EQ(text(274), "Only channels with the same unit can be added");
-    EXPECT_EQ(text(237), "Haute fréquence");
-    EXPECT_EQ(text(132), "");
+    EXPECT_EQ(Text(text::Open), "Ouvrir");
+    EXPECT_EQ(Text(text::OnlySameUnitCanBeAdded), "Only channels with the same unit can be added");
+    EXPECT_EQ(Text(text::HighFrequency), "Haute fréquence");
+    EXPECT_EQ(Text(text::Empty132), "");
     SetLanguageIndex(LangSpanish);
-    EXPECT_EQ(text(2), "Abrir");
-    EXPECT_EQ(text(237), "High frequency");
-    EXPECT_EQ(text(274), "Only channels with the same unit can be added");
-    EXPECT_EQ(text(132), "");
+    EXPECT_EQ(Text(text::Open), "Abrir");
+    EXPECT_EQ(Text(text::HighFrequency), "High frequency");
+    EXPECT_EQ(Text(text::OnlySameUnitCanBeAdded), "Only channels with the same unit can be added");
+    EXPECT_EQ(Text(text::Empty132), "");
     // An empty cell is not a placeholder: it stays empty in every language.
     for (int lang : {LangGerman, LangEnglish, LangFrench, LangSpanish}) {
         SetLanguageIndex(lang);
-        EXPECT_EQ(text(132), "") << lang;
-        EXPECT_EQ(text(140), "") << lang;
+        EXPECT_EQ(Text(text::Empty132), "") << lang;
+        EXPECT_EQ(Text(text::Empty140), "") << lang;
     }
     // The Italian column is never chosen at start-up, but works the same way when set.
     SetLanguageIndex(LangItalian);
-    EXPECT_EQ(text(0), "File");
-    EXPECT_EQ(text(136), "3D");
-    EXPECT_EQ(text(273), "Solo tramite LED rossi per “unità” e “x1000”");
+    EXPECT_EQ(Text(text::FileMenu), "File");
+    EXPECT_EQ(Text(text::ThreeD), "3D");
+    EXPECT_EQ(Text(text::RedLedsOnly), "Solo tramite LED rossi per “unità” e “x1000”");
 }
 
 TEST(LanguageTable, OutOfRangeRowsAndLanguagesAreHarmless) {
     const test::LanguageScope scope(LanguageIndex());
-    for (int n : {-1, TextRowCount, INT_MIN, INT_MAX}) {
-        EXPECT_EQ(text(n), "") << n;
-        EXPECT_EQ(TextCell(n, LangEnglish), "") << n;
+    for (int n : {-1, static_cast<int>(text::Count), INT_MIN, INT_MAX}) {
+        EXPECT_EQ(Text(static_cast<text::Id>(n)), "") << n;
+        EXPECT_EQ(TextCell(static_cast<text::Id>(n), LangEnglish), "") << n;
     }
-    EXPECT_EQ(TextCell(0, -1), "");
-    EXPECT_EQ(TextCell(0, 5), "");
+    EXPECT_EQ(TextCell(text::FileMenu, -1), "");
+    EXPECT_EQ(TextCell(text::FileMenu, 5), "");
     for (int lang : {-1, 5, 99}) {
         SetLanguageIndex(lang);
         EXPECT_EQ(LanguageIndex(), LangEnglish) << lang;
-        EXPECT_EQ(text(0), "File");
+        EXPECT_EQ(Text(text::FileMenu), "File");
     }
 }
 
 // Checks the whole table for the shape the sheets describe, so that a slipped row or a
 // mangled character anywhere shows up, not only in the rows listed above.
 TEST(LanguageTable, WholeTableHasTheDescribedShape) {
-    std::set<int> emptyRows = {120, 121, 122, 123, 124, 125, 140};
-    std::set<int> frenchPlaceholders = {132, 181, 274, 306, 307, 308, 309, 310, 311};
-    std::set<int> spanishPlaceholders = frenchPlaceholders;
-    spanishPlaceholders.insert(237);
-    std::set<int> italianTexts = {136, 143, 202, 203, 204, 205, 206, 241, 242, 273, 275, 276};
+    std::set<text::Id> emptyRows = {text::Empty120, text::Empty121, text::Empty122, text::Empty123,
+                                    text::Empty124, text::Empty125, text::Empty140};
+    std::set<text::Id> frenchPlaceholders = {
+        text::Empty132,        text::AverageOrMaximum, text::OnlySameUnitCanBeAdded, text::CurrentValue,
+        text::DurationSetting, text::MultiPoint,       text::DecimalSeparator,       text::Name,
+        text::EnterPresetName};
+    std::set<text::Id> spanishPlaceholders = frenchPlaceholders;
+    spanishPlaceholders.insert(text::HighFrequency);
+    std::set<text::Id> italianTexts = {text::ThreeD,      text::AutoSetting,   text::Hf2uWPerM2,
+                                       text::Hf20uWPerM2, text::Hf200uWPerM2,  text::Hf2000uWPerM2,
+                                       text::Hf20mWPerM2, text::NormalModeLog, text::PermanentLog,
+                                       text::RedLedsOnly, text::Hf200mWPerM2,  text::Hf2000mWPerM2};
     // The only cells that start or end with a blank, as the sheets have them.
-    std::set<std::pair<int, int>> padded = {{75, LangFrench}, {247, LangEnglish}};
+    std::set<std::pair<text::Id, int>> padded = {{text::OpenExistingFile, LangFrench},
+                                                 {text::LedProfessionalUse, LangEnglish}};
 
-    for (int n = 0; n < TextRowCount; ++n) {
+    for (text::Id n : AllRows()) {
         for (int c = 0; c < 5; ++c) {
             const std::string& cell = TextCell(n, c);
             SCOPED_TRACE("row " + std::to_string(n) + " column " + std::to_string(c));
             EXPECT_TRUE(IsValidUtf8(cell));
-            const bool empty = emptyRows.count(n) || (n == 132 && c <= LangEnglish);
+            const bool empty = emptyRows.count(n) || (n == text::Empty132 && c <= LangEnglish);
             EXPECT_EQ(cell.empty(), empty);
             bool placeholder = false;
             if (c == LangFrench)
@@ -156,7 +173,9 @@ TEST(LanguageTable, WholeTableHasTheDescribedShape) {
         }
     }
     // The range labels and the two short words are shared by every column but English.
-    for (int n : {136, 143, 202, 203, 204, 205, 206, 275, 276}) {
+    for (text::Id n :
+         {text::ThreeD, text::AutoSetting, text::Hf2uWPerM2, text::Hf20uWPerM2, text::Hf200uWPerM2,
+          text::Hf2000uWPerM2, text::Hf20mWPerM2, text::Hf200mWPerM2, text::Hf2000mWPerM2}) {
         EXPECT_EQ(TextCell(n, LangItalian), TextCell(n, LangGerman)) << n;
         EXPECT_EQ(TextCell(n, LangFrench), TextCell(n, LangGerman)) << n;
         EXPECT_EQ(TextCell(n, LangSpanish), TextCell(n, LangGerman)) << n;

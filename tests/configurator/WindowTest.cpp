@@ -33,8 +33,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString T(int n) {
-    return QString::fromStdString(text(n));
+QString T(text::Id n) {
+    return QString::fromStdString(Text(n));
 }
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {
@@ -81,8 +81,8 @@ TEST_F(Window, TwoTabsWithoutHiddenSettings) {
     ConfiguratorWindow& f = Make();
     EXPECT_EQ(f.windowTitle(), "VADidi");
     ASSERT_EQ(f.tabs->count(), 2);
-    EXPECT_EQ(f.tabs->tabText(0), T(163));
-    EXPECT_EQ(f.tabs->tabText(1), T(255));
+    EXPECT_EQ(f.tabs->tabText(0), T(text::Timer));
+    EXPECT_EQ(f.tabs->tabText(1), T(text::DeviceSettings));
     EXPECT_EQ(f.tabs->currentIndex(), 1);
 
     // Three page panels with the rows of settings 1; 2, 4, 25; 5, 6, 7, all radio groups.
@@ -90,12 +90,12 @@ TEST_F(Window, TwoTabsWithoutHiddenSettings) {
     for (size_t p = 0; p < pages.size(); ++p) {
         auto* panel = f.tabs->widget(1)->findChild<QWidget*>(QString("PagePanel%1").arg(p + 1));
         ASSERT_TRUE(panel);
-        EXPECT_TRUE(panel->findChild<QLabel*>()->text() == T(PageDefs[p + 1].TextNo));
+        EXPECT_TRUE(panel->findChild<QLabel*>()->text() == T(PageDefs[p + 1].Label));
         for (int k : pages[p]) {
             auto* box = qobject_cast<QGroupBox*>(f.SettingControls[k]);
             ASSERT_TRUE(box) << k;
             EXPECT_TRUE(panel->isAncestorOf(box)) << k;
-            EXPECT_EQ(box->title(), T(SettingDefs[k].TextNo));
+            EXPECT_EQ(box->title(), T(SettingDefs[k].Label));
             EXPECT_EQ(box->findChildren<QRadioButton*>().size(), ChoiceCountOf(k));
             EXPECT_EQ(box->property("Tag").toInt(), k);
         }
@@ -126,7 +126,7 @@ TEST_F(Window, TwoTabsWithoutHiddenSettings) {
 TEST_F(Window, ThreeTabsWithHiddenSettings) {
     ConfiguratorWindow& f = Make(true);
     ASSERT_EQ(f.tabs->count(), 3);
-    EXPECT_EQ(f.tabs->tabText(2), T(151));
+    EXPECT_EQ(f.tabs->tabText(2), T(text::To));
     for (int k = 0; k < SettingCount; ++k) {
         if (SettingKind(k) != KindInternal) continue;
         const QString number = QString::number(SettingDefs[k].DeviceID);
@@ -136,11 +136,11 @@ TEST_F(Window, ThreeTabsWithHiddenSettings) {
             EXPECT_EQ(spin->minimum(), -1);
             EXPECT_EQ(spin->maximum(), SettingDefs[k].Mask);
             auto* label = spin->parentWidget()->findChild<QLabel*>();
-            EXPECT_EQ(label->text(), T(SettingDefs[k].TextNo) + " " + number);
+            EXPECT_EQ(label->text(), T(SettingDefs[k].Label) + " " + number);
         } else {
             auto* box = qobject_cast<QGroupBox*>(f.SettingControls[k]);
             ASSERT_TRUE(box) << k;
-            EXPECT_EQ(box->title(), T(SettingDefs[k].TextNo) + " (" + number + ")");
+            EXPECT_EQ(box->title(), T(SettingDefs[k].Label) + " (" + number + ")");
             EXPECT_EQ(f.GetSettingValue(k), -1); // no internal preset: nothing selected
         }
     }
@@ -204,7 +204,7 @@ TEST_F(Window, SaveAsPresetAddsTheShownValues) {
     f.tabs->setCurrentIndex(0); // the new preset is of kind 1 wherever it is made
     f.tabs->setCurrentIndex(1);
     test::AnswerNextModal<QInputDialog>([](QInputDialog& input) {
-        EXPECT_EQ(input.windowTitle(), T(310));
+        EXPECT_EQ(input.windowTitle(), T(text::Name));
         input.setTextValue("Meins");
         input.accept();
     });

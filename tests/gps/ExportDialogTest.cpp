@@ -28,9 +28,9 @@ constexpr TDateTime T0 = 45000.25;
 
 TEST(ExportDialog, DefaultsAndOptionMapping) {
     KmlExportDialog f;
-    EXPECT_EQ(f.windowTitle().toStdString(), text(297));
+    EXPECT_EQ(f.windowTitle().toStdString(), Text(text::CreateKml));
     EXPECT_EQ(f.channelsCombo->count(), 2);
-    EXPECT_EQ(f.valueCombo->itemText(2).toStdString(), text(216));
+    EXPECT_EQ(f.valueCombo->itemText(2).toStdString(), Text(text::Mean));
     EXPECT_EQ(f.stepCombo->itemText(2), "0,1s");
     EXPECT_TRUE(f.getAlleKanaele());
     EXPECT_EQ(f.GetSkalierung(), 1);

@@ -82,7 +82,7 @@ TEST(ValueTable, DefaultsTakeTheLargestMagnitudeBeforeTheEvent) {
     EXPECT_THAT(t.Columns, ElementsAre(0, 2));
     EXPECT_THAT(t.Lines, ElementsAre("\"Datum Uhrzeit\"\tFlux\tField",
                                      "\"05.03.2024 10:00:07\"\t-50,00000\t0,05000\tKitchen"));
-    EXPECT_EQ(t.Caption(), text(162));
+    EXPECT_EQ(t.Caption(), Text(text::Values));
     EXPECT_FALSE(t.OffersMPM());
 }
 
@@ -166,7 +166,7 @@ TEST(ValueTable, DeletedCommentsNeverFormRows) {
     f.Comment(14, ""); // deleted on its own: the text is emptied, the index stays
     TValueTable t = f.Build();
     ASSERT_EQ(t.Rows.size(), 4u);
-    EXPECT_EQ(t.Caption(), "4 " + text(162));
+    EXPECT_EQ(t.Caption(), "4 " + Text(text::Values));
     EXPECT_TRUE(t.OffersMPM());
     EXPECT_EQ(InitialEventKind(f.rec), TValueTableSettings::Comments);
 }

@@ -347,7 +347,7 @@ TEST_F(Interaction, HoverReadOutOnlyForSamplesOfTheRecording) {
     const QString readOut = form->statusPanels[0]->text();
     EXPECT_TRUE(readOut.startsWith("01.03.2012 12:00:")) << readOut.toStdString();
     EXPECT_TRUE(readOut.endsWith(",0")) << readOut.toStdString();
-    EXPECT_EQ(form->graphWidget->toolTip(), QString::fromStdString(text(73)));
+    EXPECT_EQ(form->graphWidget->toolTip(), QString::fromStdString(Text(text::RightClickForComment)));
     // A position left over from a longer recording reads nothing.
     form->MouseIndex = 5000;
     form->ShowHoverReadOut();
@@ -406,7 +406,7 @@ TEST_F(Interaction, CommentEditorCutsAndCancels) {
     form->FlushRepaint();
     form->Rec.Modified = false;
     AnswerNextModal([](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), QString::fromStdString(text(15)));
+        EXPECT_EQ(w->windowTitle(), QString::fromStdString(Text(text::EnterCommentForPosition)));
         static_cast<QDialog*>(w)->reject();
     });
     form->commentAction->trigger();
@@ -605,7 +605,7 @@ TEST_F(Interaction, SumOfTheShownChannels) {
         w->close();
     });
     form->sumChannelsAction->trigger();
-    EXPECT_EQ(message, QString::fromStdString(text(274)));
+    EXPECT_EQ(message, QString::fromStdString(Text(text::OnlySameUnitCanBeAdded)));
     EXPECT_EQ(form->Rec.ChannelCount(), 3);
     form->Rec.ChannelShown[1] = false;
     form->Rec.ChannelShown[2] = true;
