@@ -45,16 +45,16 @@ HFUnitDialog::HFUnitDialog(const FormatSettings& fs, QWidget* parent) : QDialog(
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-double HFUnitDialog::HFFaktor() const {
-    return dz::HFFaktor(rangeCombo->currentIndex(), outputCombo->currentIndex());
+double HFUnitDialog::HfFactor() const {
+    return dz::HfFactor(rangeCombo->currentIndex(), outputCombo->currentIndex());
 }
 
-TChannel* RunHFumrechnen(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
-    if (!SelectedKanal(rec)) return nullptr;
+TChannel* RunHfConversion(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+    if (!SelectedChannelOf(rec)) return nullptr;
     if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
     HFUnitDialog dialog(fs, parent);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return HFumrechnen(rec, dialog.HFFaktor());
+    return ConvertToHf(rec, dialog.HfFactor());
 }
 
 } // namespace dz

@@ -28,7 +28,7 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     layout->addLayout(panel);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(clearButton, &QPushButton::clicked, this, &MultiLineInputDialog::ClearClick);
+    connect(clearButton, &QPushButton::clicked, this, &MultiLineInputDialog::ClearText);
     // A plain-text editor: Enter makes a new line, it does not press the default button.
     okButton->setAutoDefault(false);
     cancelButton->setAutoDefault(false);
@@ -37,7 +37,7 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     setMinimumSize(320, 180);
 }
 
-void MultiLineInputDialog::ClearClick() {
+void MultiLineInputDialog::ClearText() {
     textEdit->clear();
     textEdit->setFocus();
 }

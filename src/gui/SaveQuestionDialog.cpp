@@ -31,22 +31,22 @@ SaveQuestionDialog::SaveQuestionDialog(QWidget* owner) : QDialog(owner) {
     panel->addWidget(cancelButton);
     layout->addWidget(messageLabel, 1);
     layout->addLayout(panel);
-    connect(saveButton, &QPushButton::clicked, this, [this] { done(mrSave); });
-    connect(dontSaveButton, &QPushButton::clicked, this, [this] { done(mrDontSave); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { done(SaveAnswer); });
+    connect(dontSaveButton, &QPushButton::clicked, this, [this] { done(DontSaveAnswer); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(CancelAnswer); });
     saveButton->setFocus();
     setMinimumWidth(380);
 }
 
 void SaveQuestionDialog::reject() {
-    done(mrCancel);
+    done(CancelAnswer);
 }
 
 int AskSave(QWidget* owner) {
     SaveQuestionDialog form(owner ? owner : QApplication::activeWindow());
     form.adjustSize();
     const int result = form.exec();
-    return result == mrSave || result == mrDontSave ? result : mrCancel;
+    return result == SaveAnswer || result == DontSaveAnswer ? result : CancelAnswer;
 }
 
 } // namespace dz

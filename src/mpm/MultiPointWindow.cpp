@@ -120,7 +120,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     HFFactorSource_ = [this](QWidget* parent) -> std::optional<double> {
         HFUnitDialog dialog(fs_, parent);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.HFFaktor();
+        return dialog.HfFactor();
     };
     UpdateLayout();
 }

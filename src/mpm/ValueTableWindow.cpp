@@ -112,13 +112,13 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
     settingsLayout->addStretch(1);
 
     valuesBox = new QGroupBox(this);
-    auto* werteLayout = new QVBoxLayout(valuesBox);
+    auto* valuesLayout = new QVBoxLayout(valuesBox);
     valuesText = new QPlainTextEdit(valuesBox);
     valuesText->setReadOnly(true);
     valuesText->setLineWrapMode(QPlainTextEdit::NoWrap);
     valuesText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     valuesText->setTabStopDistance(valuesText->fontMetrics().horizontalAdvance(' ') * 12);
-    werteLayout->addWidget(valuesText);
+    valuesLayout->addWidget(valuesText);
 
     auto* panel1 = new QWidget(this);
     auto* p1 = new QHBoxLayout(panel1);
@@ -206,10 +206,10 @@ void ValueTableWindow::SettingsChanged() {
 
 TValueTableSettings ValueTableWindow::Settings() const {
     TValueTableSettings s;
-    s.WertArt = valueKindGroup->checkedId();
-    s.Zeitpunkt = eventKindGroup->checkedId();
+    s.ValueKind = valueKindGroup->checkedId();
+    s.Events = eventKindGroup->checkedId();
     s.OffsetSeconds = delayEdit->value();
-    s.DauerSeconds = durationEdit->value();
+    s.DurationSeconds = durationEdit->value();
     static constexpr char kSeparators[3] = {',', ';', '\t'};
     const int t = separatorGroup->checkedId();
     s.ColumnSeparator = t >= 0 && t < 3 ? kSeparators[t] : '\t';
@@ -219,7 +219,7 @@ TValueTableSettings ValueTableWindow::Settings() const {
 
 void ValueTableWindow::BuildTable() {
     const TValueTableSettings s = Settings();
-    if (!recording_ || s.Zeitpunkt < 0) {
+    if (!recording_ || s.Events < 0) {
         table_ = {};
         valuesText->clear();
         multiPointButton->setVisible(false);

@@ -128,7 +128,7 @@ void ViewerWindow::ShowValueTable() {
 }
 
 void ViewerWindow::ExportKml() {
-    dz::A_KMLerzeugen2Execute(this, Rec, Fs);
+    dz::RunKmlExport(this, Rec, Fs);
 }
 
 void ViewerWindow::ExportValues() {
@@ -137,7 +137,7 @@ void ViewerWindow::ExportValues() {
 }
 
 void ViewerWindow::ExportKmlWithTrack(const std::string& track) {
-    dz::A_KMLerzeugen2Execute(this, Rec, Fs, track);
+    dz::RunKmlExport(this, Rec, Fs, track);
 }
 
 } // namespace dz

@@ -546,8 +546,8 @@ void ViewerWindow::KeepFromPaint(const GraphResult& r) {
     // The statistics follow the range drawn, the mouse finds labels and notes where they were drawn.
     for (const int32_t i : r.CurveChannels) {
         TChannelStatParams& params = Rec.Channels[static_cast<size_t>(i)]->StatParams;
-        params.VonIdx = r.StatsRange.Start;
-        params.BisIdx = r.StatsRange.End;
+        params.FromIndex = r.StatsRange.Start;
+        params.ToIndex = r.StatsRange.End;
     }
     for (size_t k = 0; k < r.CommentBoxes.size(); ++k) Rec.Comments[k].Box = r.CommentBoxes[k];
     for (size_t k = 0; k < r.NoteBoxes.size(); ++k)

@@ -57,7 +57,7 @@ QStringList Lines(const ValueTableWindow& f) {
     return f.valuesText->toPlainText().split('\n');
 }
 
-TEST(WerttabF, ShowingSetsTheDefaultsAndBuildsTheTable) {
+TEST(ValueTableWindow, ShowingSetsTheDefaultsAndBuildsTheTable) {
     Recording r;
     r.Comments(9);
     ValueTableWindow f;
@@ -82,7 +82,7 @@ TEST(WerttabF, ShowingSetsTheDefaultsAndBuildsTheTable) {
     EXPECT_TRUE(f.multiPointButton->isVisible());
 }
 
-TEST(WerttabF, SettingsRebuildTheTable) {
+TEST(ValueTableWindow, SettingsRebuildTheTable) {
     Recording r;
     r.Comments(2);
     ValueTableWindow f;
@@ -117,7 +117,7 @@ TEST(WerttabF, SettingsRebuildTheTable) {
     EXPECT_TRUE(f.valuesText->toPlainText().isEmpty());
 }
 
-TEST(WerttabF, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
+TEST(ValueTableWindow, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
     Recording r;
     r.Comments(1);
     for (int i = 0; i < 2; ++i) {
@@ -134,7 +134,7 @@ TEST(WerttabF, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
     EXPECT_TRUE(Lines(f)[1].endsWith("\tnote0.wav"));
 }
 
-TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
+TEST(ValueTableWindow, MultiPointButtonOpensAWindowPerClick) {
     Recording r;
     r.Comments(9);
     ValueTableWindow f;
@@ -156,7 +156,7 @@ TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
     QTRY_VERIFY(first.isNull() && second.isNull());
 }
 
-TEST(WerttabF, SaveAsCsvAndCopyAllGiveTheTableAsShown) {
+TEST(ValueTableWindow, SaveAsCsvAndCopyAllGiveTheTableAsShown) {
     test::LanguageScope english{LangEnglish};
     Recording r;
     r.Comments(2);

@@ -276,7 +276,7 @@ TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
     form->GraphMouseMove(200, y);
     EXPECT_EQ(form->graphWidget->MarkerLineY, y);
     const TChannelStatParams& p = form->Rec.Channels[0]->StatParams;
-    EXPECT_EQ(p.KritArt, kritSchwelle);
+    EXPECT_EQ(p.KritArt, kritThreshold);
     EXPECT_DOUBLE_EQ(p.KritWert,
                      static_cast<double>(h - (y - s)) / h * (form->YTop - form->YBottom) + form->YBottom);
     EXPECT_TRUE(form->Rec.Modified);
@@ -752,8 +752,8 @@ TEST_F(Interaction, SumChannelStatisticsAreCompleteAtOnce) {
     form->FlushRepaint();
     TChannel& sum = *form->Rec.Channels[3];
     ASSERT_TRUE(sum.StatsOK);
-    const double shown = sum.Stats.FlankenProH;
+    const double shown = sum.Stats.EdgesPerHour;
     EXPECT_GT(shown, 0);
     sum.CalcStats();
-    EXPECT_EQ(shown, sum.Stats.FlankenProH);
+    EXPECT_EQ(shown, sum.Stats.EdgesPerHour);
 }
