@@ -87,9 +87,20 @@ std::string FormatDuration(double days, const FormatSettings& fs) {
         a = 1, b = -1;
     if (a == b) return PartText(a, s, fs);
     const double major = UnitOf(a).seconds;
-    const double n = std::trunc(s / major);
-    const double rest = s - n * major;
-    return std::string(Trim(PartText(a, n, fs) + " " + PartText(b, rest / UnitOf(b).seconds, fs)));
+    double n = std::trunc(s / major);
+    // The minor unit as it is shown: whole units, or seconds to a tenth. What rounds up to a whole
+    // major unit is carried into it ("one hour", not "59 Minutes 60 Seconds"), and what rounds to
+    // nothing is left out.
+    const double minorSeconds = UnitOf(b).seconds;
+    double minor = (s - n * major) / minorSeconds;
+    minor = b == -1 ? std::strtod(FormatFloat("0.0", minor, '.').c_str(), nullptr) : static_cast<double>(Round(minor));
+    if (minor * minorSeconds >= major) {
+        n += 1;
+        minor = 0;
+    }
+    // A whole larger unit reads as that unit: 60 minutes are "one hour", 24 hours "one day".
+    if (minor == 0 && a < 3 && n * major == UnitOf(a + 1).seconds) return PartText(a + 1, 1, fs);
+    return std::string(Trim(PartText(a, n, fs) + " " + (minor != 0 ? PartText(b, minor, fs) : std::string())));
 }
 
 std::string DateTimeToText(TDateTime t) {

@@ -38,6 +38,16 @@ TEST_F(TextHelpers, FormatDurationInGerman) {
         {3600 + 150, "eine Stunde 2 Minuten"}, // 2.5 minutes: halves to even
         {86400 + 0.1, "ein Tag"},
         {-5, "-5.0 Sekunden"},
+        // A minor unit that rounds up to a whole major one is carried into it; one that rounds to
+        // nothing is left out.
+        {3600 - 1e-7, "eine Stunde"},
+        {3599.6, "eine Stunde"},
+        {7200 - 1e-6, "2 Stunden"},
+        {119.97, "2 Minuten"},
+        {86400 * 3 - 1, "3 Tage"},
+        {86400 - 0.2, "ein Tag"},
+        {3618, "eine Stunde"},
+        {60.02, "eine Minute"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDuration(c.seconds / 86400, dot), c.want) << c.seconds;
     EXPECT_EQ(FormatDuration(130.0 / 86400, FormatSettings::German()), "2 Minuten 10,0 Sekunden");
