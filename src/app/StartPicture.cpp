@@ -1,6 +1,7 @@
 #include "app/StartPicture.h"
 
 #include "app/StartWindowLogic.h"
+#include "gui/QtText.h"
 
 #include <QGuiApplication>
 #include <QFont>
@@ -62,7 +63,7 @@ void paintTitle(QPainter& p) {
     p.drawText(QPointF(70, 150), QStringLiteral("DIRidez"));
     p.setPen(QColor(0x9f, 0xd3, 0xea));
     p.setFont(PictureFont(28));
-    p.drawText(QPointF(74, 200), QStringLiteral("Feldmessung  ·  Auswertung  ·  Konfiguration"));
+    p.drawText(QPointF(74, 200), T(text::Tagline));
     QLinearGradient accent(74, 0, 560, 0);
     accent.setColorAt(0, QColor(0x3d, 0xb8, 0xf5));
     accent.setColorAt(1, QColor(0x3d, 0xb8, 0xf5, 0));

@@ -86,7 +86,8 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------------------------
 
 const QString StartWindow::OpenDialogFilter =
-    QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG)");
+    T(text::LogFiles) + QStringLiteral(" (*.txt *.TXT *.*PM *.*pm);;") + T(text::ZlgFiles) +
+    QStringLiteral(" (*.zlg *.ZLG)");
 
 StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("DIRidez"));
@@ -107,7 +108,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     languageCombo->addItems(
         {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es")});
     languageCombo->setVisible(false);
-    closeButton = new QPushButton(QStringLiteral("&Schließen"), buttonPanel);
+    closeButton = new QPushButton(QStringLiteral("&") + T(text::Close), buttonPanel);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     panel->addWidget(versionLabel);

@@ -349,6 +349,16 @@ constexpr TextRow kTextTable[text::Count] = {
     {text::VanishedRecentFile, {"%0 gibt es nicht mehr und wurde aus der Liste entfernt.", "%0 no longer exists and was removed from the list.", "%0 n'existe plus et a été retiré de la liste.", "%0 ya no existe y se quitó de la lista.", "it"}},
     {text::Reload, {"Neu laden", "Reload", "Recharger", "Recargar", "it"}},
     {text::FileChangedOutside, {"Die Datei wurde außerhalb des Programms geändert.", "The file was changed outside the program.", "Le fichier a été modifié en dehors du programme.", "El archivo se modificó fuera del programa.", "it"}},
+    {text::Close, {"Schließen", "Close", "Fermer", "Cerrar", "it"}},
+    {text::Tagline, {"Feldmessung  ·  Auswertung  ·  Konfiguration", "Field measurement  ·  Analysis  ·  Configuration", "Mesure de champ  ·  Évaluation  ·  Configuration", "Medición de campo  ·  Evaluación  ·  Configuración", "it"}},
+    {text::LogFiles, {"Logdateien", "Log files", "Fichiers journaux", "Archivos de registro", "it"}},
+    {text::ZlgFiles, {"ZLG-Dateien", "ZLG files", "Fichiers ZLG", "Archivos ZLG", "it"}},
+    {text::AllFiles, {"Alle Dateien", "All files", "Tous les fichiers", "Todos los archivos", "it"}},
+    {text::AbsoluteValue, {"Absolutwert", "Absolute value", "Valeur absolue", "Valor absoluto", "it"}},
+    {text::RelativeToMaximum, {"relativ zum Maximalwert", "relative to the maximum", "relatif au maximum", "relativo al máximo", "it"}},
+    {text::RelativeToMean, {"relativ zum Mittelwert", "relative to the mean", "relatif à la moyenne", "relativo a la media", "it"}},
+    {text::RelativeToMinimum, {"relativ zum Minimalwert", "relative to the minimum", "relatif au minimum", "relativo al mínimo", "it"}},
+    {text::SaveChangesTitle, {"Änderungen speichern", "Save changes", "Enregistrer les modifications", "Guardar cambios", "it"}},
 };
 
 namespace {

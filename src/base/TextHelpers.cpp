@@ -93,6 +93,7 @@ std::string FormatDuration(double days, const FormatSettings& fs) {
     // nothing is left out.
     const double minorSeconds = UnitOf(b).seconds;
     double minor = (s - n * major) / minorSeconds;
+    if (!std::isfinite(minor)) return std::string(Trim(PartText(a, n, fs) + " " + PartText(b, minor, fs)));
     minor = b == -1 ? std::strtod(FormatFloat("0.0", minor, '.').c_str(), nullptr) : static_cast<double>(Round(minor));
     if (minor * minorSeconds >= major) {
         n += 1;

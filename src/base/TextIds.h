@@ -348,6 +348,16 @@ enum Id : int {
     VanishedRecentFile, // 339 "%0 gibt es nicht mehr und wurde aus der Liste entfernt."
     Reload, // 340 "Neu laden"
     FileChangedOutside, // 341 "Die Datei wurde außerhalb des Programms geändert."
+    Close, // "Schließen"
+    Tagline, // "Feldmessung · Auswertung · Konfiguration"
+    LogFiles, // "Logdateien"
+    ZlgFiles, // "ZLG-Dateien"
+    AllFiles, // "Alle Dateien"
+    AbsoluteValue, // "Absolutwert"
+    RelativeToMaximum, // "relativ zum Maximalwert"
+    RelativeToMean, // "relativ zum Mittelwert"
+    RelativeToMinimum, // "relativ zum Minimalwert"
+    SaveChangesTitle, // "Änderungen speichern"
     Count
 };
 

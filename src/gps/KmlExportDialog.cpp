@@ -91,7 +91,7 @@ KmlExportDialog::KmlExportDialog(QWidget* parent, const FormatSettings& fs) : QD
     okButton = new QPushButton("&Ok", this);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    closeButton = new QPushButton("&Schließen", this);
+    closeButton = new QPushButton(QStringLiteral("&") + T(text::Close), this);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;

@@ -12,7 +12,7 @@
 namespace dz {
 
 SaveQuestionDialog::SaveQuestionDialog(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("safeform"));
+    setWindowTitle(QString::fromStdString(Text(text::SaveChangesTitle)));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     messageLabel = new QLabel(QString::fromStdString(Text(text::SaveChangesQuestion)), this);

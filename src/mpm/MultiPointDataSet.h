@@ -87,8 +87,8 @@ void FillTriangle(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int
 void FillQuad(TMPRaster& raster, const TMPColorScale& scale, int32_t x0, int32_t y0, int32_t w, int32_t h,
               double V00, double V10, double V01, double V11);
 
-// The fills of the floor plan of a layout (4, 6 or 9 points) into the rectangle L..R x T..B;
-// any other point count fills nothing.
+// The fills of the floor plan of a layout (4, 6 or 9 points) into the rectangle L..R x T..B, from
+// the values at the points; any other point count fills nothing.
 struct TMPPlan {
     int32_t L = 0, T = 0, R = 0, B = 0;
 };

@@ -31,52 +31,125 @@ void SetPen(QPainter& p, TColor color, int width) {
     p.setPen(pen);
 }
 
-void Line(QPainter& p, int x1, int y1, int x2, int y2) {
-    p.drawLine(x1, y1, x2, y2);
-}
+// A line of the figures drawn over the plan.
+struct FigureLine {
+    QLine line;
+    TColor color;
+    int width;
+};
 
-// The seated person on a chair of the 4-point layout.
-void DrawPersonFigure(QPainter& p, const TMPPlan& P) {
+// The chair and the seated person of the 4-point layout, the chair of the 6-point one.
+std::vector<FigureLine> FigureLines(int32_t pointCount, const TMPPlan& P) {
     const int L = P.L, T = P.T, R = P.R, B = P.B;
-    const int W4 = R - L, H3 = (B - T) / 3, W20 = W4 / 20, H30 = (B - T) / 30;
+    if (pointCount == 4) {
+        const int W4 = R - L, H3 = (B - T) / 3, W20 = W4 / 20, H30 = (B - T) / 30;
+        const int chair = W4 / 20, person = W4 / 50;
+        return {
+            {{R, T + H3, R, B}, 0x007090, chair},
+            {{L, T + 2 * H3, R, T + 2 * H3}, 0x007090, chair},
+            {{L, T + 2 * H3, L, B}, 0x007090, chair},
+            {{R - W20, T + H30, R - W20, T + 2 * H3 - H30}, 0x000000, person},
+            {{L - W20, T + 2 * H3 - H30, R - W20, T + 2 * H3 - H30}, 0x000000, person},
+            {{L - W20, T + 2 * H3 - H30, L - 2 * W20, B - H30}, 0x000000, person},
+            {{R - W20, T + 2 * H30, R - 4 * W20, T + H3 - H30}, 0x000000, person},
+            {{R - 4 * W20, T + H3 - H30, L + 2 * W20, T + H3 - H30}, 0x000000, person},
+        };
+    }
+    if (pointCount == 6) {
+        const int W6 = R - L;
+        const int xB = RoundClamped(L + 0.85 * W6);
+        const int u = RoundClamped(W6 * 10.0 / 70.0), xc = xB + (3 * u) / 2;
+        return {
+            {{xc, B - 10 * u, xc, B}, 0x007090, W6 / 20},
+            {{xc, B - 4 * u, xc - 5 * u, B - 4 * u}, 0x007090, W6 / 20},
+            {{xc - 5 * u, B - 4 * u, xc - 5 * u, B}, 0x007090, W6 / 20},
+        };
+    }
+    return {};
+}
+
+// The head of the seated person: a circle, empty when the layout has none.
+QRect HeadOf(int32_t pointCount, const TMPPlan& P) {
+    if (pointCount != 4) return {};
+    const int W20 = (P.R - P.L) / 20, H30 = (P.B - P.T) / 30;
+    return QRect(P.R - W20 - H30, P.T + H30 - H30, 2 * H30 + 1, 2 * H30 + 1);
+}
+
+void DrawFigure(QPainter& p, int32_t pointCount, const TMPPlan& P) {
     p.save();
-    SetPen(p, 0x007090, W4 / 20);
-    Line(p, R, T + H3, R, B);
-    Line(p, L, T + 2 * H3, R, T + 2 * H3);
-    Line(p, L, T + 2 * H3, L, B);
-    SetPen(p, 0x000000, W4 / 50);
-    Line(p, R - W20, T + H30, R - W20, T + 2 * H3 - H30);
-    Line(p, L - W20, T + 2 * H3 - H30, R - W20, T + 2 * H3 - H30);
-    Line(p, L - W20, T + 2 * H3 - H30, L - 2 * W20, B - H30);
-    Line(p, R - W20, T + 2 * H30, R - 4 * W20, T + H3 - H30);
-    Line(p, R - 4 * W20, T + H3 - H30, L + 2 * W20, T + H3 - H30);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPoint(R - W20, T + H30), H30, H30);
+    for (const FigureLine& f : FigureLines(pointCount, P)) {
+        SetPen(p, f.color, f.width);
+        p.drawLine(f.line);
+    }
+    const QRect head = HeadOf(pointCount, P);
+    if (!head.isEmpty()) {
+        SetPen(p, 0x000000, (P.R - P.L) / 50);
+        p.setBrush(Qt::white);
+        p.drawEllipse(head.center(), head.width() / 2, head.height() / 2);
+    }
     p.restore();
 }
 
-// The small chair at the bottom right of the 6-point layout.
-void DrawChairFigure(QPainter& p, const TMPPlan& P) {
-    const int L = P.L, R = P.R, B = P.B;
-    const int W6 = R - L;
-    const int xB = RoundClamped(L + 0.85 * W6);
-    const int u = RoundClamped(W6 * 10.0 / 70.0), xc = xB + (3 * u) / 2;
-    p.save();
-    SetPen(p, 0x007090, W6 / 20);
-    Line(p, xc, B - 10 * u, xc, B);
-    Line(p, xc, B - 4 * u, xc - 5 * u, B - 4 * u);
-    Line(p, xc - 5 * u, B - 4 * u, xc - 5 * u, B);
-    p.restore();
+// Whether a line of the given width touches the rectangle.
+bool LineTouches(const FigureLine& f, const QRectF& box) {
+    const double m = std::max(f.width, 1) / 2.0 + 2;
+    const QRectF r = box.adjusted(-m, -m, m, m);
+    // Liang-Barsky clipping of the segment against r.
+    const double x0 = f.line.x1(), y0 = f.line.y1(), dx = f.line.x2() - x0, dy = f.line.y2() - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - r.left(), r.right() - x0, y0 - r.top(), r.bottom() - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+        } else {
+            const double t = q[k] / p[k];
+            if (p[k] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            if (t0 > t1) return false;
+        }
+    }
+    return true;
 }
 
-void DrawValueLabel(QPainter& p, const QString& text, const TMPPlan& P, double fx, double fy) {
+// The box of a label centred on (x, y) moved as little as it takes to keep clear of the figure's
+// lines and head, of the boxes already taken, and inside `area`. Where nothing nearby is free it
+// stays where it belongs.
+QRect PlaceLabel(QRect box, const std::vector<FigureLine>& lines, const std::vector<QRect>& taken,
+                 const QRect& area) {
+    const auto free = [&](const QRect& b) {
+        if (!area.contains(b)) return false;
+        for (const FigureLine& f : lines)
+            if (LineTouches(f, b)) return false;
+        for (const QRect& t : taken)
+            if (t.intersects(b)) return false;
+        return true;
+    };
+    if (free(box)) return box;
+    const int reach = std::max(box.width(), box.height());
+    std::vector<QPoint> moves;
+    for (int dy = -reach; dy <= reach; dy += 2)
+        for (int dx = -reach; dx <= reach; dx += 2) moves.emplace_back(dx, dy);
+    std::stable_sort(moves.begin(), moves.end(), [](const QPoint& a, const QPoint& b) {
+        return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
+    });
+    for (const QPoint& d : moves)
+        if (free(box.translated(d))) return box.translated(d);
+    return box;
+}
+
+// The box of a value label at its place; the text is drawn into it.
+QRect LabelBox(const QString& text, const QFontMetrics& fm, const TMPPlan& P, double fx, double fy) {
     const int x = P.L + RoundClamped(fx * (P.R - P.L)), y = P.T + RoundClamped(fy * (P.B - P.T));
-    const QFontMetrics fm = p.fontMetrics();
     const int tw = fm.horizontalAdvance(text), th = fm.height();
-    const QRect box(QPoint(x - tw / 2, y - th / 2), QPoint(x + tw / 2, y + th / 2));
+    return QRect(QPoint(x - tw / 2, y - th / 2), QPoint(x + tw / 2, y + th / 2));
+}
+
+void DrawLabel(QPainter& p, const QString& text, const QRect& box) {
     p.fillRect(box, Qt::white);
-    p.drawText(QRect(x - tw / 2, y - th / 2, tw + 1, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-               text);
+    p.drawText(box.adjusted(0, 0, 1, 0), Qt::AlignCenter | Qt::TextDontClip, text);
 }
 
 // The label font, smaller where two labels of one row would run into each other (long values in
@@ -108,6 +181,16 @@ QImage MetricsDevice() {
     return device;
 }
 
+// The legend's labels: 1.25 times the base font, at least 10 pt.
+QFont LegendFont(const QFont& base) {
+    QFont f = base;
+    if (base.pointSizeF() > 0)
+        f.setPointSizeF(std::max(base.pointSizeF() * 1.25, 10.0));
+    else if (base.pixelSize() > 0)
+        f.setPixelSize(std::max(RoundClamped(base.pixelSize() * 1.25), 13));
+    return f;
+}
+
 } // namespace
 
 QFont LabelFont(const QFont& base) {
@@ -128,8 +211,68 @@ TMPPlan PicturePlan(int W, int H, const QFont& font) {
 TMPPlan LegendBox(int W, int H, const QFont& font) {
     QImage device = MetricsDevice();
     const int hh = QFontMetrics(LabelFont(font), &device).height() / 2;
-    return {W - QFontMetrics(font, &device).horizontalAdvance("0000"), hh, W, H - hh};
+    // The bar, with room right of it for the threshold values.
+    const int bar = QFontMetrics(font, &device).horizontalAdvance("00");
+    const int room = QFontMetrics(LegendFont(font), &device).horizontalAdvance("00000") + 6;
+    return {W - room - bar, hh, W - room, H - hh};
 }
+
+namespace {
+
+// The threshold values beside the legend's bar, each in its box.
+struct LegendText {
+    QString text;
+    QRect box;
+};
+std::vector<LegendText> LegendTexts(const TMPDataSet& ds, int W, int H, char decimalSeparator,
+                                    const QFont& font, const QImage& device) {
+    if (!ds.ColorScale().HasScale()) return {};
+    const TMPPlan legend = LegendBox(W, H, font);
+    const QFontMetrics fm(LegendFont(font), &device);
+    const int Q = (legend.B - legend.T) / 4, th = fm.height();
+    const double levels[3] = {ds.Threshold(3), ds.Threshold(2), ds.Threshold(1)};
+    std::vector<LegendText> out;
+    for (int k = 0; k < 3; ++k) {
+        const QString s = QString::fromStdString(FormatMPValue(levels[k], decimalSeparator));
+        const int tw = fm.horizontalAdvance(s);
+        out.push_back({s, QRect(legend.R + 3, legend.T + (k + 1) * Q - th / 2, tw + 2, th)});
+    }
+    return out;
+}
+
+// The value labels of a picture: their texts, font and boxes.
+struct LabelLayout {
+    QStringList texts;
+    QFont font;
+    std::vector<QRect> boxes;
+};
+LabelLayout LayOutLabels(const TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font,
+                         const QImage& device) {
+    LabelLayout out;
+    const TMPPlan P = PicturePlan(W, H, font);
+    const auto D = ds.DisplayValues();
+    const std::vector<TMPLabelPlace> places = LabelPlaces(ds.PointCount);
+    for (size_t k = 0; k < places.size(); ++k)
+        out.texts << QString::fromStdString(FormatMPValue(D[k], decimalSeparator));
+    out.font = FittedLabelFont(LabelFont(font), out.texts, places, P, device);
+    const QFontMetrics fm(out.font, &device);
+    const std::vector<FigureLine> lines = FigureLines(ds.PointCount, P);
+    std::vector<QRect> taken;
+    for (const LegendText& t : LegendTexts(ds, W, H, decimalSeparator, font, device)) taken.push_back(t.box);
+    const QRect head = HeadOf(ds.PointCount, P);
+    if (!head.isEmpty()) taken.push_back(head);
+    const QRect area(0, 0, LegendBox(W, H, font).L - 3, H + 1);
+    for (size_t k = 0; k < places.size(); ++k) {
+        const QRect box =
+            PlaceLabel(LabelBox(out.texts[static_cast<qsizetype>(k)], fm, P, places[k].fx, places[k].fy),
+                       lines, taken, area);
+        out.boxes.push_back(box);
+        taken.push_back(box);
+    }
+    return out;
+}
+
+} // namespace
 
 void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font) {
     ds.Cache.Width = std::max(W, 0);
@@ -137,48 +280,36 @@ void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const 
     ds.Cache.Pixels.assign(static_cast<size_t>(ds.Cache.Width) * static_cast<size_t>(ds.Cache.Height),
                            0xFFFFFFFFu);
     if (ds.Cache.Pixels.empty()) return;
-
     QImage img = WrapCache(ds);
     TMPRaster raster{ds.Cache.Pixels.data(), W, H, W};
     const TMPColorScale scale = ds.ColorScale();
-    const QFontMetrics baseMetrics(font, &img);
-
     const TMPPlan P = PicturePlan(W, H, font);
-    const auto D = ds.DisplayValues();
-    const std::vector<TMPLabelPlace> places = LabelPlaces(ds.PointCount);
-    QStringList texts;
-    for (size_t k = 0; k < places.size(); ++k)
-        texts << QString::fromStdString(FormatMPValue(D[k], decimalSeparator));
-    const QFont labelFont = FittedLabelFont(LabelFont(font), texts, places, P, img);
-
-    FillLayout(raster, scale, P, ds.PointCount, D);
-    {
-        QPainter p(&img);
-        p.setFont(labelFont);
-        if (ds.PointCount == 4)
-            DrawPersonFigure(p, P);
-        else if (ds.PointCount == 6)
-            DrawChairFigure(p, P);
-        p.setPen(Qt::black);
-        for (size_t k = 0; k < places.size(); ++k)
-            DrawValueLabel(p, texts[static_cast<qsizetype>(k)], P, places[k].fx, places[k].fy);
-    }
-
     const TMPPlan legend = LegendBox(W, H, font);
     const double t1 = ds.Threshold(1), t2 = ds.Threshold(2), t3 = ds.Threshold(3);
+    // The colours tell the measured values, in every display mode; only the numbers written at
+    // the points are relative.
+    FillLayout(raster, scale, P, ds.PointCount, ds.Values);
     FillLegend(raster, scale, legend, t1, t2, t3);
-    if (!scale.HasScale()) return; // no thresholds, nothing to label
+
     QPainter p(&img);
-    p.setFont(font);
     p.setPen(Qt::black);
-    const int Q = (legend.B - legend.T) / 4, th = baseMetrics.height();
-    const double levels[3] = {t3, t2, t1};
-    for (int k = 0; k < 3; ++k) {
-        const QString s = QString::fromStdString(FormatMPValue(levels[k], decimalSeparator));
-        const int x = legend.R - baseMetrics.horizontalAdvance(s), y = legend.T + (k + 1) * Q - th / 2;
-        p.drawText(QRect(x, y, baseMetrics.horizontalAdvance(s) + 1, th),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
+    // The legend's values stand right of the bar, at the borders of its bands.
+    if (scale.HasScale()) {
+        p.setFont(LegendFont(font));
+        const std::vector<LegendText> legendTexts = LegendTexts(ds, W, H, decimalSeparator, font, img);
+        for (const LegendText& t : legendTexts) DrawLabel(p, t.text, t.box);
     }
+
+    DrawFigure(p, ds.PointCount, P);
+    const LabelLayout labels = LayOutLabels(ds, W, H, decimalSeparator, font, img);
+    p.setFont(labels.font);
+    for (size_t k = 0; k < labels.boxes.size(); ++k)
+        DrawLabel(p, labels.texts[static_cast<qsizetype>(k)], labels.boxes[k]);
+}
+
+std::vector<QRect> ValueLabelBoxes(const TMPDataSet& ds, int W, int H, char decimalSeparator,
+                                   const QFont& font) {
+    return LayOutLabels(ds, W, H, decimalSeparator, font, MetricsDevice()).boxes;
 }
 
 void Draw(TMPDataSet& ds, QPainter& canvas, const QRect& rect, char decimalSeparator, const QFont& font) {

@@ -21,11 +21,16 @@ void Draw(TMPDataSet& ds, QPainter& canvas, const QRect& rect, char decimalSepar
 // Renders into ds.Cache at W x H, whatever the cache holds.
 void RenderMPPicture(TMPDataSet& ds, int W, int H, char decimalSeparator, const QFont& font = QFont());
 
-// Where RenderMPPicture puts the floor plan and the legend for a W x H picture.
+// Where RenderMPPicture puts the floor plan and the legend's bar for a W x H picture (the
+// threshold values stand right of the bar).
 TMPPlan PicturePlan(int W, int H, const QFont& font = QFont());
 TMPPlan LegendBox(int W, int H, const QFont& font = QFont());
 // The font of the value labels: twice the base size, at least 20 pt.
 QFont LabelFont(const QFont& base);
+// Where RenderMPPicture writes the value of each point: near its place, moved as little as it
+// takes to stay clear of the figure, the legend and the other values.
+std::vector<QRect> ValueLabelBoxes(const TMPDataSet& ds, int W, int H, char decimalSeparator,
+                                   const QFont& font = QFont());
 
 // The copy commands' pictures: one data set in a 500 x 500 picture with its name on grey, or all
 // data sets in a grid of round(sqrt(n)) columns. RenderAllPictures gives a null image for no data

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -66,24 +67,24 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     hfUnitAction->setObjectName("hfUnitAction");
     hfUnitAction->setVisible(false);
     connect(hfUnitAction, &QAction::triggered, this, &MultiPointWindow::ConvertHF);
-    teslaGaussAction = new QAction("nt -> mG", this);
+    teslaGaussAction = new QAction(QStringLiteral("nT → mG"), this);
     teslaGaussAction->setObjectName("teslaGaussAction");
     teslaGaussAction->setData(1);
     connect(teslaGaussAction, &QAction::triggered, this, &MultiPointWindow::ToggleTeslaGauss);
 
     ModeGroup = new QActionGroup(this);
     ModeGroup->setExclusive(true);
-    auto modeAction = [&](const char* name, const char* caption, int mode) {
-        auto* a = new QAction(caption, ModeGroup);
+    auto modeAction = [&](const char* name, text::Id caption, int mode) {
+        auto* a = new QAction(T(caption), ModeGroup);
         a->setObjectName(name);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, mode] { SetDisplayMode(mode); });
         return a;
     };
-    absoluteModeAction = modeAction("absoluteModeAction", "Absolutwert", 0);
-    maximumModeAction = modeAction("maximumModeAction", "relativ zum Maximalwert", 2);
-    averageModeAction = modeAction("averageModeAction", "relativ zum Mittelwert", 1);
-    minimumModeAction = modeAction("minimumModeAction", "relativ zum Minimalwert", 3);
+    absoluteModeAction = modeAction("absoluteModeAction", text::AbsoluteValue, 0);
+    maximumModeAction = modeAction("maximumModeAction", text::RelativeToMaximum, 2);
+    averageModeAction = modeAction("averageModeAction", text::RelativeToMean, 1);
+    minimumModeAction = modeAction("minimumModeAction", text::RelativeToMinimum, 3);
 
     mainMenuBar = new QMenuBar(this);
     fileMenu = mainMenuBar->addMenu(Q(Text(text::FileMenu)));
@@ -147,7 +148,31 @@ void MultiPointWindow::LoadMPM(const std::string& path) {
         throw;
     }
     UpdateLayout();
+    FitToContent();
     AddRecentFile(path);
+}
+
+int MultiPointWindow::FittedColumns(int count, int roomWidth) {
+    // As few rows as the width allows, and of those layouts the one with the fewest columns
+    // (four data sets make two rows of two, not three and one).
+    const int most = std::max(1, roomWidth / CellSize);
+    if (count <= 0) return 1;
+    const int rows = (count + most - 1) / most;
+    return (count + rows - 1) / rows;
+}
+
+void MultiPointWindow::FitToContent() {
+    const int n = static_cast<int>(DataSets_.size());
+    if (n == 0 || isMaximized() || isFullScreen()) return;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    // Room for the window's frame and title, which the system adds around it.
+    const QRect room = s->availableGeometry().adjusted(0, 0, -16, -48);
+    const int chrome = mainMenuBar->sizeHint().height();
+    const int scroll = ScrollBar_->width();
+    const int columns = FittedColumns(n, room.width() - scroll);
+    const int rows = (n + columns - 1) / columns;
+    resize(columns * CellSize + scroll, std::min(chrome + rows * CellSize, room.height()));
 }
 
 // Loads the file; a refused file is reported in a message box (the application's error report).
@@ -378,11 +403,11 @@ void MultiPointWindow::ToggleTeslaGauss() {
     if (teslaGaussAction->data().toInt() == 1) {
         SwitchMagneticUnit(DataSets_, true);
         teslaGaussAction->setData(2);
-        teslaGaussAction->setText("mG -> nT");
+        teslaGaussAction->setText(QStringLiteral("mG → nT"));
     } else {
         SwitchMagneticUnit(DataSets_, false);
         teslaGaussAction->setData(1);
-        teslaGaussAction->setText("nT -> mG");
+        teslaGaussAction->setText(QStringLiteral("nT → mG"));
     }
     UpdateLayout();
 }

@@ -56,6 +56,11 @@ public:
     void AddDataSet(std::unique_ptr<TMPDataSet> dataSet);
     // Scroll range, the single-picture menu, the HF command and a repaint after any change.
     void UpdateLayout();
+    // The window's size for its data sets: every cell in view where the screen has room, in as
+    // few columns as that takes.
+    void FitToContent();
+    // The columns of cells for `count` data sets in a window `roomWidth` wide (without scroll bar).
+    static int FittedColumns(int count, int roomWidth);
 
     const TMPDataSets& DataSets() const { return DataSets_; }
     int HoverIndex() const { return HoverIndex_; }

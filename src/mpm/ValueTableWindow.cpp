@@ -124,7 +124,7 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
     auto* p1 = new QHBoxLayout(panel1);
     p1->setContentsMargins(0, 0, 0, 0);
     multiPointButton = new QPushButton(panel1);
-    closeButton = new QPushButton("&Schließen", panel1);
+    closeButton = new QPushButton(QStringLiteral("&") + T(text::Close), panel1);
     saveCsvButton = new QPushButton(panel1);
     copyAllButton = new QPushButton(panel1);
     p1->addWidget(saveCsvButton);

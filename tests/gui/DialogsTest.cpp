@@ -102,7 +102,7 @@ TEST(AskSave, EachAnswerGivesItsResult) {
         EXPECT_EQ(AskSave(nullptr), c.result) << c.what;
         EXPECT_EQ(message,
                   QString::fromUtf8("Möchten Sie Ihre Änderungen an der aktuellen Datei speichern?"));
-        EXPECT_EQ(caption, QStringLiteral("safeform"));
+        EXPECT_EQ(caption, QString::fromUtf8("Änderungen speichern"));
     }
 }
 

@@ -48,24 +48,39 @@ template <class Pred> int Count(const QImage& img, QRect r, Pred pred) {
     return n;
 }
 
-// The label of point k sits in a white box with dark text on it and no fill colour.
-void ExpectLabel(const QImage& img, const TMPPlan& P, double fx, double fy, const char* what) {
-    const int x = P.L + qRound(fx * (P.R - P.L)), y = P.T + qRound(fy * (P.B - P.T));
-    const QRect box(x - 10, y - 6, 21, 13);
-    EXPECT_GT(Count(img, box, IsDark), 5) << what;
-    EXPECT_EQ(Count(img, box, [](QRgb c) { return c == kDarkGreen; }), 0) << what;
+// The value of every point is written near its place, in a white box with dark text and no fill
+// colour, and no two boxes overlap.
+void ExpectLabels(const QImage& img, const TMPDataSet& ds, const char* what) {
+    const TMPPlan P = PicturePlan(kSize, kSize);
+    const std::vector<TMPLabelPlace> places = LabelPlaces(ds.PointCount);
+    const std::vector<QRect> boxes = ValueLabelBoxes(ds, kSize, kSize, '.');
+    ASSERT_EQ(boxes.size(), places.size()) << what;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        const QPoint place(P.L + qRound(places[k].fx * (P.R - P.L)),
+                           P.T + qRound(places[k].fy * (P.B - P.T)));
+        EXPECT_LE((boxes[k].center() - place).manhattanLength(), boxes[k].width() + boxes[k].height())
+            << what << k;
+        EXPECT_GT(Count(img, boxes[k], IsDark), 5) << what << k;
+        EXPECT_EQ(Count(img, boxes[k], [](QRgb c) { return c == kDarkGreen; }), 0) << what << k;
+        for (size_t j = k + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[k].intersects(boxes[j])) << what << k << j;
+    }
 }
 
 void ExpectLegend(const QImage& img) {
     const TMPPlan box = LegendBox(kSize, kSize);
-    EXPECT_EQ(At(img, box.L + 2, box.T), PixelOf(0xFF007F));         // J at the top
-    EXPECT_EQ(At(img, box.R - 2, box.B - 3), kDarkGreen);            // towards t1/10 at the bottom
-    EXPECT_EQ(At(img, box.L - 3, (box.T + box.B) / 2 + 30), kWhite); // left of the bar
-    // The three threshold texts are written over the bar.
+    EXPECT_EQ(At(img, box.L + 2, box.T), PixelOf(0xFF007F)); // J at the top
+    EXPECT_EQ(At(img, box.R - 2, box.B - 3), kDarkGreen);    // towards t1/10 at the bottom
+    // The three threshold texts stand right of the bar, at the borders of the bands, inside the
+    // picture; the bar itself carries no text.
     const int Q = (box.B - box.T) / 4;
-    for (int k = 1; k <= 3; ++k)
-        EXPECT_GT(Count(img, QRect(box.L, box.T + k * Q - 4, box.R - box.L, 9), IsDark), 3)
+    EXPECT_LT(box.R + 30, kSize);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_GT(Count(img, QRect(box.R + 2, box.T + k * Q - 4, kSize - box.R - 2, 9), IsDark), 3)
             << "legend text " << k;
+        EXPECT_EQ(Count(img, QRect(box.L, box.T + k * Q - 4, box.R - box.L, 9), IsDark), 0) << "bar " << k;
+    }
+    EXPECT_EQ(At(img, box.L - 3, (box.T + box.B) / 2 + 30), kWhite);
 }
 
 TEST(MPPicture, NinePointsColourTheWholePlan) {
@@ -79,7 +94,7 @@ TEST(MPPicture, NinePointsColourTheWholePlan) {
     EXPECT_GE(qBlue(br), 0x7F);
     EXPECT_EQ(At(img, P.L - 2, P.T + h / 2), kWhite);
     EXPECT_EQ(At(img, P.L + w / 2, P.T - 2), kWhite);
-    for (int k = 0; k < 9; ++k) ExpectLabel(img, P, (k % 3) / 2.0, (k / 3) / 2.0, "9 points");
+    ExpectLabels(img, ds, "9 points");
     ExpectLegend(img);
 }
 
@@ -94,8 +109,7 @@ TEST(MPPicture, FourPointsShowABandAndASeatedPerson) {
     EXPECT_EQ(At(img, P.R, P.B - 3), kBrown);                                // chair leg
     EXPECT_EQ(At(img, P.L, P.T + 2 * H3 + H3 / 2), kBrown);                  // front leg
     EXPECT_EQ(At(img, P.R - W20, P.T + H3 + H3 / 2), qRgb(0, 0, 0));         // the back
-    const double places[4][2] = {{1, 0}, {0, 1.0 / 3}, {1, 2.0 / 3}, {0, 1}};
-    for (const auto& pl : places) ExpectLabel(img, P, pl[0], pl[1], "4 points");
+    ExpectLabels(img, ds, "4 points");
     ExpectLegend(img);
 }
 
@@ -113,9 +127,7 @@ TEST(MPPicture, SixPointsShowTwoColumnsAndAChair) {
     EXPECT_EQ(At(img, P.L + 2, P.T + 2), kWhite);
     EXPECT_EQ(At(img, xB + 3, (P.T + yA) / 2), kWhite);
     EXPECT_EQ(At(img, xc, P.B - 2 * u), kBrown); // the chair's back
-    const double places[6][2] = {{0.85, 0},     {0.85, 0.393}, {0.85, 0.607},
-                                 {0.15, 0.393}, {0.15, 0.607}, {0.15, 1}};
-    for (const auto& pl : places) ExpectLabel(img, P, pl[0], pl[1], "6 points");
+    ExpectLabels(img, ds, "6 points");
     ExpectLegend(img);
 }
 
@@ -151,15 +163,51 @@ TEST(MPPicture, WithoutThresholdsEverythingIsOneNeutralColour) {
         << "a bar without texts";
 }
 
-TEST(MPPicture, EqualValuesInARelativeModeAreDarkGreen) {
+TEST(MPPicture, RelativeModesColourTheMeasuredValues) {
+    // Only the numbers are relative: the place of 5 stays dark green and the fill towards 3000
+    // keeps its colour whichever value is the reference.
+    QRgb towards3000 = 0;
+    for (int mode : {0, 1, 2, 3}) {
+        TMPDataSet ds = MakeSet(9, {5, 5, 5, 5, 5, 5, 5, 5, 3000});
+        ds.SetRelMode(mode);
+        const QImage img = Render(ds);
+        const TMPPlan P = PicturePlan(kSize, kSize);
+        const int w = (P.R - P.L) / 2, h = (P.B - P.T) / 2;
+        EXPECT_EQ(At(img, P.L + w / 2, P.T + h / 2), kDarkGreen) << mode;
+        const QRgb c = At(img, P.L + w + w / 2, P.T + h + h / 2);
+        if (mode == 0) towards3000 = c;
+        EXPECT_EQ(c, towards3000) << mode;
+    }
     TMPDataSet ds = MakeSet(9, {700, 700, 700, 700, 700, 700, 700, 700, 700});
     ds.SetRelMode(1);
     const QImage img = Render(ds);
     const TMPPlan P = PicturePlan(kSize, kSize);
-    const int w = (P.R - P.L) / 2, h = (P.B - P.T) / 2;
-    EXPECT_EQ(At(img, P.L + w / 2, P.T + h / 2), kDarkGreen);
-    EXPECT_EQ(At(img, P.L + w + w / 2, P.T + h + h / 2), kDarkGreen);
+    EXPECT_EQ(At(img, P.L + 5, P.T + (P.B - P.T) / 4), PixelOf(ds.MPColor(700)));
     EXPECT_EQ(FormatMPValue(ds.DisplayValue(4), '.'), "0.0");
+}
+
+TEST(MPPicture, ValuesStayClearOfTheFigure) {
+    // Long values at the places where the chair and the person stand.
+    for (int points : {4, 6}) {
+        TMPDataSet ds = MakeSet(points, {1234.5, 2345.6, 3456.7, 4567.8, 5678.9, 6789.1});
+        const TMPPlan P = PicturePlan(kSize, kSize);
+        std::vector<QRect> lines;
+        if (points == 4) {
+            const int H3 = (P.B - P.T) / 3, pen = (P.R - P.L) / 20;
+            lines = {QRect(P.R - pen / 2, P.T + H3, pen, P.B - P.T - H3),
+                     QRect(P.L, P.T + 2 * H3 - pen / 2, P.R - P.L, pen),
+                     QRect(P.L - pen / 2, P.T + 2 * H3, pen, P.B - P.T - 2 * H3)};
+        } else {
+            const int W6 = P.R - P.L, u = qRound(W6 * 10.0 / 70), xc = qRound(P.L + 0.85 * W6) + 3 * u / 2;
+            const int pen = W6 / 20;
+            lines = {QRect(xc - pen / 2, P.B - 10 * u, pen, 10 * u),
+                     QRect(xc - 5 * u, P.B - 4 * u - pen / 2, 5 * u, pen)};
+        }
+        for (const QRect& box : ValueLabelBoxes(ds, kSize, kSize, '.'))
+            for (const QRect& line : lines) EXPECT_FALSE(box.intersects(line)) << points << " points";
+        TMPDataSet shown = ds;
+        ExpectLabels(Render(shown), ds, "long values");
+    }
 }
 
 TEST(MPPicture, DrawRendersOncePerSizeAndCopiesAtTheRectangle) {

@@ -65,9 +65,26 @@ TEST(KoraMPForm, StartsEmptyWithTheFormCaptions) {
     EXPECT_EQ(form.copyAllPicturesAction->text().toStdString(), Text(text::CopyAll));
     EXPECT_EQ(form.copySingleMenu->title().toStdString(), Text(text::CopySingleChart));
     EXPECT_EQ(form.hfUnitAction->text().toStdString(), Text(text::ConvertUnits));
-    EXPECT_EQ(form.teslaGaussAction->text(), "nt -> mG");
+    EXPECT_EQ(form.teslaGaussAction->text(), QStringLiteral("nT → mG"));
     EXPECT_FALSE(form.hfUnitAction->isVisible());
     EXPECT_EQ(form.ScrollBar()->width(), 15);
+}
+
+TEST(KoraMPForm, OpensWithEveryCellInViewWhereTheScreenHasRoom) {
+    const struct {
+        int count, width, columns;
+    } cases[] = {
+        {3, 1350, 3}, // a laptop screen: one row of three, nothing to scroll
+        {4, 1350, 2}, // two rows of two rather than three and one
+        {5, 1350, 3},
+        {9, 1350, 3}, // more than fits: as many columns as fit, the rest scrolls
+        {2, 1350, 2},
+        {3, 800, 2}, // a small screen
+        {1, 300, 1},
+        {0, 1350, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MultiPointWindow::FittedColumns(c.count, c.width), c.columns) << c.count;
 }
 
 TEST(KoraMPForm, GridOfCellsAndScrollRange) {
@@ -187,12 +204,12 @@ TEST(KoraMPForm, NanoTeslaMilliGaussToggle) {
     EXPECT_EQ(w.form.DataSets()[0]->Name, "Name1 [mG]");
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 2.5);
     EXPECT_EQ(w.form.DataSets()[1]->Values[0], 3);
-    EXPECT_EQ(w.form.teslaGaussAction->text(), "mG -> nT");
+    EXPECT_EQ(w.form.teslaGaussAction->text(), QStringLiteral("mG → nT"));
     EXPECT_EQ(w.form.copySingleMenu->actions()[0]->text(), "Name1 [mG]");
     w.form.teslaGaussAction->trigger();
     EXPECT_EQ(w.form.DataSets()[0]->Name, "Name1 [nT]");
     EXPECT_DOUBLE_EQ(w.form.DataSets()[0]->Values[0], 250);
-    EXPECT_EQ(w.form.teslaGaussAction->text(), "nT -> mG");
+    EXPECT_EQ(w.form.teslaGaussAction->text(), QStringLiteral("nT → mG"));
 }
 
 TEST(KoraMPForm, HFConversionUsesTheDialogFactor) {
