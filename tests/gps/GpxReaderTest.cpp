@@ -29,6 +29,9 @@ TEST(XMLDateToDateTime, ReadsGpxTimes) {
         {"   ", 0},
         {"1899-12-30T00:00:00", 0},
         {"1899-12-29T06:00:00Z", -1.25},
+        {"0000000002012-06-13T10:15:30", expected},          // ten digits and more
+        {"2012-06-13T10:15:30.99999999999999999", expected}, // numbers after the sixth
+        {"2012/6/13 10.15.30", expected},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(TGpsTrack::XMLDateToDateTime(c.text), c.want) << c.text;
 }
@@ -39,6 +42,9 @@ TEST(XMLDateToDateTime, RefusesIncompleteOrImpossibleTimes) {
         const char* messageStart; // after "XMLDateToDateTime: "
     } cases[] = {
         {"2012-06-13", "List index"}, // three numbers only
+        {"2012-06-13T10:15", "List index (5)"},
+        {"2012-06--13T10:15:30", "\"\" is an invalid integer"},
+        {"65536-01-01T00:00:00", "\"65536\" is out of the range"},
         {"T2012-06-13T10:15:30", "\"\" is an invalid integer"},
         {"2012-13-01T00:00:00", ""},             // no month 13
         {"2012-06-13T24:00:00", ""},             // no hour 24
