@@ -2,7 +2,6 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 #include "base/TextHelpers.h"
 #include "gps/GpxReader.h"
 
@@ -53,17 +52,16 @@ void TGpsTrack::AddWegpunkt(double lat, double lon, TDateTime zeit) {
 }
 
 void TGpsTrack::LoadGPX(const std::string& fileName) {
-    if (FileSize(fileName) > static_cast<int64_t>(MaxGpxBytes))
-        throw EInOutError("File \"" + fileName + "\" is too large");
-    std::string bytes = ReadFileBytes(fileName, MaxGpxBytes);
-    LoadGPXData(bytes, fileName);
+    Adopt(ReadGpxFile(fileName, MaxGpxBytes));
 }
 
 void TGpsTrack::LoadGPXData(std::string_view bytes, const std::string& sourceName) {
     if (bytes.size() > MaxGpxBytes) throw EInOutError("File \"" + sourceName + "\" is too large");
-    // Everything is read first, so that an error leaves this object as it was.
-    GpxPoints read = ReadGpxPoints(bytes, sourceName);
+    Adopt(ReadGpxPoints(bytes, sourceName));
+}
 
+// The points are read whole first, so that an error leaves this object as it was.
+void TGpsTrack::Adopt(GpxPoints&& read) {
     Wegpunkte = std::move(read.Wegpunkte);
     for (const TGeoPos& p : Wegpunkte) Widen(*this, p.Lat, p.Lon);
     for (const TGeoPos& p : read.Trackpunkte) Widen(*this, p.Lat, p.Lon);
