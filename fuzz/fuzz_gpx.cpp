@@ -1,9 +1,11 @@
 // The GPX reader on arbitrary bytes against a pugixml document of the whole text: where both
 // parsers take the text and it declares no document type, both give the same points and the same
-// time error. A refusal names a place in the text. A difference aborts.
+// time error. A refusal names a place in the text. And the text read in parts, cut at places drawn
+// from its bytes, gives exactly what the reading of the whole gives. A difference aborts.
 #include "GpxDomReference.h"
 #include "gps/GpxReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -43,12 +46,28 @@ bool NamesAPlace(const std::string& message) {
            column >= 1 && message.back() == ')';
 }
 
+bool Same(const Outcome& a, const Outcome& b) {
+    return a.xmlError == b.xmlError && a.message == b.message &&
+           dz::reference::SamePoints(a.points.Wegpunkte, b.points.Wegpunkte) &&
+           dz::reference::SamePoints(a.points.Trackpunkte, b.points.Trackpunkte);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Outcome got = Run([&] { return dz::ReadGpxPoints(bytes, "fuzz.gpx"); });
     if (got.xmlError && !NamesAPlace(got.message)) std::abort();
+
+    std::vector<uint64_t> from;
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    for (int i = 0; i < 3 && size > 1; ++i) {
+        hash = hash * 6364136223846793005ull + 1442695040888963407ull;
+        from.push_back(1 + (hash >> 33) % (size - 1));
+    }
+    std::sort(from.begin(), from.end());
+    if (!Same(Run([&] { return dz::ReadGpxPointsInParts(bytes, "fuzz.gpx", from); }), got)) std::abort();
     const Outcome want = Run([&] { return dz::reference::ReadGpxPointsByDom(bytes); });
     if (got.xmlError || want.xmlError || dz::reference::MayHaveDocumentType(bytes)) return 0;
     if (got.message != want.message ||

@@ -146,17 +146,10 @@ double TGpsTrack::StrToKoord(std::string_view text) {
             if (c != '-' && !IsDigit(c)) c = '.';
         text = changed;
     }
-    // Optional '-', digits, optional '.' and digits; at least one digit; nothing else.
-    size_t i = 0, digits = 0;
-    if (i < text.size() && text[i] == '-') ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0 || i != text.size()) return 0;
+    // The whole text one number: optional '-', digits, optional '.' and digits, at least one
+    // digit (fast_float's grammar, on these characters).
     double v = 0;
-    auto res = fast_float::from_chars(text.data(), text.data() + text.size(), v);
+    const auto res = fast_float::from_chars(text.data(), text.data() + text.size(), v);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v)) return 0;
     return v;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The points of a GPX file, read from the events of an XML parser (expat) a piece of the file at a
-// time: the memory needed is that of the points, whatever the size of the file.
+// time: the memory needed is that of the points, whatever the size of the file. A large file is
+// read in parts on several threads, with the result of one reading of the whole.
 //
 // The text must be well-formed XML up to the end of its root element; what follows the root is
 // not read. Encodings: UTF-8, UTF-16 (told by byte order mark or first character), ISO-8859-1
@@ -26,6 +27,12 @@ struct GpxPoints {
 // encoding of the text); a bad time raises the EConvertError of XMLDateToDateTime (of the first
 // such point in reading order, and only when the text is well-formed).
 GpxPoints ReadGpxPoints(std::string_view bytes, const std::string& sourceName);
+
+// The same, read in parts on several threads: cut at the first track point at or after each of
+// `from` (increasing offsets), where the text allows it. ReadGpxPoints cuts large texts evenly;
+// this lets the tests cut small ones anywhere.
+GpxPoints ReadGpxPointsInParts(std::string_view bytes, const std::string& sourceName,
+                               const std::vector<uint64_t>& from);
 
 // The same from a file. A path that is not a regular file is refused before it is opened (a FIFO
 // would block), and so is a file of more than `maxBytes`; failures of the file raise EInOutError.

@@ -1,7 +1,8 @@
 // The GPX reader against a pugixml document of the whole text (the reference the fuzz target
 // uses too): where both parsers take a text that declares no document type, they give the same
 // points and the same time error - for the real files and their UTF-16 forms, hand-made quirks,
-// every prefix of a file that holds a bit of everything, and generated documents.
+// every prefix of a file that holds a bit of everything, and generated documents. And the reading
+// in parts against the reading of the whole.
 #include "../../fuzz/GpxDomReference.h"
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
@@ -309,6 +310,83 @@ TEST(GpxDifferential, GeneratedDocuments) {
         changedCompared += ExpectSame(doc, "changed " + std::to_string(n)).compared;
     }
     EXPECT_GT(changedCompared, 150);
+}
+
+// --- reading in parts ------------------------------------------------------------------------
+
+// The same outcome, to the bit and the letter.
+void ExpectSameOutcome(const Outcome& got, const Outcome& want, const std::string& what) {
+    EXPECT_EQ(got.xmlError, want.xmlError) << what;
+    EXPECT_EQ(got.message, want.message) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.Wegpunkte, want.points.Wegpunkte)) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.Trackpunkte, want.points.Trackpunkte)) << what;
+}
+
+Outcome InParts(std::string_view bytes, const std::vector<uint64_t>& from) {
+    return Run([&] { return ReadGpxPointsInParts(bytes, "in.gpx", from); });
+}
+
+// Tracks in which "<trkpt" stands where a part may not start: in a comment, a CDATA section and a
+// processing instruction, in a second segment, in a waypoint, in a track of another name, in
+// the content of a point.
+const std::string Tracks =
+    "<?xml version='1.0' encoding='UTF-8'?>\r\n"
+    "<gpx>\n"
+    " <trk><trkseg>\n"
+    "  <trkpt lat='1' lon='1'><time>2020-01-01T00:00:01Z</time></trkpt>\n"
+    "  <!-- <trkpt lat='9' lon='9'/> --><trkpt lat='2' lon='2'/>\r"
+    "  <![CDATA[<trkpt lat='9' lon='9'/>]]><?p <trkpt lat='9' lon='9'/>?>\n"
+    "  <trkpt lat='3' lon='3'><trkpt lat='9' lon='9'/><time>2020-01-01T00:00:03Z</time></trkpt>\n"
+    " </trkseg><trkseg><trkpt lat='9' lon='9'/></trkseg></trk>\n"
+    " <wpt lat='4' lon='4'><trkseg><trkpt lat='5' lon='5'/><trkpt lat='6' lon='6'/></trkseg></wpt>\n"
+    " <Trk><trkseg><trkpt lat='7' lon='7'/>\n<trkpt lat='8' lon='8'/></trkseg></Trk>\n"
+    " <trk><trkseg><trkpt lat='10' lon='10'><time>2020-01-01T00:00:10Z</time></trkpt>\n"
+    "  <trkpt lat='11' lon='11'/><trkpt lat='12' lon='12'/>\n"
+    " </trkseg></trk>\n"
+    "</gpx>\n";
+
+// Every place of a cut, alone and with others, in texts that read and texts that are refused,
+// gives what the reading of the whole gives: the same points, the same first bad time, the
+// same fault at the same place.
+TEST(GpxDifferential, PartsReadAsTheWhole) {
+    const Outcome tracks = Streamed(Tracks);
+    ASSERT_FALSE(tracks.xmlError) << tracks.message;
+    EXPECT_EQ(tracks.points.Wegpunkte.size(), 1u);
+    EXPECT_EQ(tracks.points.Trackpunkte.size(), 10u);
+    std::string badTimes = Tracks;
+    badTimes.replace(badTimes.find("00:00:10Z"), 9, "bad");
+    badTimes.replace(badTimes.find("00:00:03Z"), 9, "worse");
+    const std::string texts[] = {
+        Tracks,
+        badTimes,
+        Tracks.substr(0, Tracks.size() - 40),                                           // ends early
+        Tracks.substr(0, Tracks.size() - 60) + "<" + Tracks.substr(Tracks.size() - 60), // a fault late
+        Tracks + "junk <<",                                                             // after the root
+        "\xEF\xBB\xBF" + std::string(Tracks).erase(Tracks.find('\n'), 1), // one line, then a fault
+        "\xEF\xBB\xBF<gpx><trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' lon='2'/><trkpt lat='3' "
+        "lon='3'/><trkpt lat='4' lon='4'/>&</trkseg></trk></gpx>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><gpx><trk><name>\xE9t\xE9</name><trkseg><trkpt lat='1' "
+        "lon='1'/><trkpt lat='2' lon='\xB0'/><trkpt lat='3' lon='3'/>\xFF</trkseg></trk></gpx>",
+        "<?xml version='1.0' encoding='latin1'?><gpx><trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' "
+        "lon='2'/></trkseg></trk></gpx>",
+        "<!DOCTYPE gpx [<!ENTITY t '2020-01-01T00:00:00'>]><gpx><trk><trkseg><trkpt lat='1' lon='1'/><trkpt "
+        "lat='2' lon='2'><time>&t;</time></trkpt></trkseg></trk></gpx>",
+        "<gpx><wpt lat='1' lon='1'/><trk><trkseg><trkpt lat='2' lon='2'/></trkseg></trk><wpt lat='3' "
+        "lon='3'><time>bad</time></wpt><trk><trkseg><trkpt lat='4' lon='4'><time>worse</time></trkpt>"
+        "</trkseg></trk></gpx>",
+        "<g\xC3\xA9><trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk></g\xC3\xA9>",
+        test::Utf16("<gpx><trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' lon='2'/></trkseg></trk></gpx>",
+                    false, true),
+    };
+    std::mt19937 rng(7);
+    for (const std::string& text : texts) {
+        const Outcome whole = Streamed(text);
+        for (uint64_t at = 1; at < text.size(); ++at) {
+            ExpectSameOutcome(InParts(text, {at}), whole, "cut from " + std::to_string(at) + " in " + text);
+            std::vector<uint64_t> from{at, at + 1 + rng() % 100, at + 101 + rng() % 200};
+            ExpectSameOutcome(InParts(text, from), whole, "cuts from " + std::to_string(at) + " in " + text);
+        }
+    }
 }
 
 } // namespace

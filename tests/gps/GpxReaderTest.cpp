@@ -1,5 +1,6 @@
 // Reading GPX files: time and coordinate texts, what is read of a file, the real files of
 // several producers, files that must be refused cleanly and where their faults are.
+#include "gps/GpxReader.h"
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
@@ -319,35 +320,43 @@ TEST(LoadGPX, SurvivesDeepNesting) {
     EXPECT_EQ(pos.Trackpunkte.size(), 1u);
 }
 
-// A file is read in pieces of some hundred kB: tokens across their borders, and longer than
-// several of them, read as from memory, and a fault beyond the first piece is placed alike.
-TEST(LoadGPX, FileReadInPiecesGivesWhatItsBytesGive) {
-    std::string body = "<!-- " + std::string(3 << 20, '-') + "x -->";
-    for (int i = 0; i < 20000; ++i) {
-        body += Trkpt(47 + i * 1e-4, 8, "2020-01-01T00:00:00Z");
+// A file is read in pieces of some hundred kB, and a large one in parts on the threads at hand:
+// tokens across the borders of pieces, and longer than several of them, and faults and bad times
+// after the middle read as one parser reads the whole text.
+TEST(LoadGPX, FileReadInPiecesAndPartsGivesWhatItsBytesGive) {
+    std::string body = "<!-- " + std::string(3 << 20, 'c') + " -->";
+    for (int i = 0; i < 200000; ++i) {
+        body += Trkpt(47 + i * 1e-5, 8, "2020-01-01T00:00:00Z");
         if (i == 7000) body += "<name a='" + std::string(1 << 20, 'x') + "'/>";
     }
     const std::string good = Gpx("<trk><trkseg>" + body + "</trkseg></trk>");
-    const std::string bad = good.substr(0, good.size() - 40) + "<" + good.substr(good.size() - 40);
+    const std::string late = good.substr(0, good.size() - 100);
+    const std::string bad = late + "<" + good.substr(late.size());
+    std::string badTime = good;
+    badTime.replace(good.rfind("2020-01-01") + 5, 2, "13");
     QTemporaryDir dir;
     const std::string path = dir.filePath("big.gpx").toStdString();
-    for (const std::string& bytes : {good, bad}) {
+    auto outcome = [](auto read) {
+        try {
+            const GpxPoints p = read();
+            return std::to_string(p.Trackpunkte.size()) + " points, last at " +
+                   std::to_string(p.Trackpunkte.empty() ? 0 : p.Trackpunkte.back().Lat);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string wholes[] = {"200000 points, last at 48.999990",
+                                  // the character after the stray '<'
+                                  path + ": Not well-formed (invalid token) (line 2, column " +
+                                      std::to_string(late.size() - good.find('\n') + 1) + ")",
+                                  "XMLDateToDateTime: 2020-13-1 is not a valid date\r\n2020,13,01,00,00,00,"};
+    int i = 0;
+    for (const std::string& bytes : {good, bad, badTime}) {
         WriteFileAtomic(path, bytes);
-        std::string fromFile = "read", fromMemory = "read";
-        TGpsTrack a("x"), b("x");
-        try {
-            a.LoadGPX(path);
-        } catch (const EFileFormatError& e) {
-            fromFile = e.what();
-        }
-        try {
-            b.LoadGPXData(bytes, path);
-        } catch (const EFileFormatError& e) {
-            fromMemory = e.what();
-        }
-        EXPECT_EQ(fromFile, fromMemory);
-        EXPECT_EQ(a.Trackpunkte.size(), b.Trackpunkte.size());
-        EXPECT_EQ(a.MaxLat, b.MaxLat);
+        const std::string whole = outcome([&] { return ReadGpxPointsInParts(bytes, path, {}); });
+        EXPECT_EQ(whole, wholes[i++]);
+        EXPECT_EQ(outcome([&] { return ReadGpxFile(path, TGpsTrack::MaxGpxBytes); }), whole);
+        EXPECT_EQ(outcome([&] { return ReadGpxPoints(bytes, path); }), whole);
     }
 }
 
