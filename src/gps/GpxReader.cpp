@@ -32,9 +32,10 @@ constexpr size_t kPiece = 256 << 10;
 constexpr size_t kLargestPiece = 1 << 30;
 constexpr uint64_t kAll = UINT64_MAX;
 
-// A large text is read in parts on several threads, each part this large at least. Its cuts are
-// looked for this far after the places that divide it evenly.
-constexpr uint64_t kSmallestPart = 8 << 20;
+// A large text is read in parts on several threads, each part this large at least (some
+// milliseconds of parsing, against a tenth of one to start a thread). Its cuts are looked for up to
+// this far after the places that divide it evenly.
+constexpr uint64_t kSmallestPart = 512 << 10;
 constexpr unsigned kMostParts = 8;
 constexpr size_t kCutSearch = 1 << 20;
 
@@ -594,13 +595,14 @@ GpxPoints ReadText(const OpenSource& open, const std::vector<uint64_t>& cuts, co
 }
 
 // Where a text of `size` bytes is cut: the first "<trkpt" at or after each of `from`, within
-// kCutSearch bytes.
+// kCutSearch bytes and a part's length.
 std::vector<uint64_t> FindCuts(const OpenSource& open, uint64_t size, const std::vector<uint64_t>& from) {
     std::vector<uint64_t> cuts;
     std::string window;
     for (uint64_t f : from) {
         if (f == 0 || f >= size || (!cuts.empty() && f <= cuts.back())) continue;
-        window.resize(static_cast<size_t>(std::min<uint64_t>(kCutSearch, size - f)));
+        window.resize(
+            static_cast<size_t>(std::min<uint64_t>({kCutSearch, size - f, size / (from.size() + 1)})));
         window.resize(open(f)->Read(window.data(), window.size()));
         for (size_t at = window.find("<trkpt"); at != std::string::npos; at = window.find("<trkpt", at + 1)) {
             if (at + 6 < window.size() && std::strchr(" \t\r\n/>", window[at + 6]) &&
