@@ -46,10 +46,19 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-// "latin1" names ISO-8859-1 too; expat knows the latter only.
+// Windows-1252 at 0x80..0x9F, where it differs from ISO-8859-1 (-1: no character).
+constexpr int kWindows1252[32] = {0x20AC, -1,     0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, -1,     0x017D, -1,
+                                  -1,     0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, -1,     0x017E, 0x0178};
+
+// Encodings expat does not know itself: "latin1" for ISO-8859-1, and Windows-1252, which
+// programs on Windows declare.
 int XMLCALL OtherEncoding(void*, const XML_Char* name, XML_Encoding* info) {
-    if (!EqualsIgnoringCase(name, "latin1")) return XML_STATUS_ERROR;
-    for (int b = 0; b < 256; ++b) info->map[b] = b;
+    const bool windows = EqualsIgnoringCase(name, "windows-1252") || EqualsIgnoringCase(name, "cp1252");
+    if (!windows && !EqualsIgnoringCase(name, "latin1")) return XML_STATUS_ERROR;
+    for (int b = 0; b < 256; ++b)
+        info->map[b] = windows && b >= 0x80 && b < 0xA0 ? kWindows1252[b - 0x80] : b;
     info->data = nullptr;
     info->convert = nullptr;
     info->release = nullptr;
@@ -249,7 +258,7 @@ private:
             return std::nullopt;
         if (encoding_.empty() || EqualsIgnoringCase(encoding_, "UTF-8")) return std::string("UTF-8");
         if (utf8Mark) return std::nullopt;
-        for (const char* known : {"ISO-8859-1", "US-ASCII", "latin1"})
+        for (const char* known : {"ISO-8859-1", "US-ASCII", "latin1", "windows-1252", "cp1252"})
             if (EqualsIgnoringCase(encoding_, known)) return encoding_;
         return std::nullopt;
     }

@@ -4,8 +4,8 @@
 // read in parts on several threads, with the result of one reading of the whole.
 //
 // The text must be well-formed XML up to the end of its root element; what follows the root is
-// not read. Encodings: UTF-8, UTF-16 (told by byte order mark or first character), ISO-8859-1
-// and US-ASCII as declared, and "latin1" for ISO-8859-1. Entities declared in the document are
+// not read. Encodings: UTF-8, UTF-16 (told by byte order mark or first character), and as
+// declared ISO-8859-1 (also named "latin1"), Windows-1252 and US-ASCII. Entities declared in the document are
 // expanded within expat's bounds of amplification; nothing outside the text is ever opened.
 #include "gps/GpsTrack.h"
 

@@ -198,6 +198,8 @@ TEST(GpxDifferential, TextsBothParsersTake) {
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><gpx><wpt lat=\"1\xE9"
         "5\" lon=\"2\"><time>2020-01-01T00:00:00\xB0</time></wpt></gpx>",
         "<?xml version='1.0' encoding='latin1'?><gpx><wpt lat='1' lon='2'/></gpx>",
+        "<?xml version='1.0' encoding='windows-1252'?><gpx><wpt lat='1' "
+        "lon='2'><name>\x80\x9F\xE9</name></wpt></gpx>",
         "<?xml version='1.0' encoding = 'LATIN1'?><g\xE9px><wpt lat='1\xE9' lon='2'/></g\xE9px>",
         "\xFF\xFE<\0g\0/\0>\0"s,
         "\xFE\xFF\0<\0g\0/\0>"s,
@@ -369,6 +371,8 @@ TEST(GpxDifferential, PartsReadAsTheWhole) {
         "lon='1'/><trkpt lat='2' lon='\xB0'/><trkpt lat='3' lon='3'/>\xFF</trkseg></trk></gpx>",
         "<?xml version='1.0' encoding='latin1'?><gpx><trk><trkseg><trkpt lat='1' lon='1'/><trkpt lat='2' "
         "lon='2'/></trkseg></trk></gpx>",
+        "<?xml version='1.0' encoding='Windows-1252'?><gpx><trk><name>\x80</name><trkseg><trkpt lat='1' "
+        "lon='1'/><trkpt lat='2' lon='2'/>\x81</trkseg></trk></gpx>",
         "<!DOCTYPE gpx [<!ENTITY t '2020-01-01T00:00:00'>]><gpx><trk><trkseg><trkpt lat='1' lon='1'/><trkpt "
         "lat='2' lon='2'><time>&t;</time></trkpt></trkseg></trk></gpx>",
         "<gpx><wpt lat='1' lon='1'/><trk><trkseg><trkpt lat='2' lon='2'/></trkseg></trk><wpt lat='3' "

@@ -175,10 +175,10 @@ TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
         {Gpx("<trk><trkseg>" + Trkpt(1, 1, "2012-06-13") + "</trkseg></trk>"),
          "XMLDateToDateTime: List index (3) out of bounds\r\n2012,06,13"},
         // Taken by the reader before this one, but not XML: text before the root, a declared
-        // encoding the parser does not know, an entity nobody declared, a bare '&', a zero byte,
+        // encoding the reader does not know, an entity nobody declared, a bare '&', a zero byte,
         // a byte that is not UTF-8, two attributes of one name, UTF-32.
         {"x<gpx/>", "file.gpx: Not well-formed (invalid token) (line 1, column 2)"},
-        {"<?xml version='1.0' encoding='windows-1252'?><gpx/>",
+        {"<?xml version='1.0' encoding='windows-1250'?><gpx/>",
          "file.gpx: Unknown encoding (line 1, column 31)"},
         {"<gpx><wpt lat='1' lon='2'><name>&nbsp;</name></wpt></gpx>",
          "file.gpx: Undefined entity (line 1, column 33)"},
@@ -238,6 +238,7 @@ TEST(LoadGPX, FaultIsPlacedAlikeInEveryEncoding) {
         {"UTF-16BE declared", test::Utf16(text("UTF-16", "\n"), true, false)},
         {"ISO-8859-1", test::Latin1(text("ISO-8859-1", "\n"))},
         {"latin1", test::Latin1(text("latin1", "\r\n"))},
+        {"Windows-1252", test::Latin1(text("windows-1252", "\r\n"))},
     };
     for (const Case& c : cases) {
         TGpsTrack pos("x");
