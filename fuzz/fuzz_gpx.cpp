@@ -48,8 +48,8 @@ bool NamesAPlace(const std::string& message) {
 
 bool Same(const Outcome& a, const Outcome& b) {
     return a.xmlError == b.xmlError && a.message == b.message &&
-           dz::reference::SamePoints(a.points.Wegpunkte, b.points.Wegpunkte) &&
-           dz::reference::SamePoints(a.points.Trackpunkte, b.points.Trackpunkte);
+           dz::reference::SamePoints(a.points.Waypoints, b.points.Waypoints) &&
+           dz::reference::SamePoints(a.points.TrackPoints, b.points.TrackPoints);
 }
 
 } // namespace
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Outcome want = Run([&] { return dz::reference::ReadGpxPointsByDom(bytes); });
     if (got.xmlError || want.xmlError || dz::reference::MayHaveDocumentType(bytes)) return 0;
     if (got.message != want.message ||
-        !dz::reference::SamePoints(got.points.Wegpunkte, want.points.Wegpunkte) ||
-        !dz::reference::SamePoints(got.points.Trackpunkte, want.points.Trackpunkte))
+        !dz::reference::SamePoints(got.points.Waypoints, want.points.Waypoints) ||
+        !dz::reference::SamePoints(got.points.TrackPoints, want.points.TrackPoints))
         std::abort();
     return 0;
 }

@@ -133,7 +133,7 @@ std::optional<PictureFileChoice> AskPictureFile(QWidget* parent, const QString& 
     if (!format) {
         std::string suffix = ExtractFileExt(chosen->Path);
         if (!suffix.empty()) suffix.erase(0, 1); // the dot
-        QMessageBox::warning(parent, caption, T(rows::UnknownPictureType).replace("%0", ReadablePath(suffix)));
+        QMessageBox::warning(parent, caption, T(text::UnknownPictureType).replace("%0", ReadablePath(suffix)));
         return std::nullopt;
     }
     return PictureFileChoice{chosen->Path, *format};

@@ -366,11 +366,11 @@ private:
             if (std::strcmp(attributes[i], "lon") == 0) lon = attributes[i + 1];
         }
         if (!lat || !lon) return;
-        std::vector<TGeoPos>& points = isWpt ? out_.Wegpunkte : out_.Trackpunkte;
+        std::vector<TGeoPos>& points = isWpt ? out_.Waypoints : out_.TrackPoints;
         TGeoPos g;
-        g.Lat = TGpsTrack::StrToKoord(lat);
-        g.Lon = TGpsTrack::StrToKoord(lon);
-        g.Zeit = 0;
+        g.Lat = TGpsTrack::StrToCoord(lat);
+        g.Lon = TGpsTrack::StrToCoord(lon);
+        g.Time = 0;
         g.HasTime = false;
         (isWpt ? wpt_ : trkpt_).index = static_cast<ptrdiff_t>(points.size());
         points.push_back(g);
@@ -424,9 +424,9 @@ private:
         // first; otherwise the first error stays.
         if (timeError_ && !(isWpt && errorChild_ == children_ && !errorIsWpt_)) return;
         if (Trim(value_).empty()) return;
-        TGeoPos& g = (isWpt ? out_.Wegpunkte : out_.Trackpunkte)[static_cast<size_t>(p.index)];
+        TGeoPos& g = (isWpt ? out_.Waypoints : out_.TrackPoints)[static_cast<size_t>(p.index)];
         try {
-            g.Zeit = TGpsTrack::XMLDateToDateTime(value_);
+            g.Time = TGpsTrack::XMLDateToDateTime(value_);
             g.HasTime = true;
         } catch (...) {
             timeError_ = std::current_exception();
@@ -591,13 +591,13 @@ GpxPoints ReadText(const OpenSource& open, const std::vector<uint64_t>& cuts, co
     GpxPoints out = std::move(parts[0].points);
     if (chain.size() > 1) {
         size_t wpt = 0, trkpt = 0;
-        for (const Part* p : chain) wpt += p->points.Wegpunkte.size(), trkpt += p->points.Trackpunkte.size();
-        out.Wegpunkte.reserve(wpt);
-        out.Trackpunkte.reserve(trkpt);
+        for (const Part* p : chain) wpt += p->points.Waypoints.size(), trkpt += p->points.TrackPoints.size();
+        out.Waypoints.reserve(wpt);
+        out.TrackPoints.reserve(trkpt);
         for (size_t i = 1; i < chain.size(); ++i) {
             const GpxPoints& p = chain[i]->points;
-            out.Wegpunkte.insert(out.Wegpunkte.end(), p.Wegpunkte.begin(), p.Wegpunkte.end());
-            out.Trackpunkte.insert(out.Trackpunkte.end(), p.Trackpunkte.begin(), p.Trackpunkte.end());
+            out.Waypoints.insert(out.Waypoints.end(), p.Waypoints.begin(), p.Waypoints.end());
+            out.TrackPoints.insert(out.TrackPoints.end(), p.TrackPoints.begin(), p.TrackPoints.end());
         }
     }
     return out;

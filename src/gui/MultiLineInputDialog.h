@@ -18,7 +18,7 @@ public:
     QPushButton* clearButton = nullptr; // empties textEdit
     QPushButton* cancelButton = nullptr; // cancel
 
-    void ClearClick();
+    void ClearText();
 
 protected:
     void showEvent(QShowEvent* event) override;

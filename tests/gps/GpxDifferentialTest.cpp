@@ -49,15 +49,15 @@ Outcome ExpectSame(std::string_view bytes, const std::string& what) {
     if (got.xmlError || want.xmlError || reference::MayHaveDocumentType(bytes)) return got;
     got.compared = true;
     EXPECT_EQ(got.message, want.message) << what;
-    EXPECT_TRUE(reference::SamePoints(got.points.Wegpunkte, want.points.Wegpunkte)) << what;
-    EXPECT_TRUE(reference::SamePoints(got.points.Trackpunkte, want.points.Trackpunkte)) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.Waypoints, want.points.Waypoints)) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.TrackPoints, want.points.TrackPoints)) << what;
     return got;
 }
 
 void ExpectSamePoints(const Outcome& got, const Outcome& want, const std::string& what) {
     EXPECT_EQ(got.xmlError, want.xmlError) << what << ": " << got.message;
-    EXPECT_TRUE(reference::SamePoints(got.points.Wegpunkte, want.points.Wegpunkte)) << what;
-    EXPECT_TRUE(reference::SamePoints(got.points.Trackpunkte, want.points.Trackpunkte)) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.Waypoints, want.points.Waypoints)) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.TrackPoints, want.points.TrackPoints)) << what;
 }
 
 std::vector<std::string> DataFiles() {
@@ -121,8 +121,8 @@ std::pair<size_t, size_t> PlaceOf(const std::string& message) {
 TEST(GpxDifferential, EveryPrefixOfAMixedFile) {
     const Outcome whole = ExpectSame(Mixed, "whole");
     ASSERT_FALSE(whole.xmlError) << whole.message;
-    EXPECT_EQ(whole.points.Wegpunkte.size(), 1u);
-    EXPECT_EQ(whole.points.Trackpunkte.size(), 3u);
+    EXPECT_EQ(whole.points.Waypoints.size(), 1u);
+    EXPECT_EQ(whole.points.TrackPoints.size(), 3u);
     const size_t rootEnd = Mixed.find("</gpx >") + 7;
     for (size_t n = 0; n < Mixed.size(); ++n) {
         const std::string prefix = Mixed.substr(0, n);
@@ -224,7 +224,7 @@ TEST(GpxDifferential, DeepAndWideDocuments) {
     EXPECT_TRUE(ExpectSame(deep + "</gpx", "deep, unclosed").xmlError);
     std::string wide = "<gpx><t><trkseg><trkpt lat='1' lon='2'";
     for (int i = 0; i < 20000; ++i) wide += " a" + std::to_string(i) + "='x'";
-    EXPECT_EQ(ExpectSame(wide + "/></trkseg></t></gpx>", "wide").points.Trackpunkte.size(), 1u);
+    EXPECT_EQ(ExpectSame(wide + "/></trkseg></t></gpx>", "wide").points.TrackPoints.size(), 1u);
 }
 
 // Random documents from GPX-like elements, values and odd bits, a few of them broken by a random
@@ -293,7 +293,7 @@ TEST(GpxDifferential, GeneratedDocuments) {
         if (!o.compared) continue;
         ++compared;
         badTime += o.message.rfind("EConvertError", 0) == 0;
-        for (const auto* points : {&o.points.Wegpunkte, &o.points.Trackpunkte})
+        for (const auto* points : {&o.points.Waypoints, &o.points.TrackPoints})
             for (const TGeoPos& p : *points) timed += p.HasTime;
     }
     // Enough of them reach the point reading, with good and bad times.
@@ -320,8 +320,8 @@ TEST(GpxDifferential, GeneratedDocuments) {
 void ExpectSameOutcome(const Outcome& got, const Outcome& want, const std::string& what) {
     EXPECT_EQ(got.xmlError, want.xmlError) << what;
     EXPECT_EQ(got.message, want.message) << what;
-    EXPECT_TRUE(reference::SamePoints(got.points.Wegpunkte, want.points.Wegpunkte)) << what;
-    EXPECT_TRUE(reference::SamePoints(got.points.Trackpunkte, want.points.Trackpunkte)) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.Waypoints, want.points.Waypoints)) << what;
+    EXPECT_TRUE(reference::SamePoints(got.points.TrackPoints, want.points.TrackPoints)) << what;
 }
 
 Outcome InParts(std::string_view bytes, const std::vector<uint64_t>& from) {
@@ -353,8 +353,8 @@ const std::string Tracks =
 TEST(GpxDifferential, PartsReadAsTheWhole) {
     const Outcome tracks = Streamed(Tracks);
     ASSERT_FALSE(tracks.xmlError) << tracks.message;
-    EXPECT_EQ(tracks.points.Wegpunkte.size(), 1u);
-    EXPECT_EQ(tracks.points.Trackpunkte.size(), 10u);
+    EXPECT_EQ(tracks.points.Waypoints.size(), 1u);
+    EXPECT_EQ(tracks.points.TrackPoints.size(), 10u);
     std::string badTimes = Tracks;
     badTimes.replace(badTimes.find("00:00:10Z"), 9, "bad");
     badTimes.replace(badTimes.find("00:00:03Z"), 9, "worse");

@@ -84,11 +84,11 @@ TEST(AskSave, EachAnswerGivesItsResult) {
         std::function<void(SaveQuestionDialog*)> answer;
         int result;
     } cases[] = {
-        {"save", [](SaveQuestionDialog* f) { f->saveButton->click(); }, mrSave},
-        {"do not save", [](SaveQuestionDialog* f) { f->dontSaveButton->click(); }, mrDontSave},
-        {"cancel", [](SaveQuestionDialog* f) { f->cancelButton->click(); }, mrCancel},
-        {"escape", [](SaveQuestionDialog* f) { QTest::keyClick(f, Qt::Key_Escape); }, mrCancel},
-        {"window closed", [](SaveQuestionDialog* f) { f->close(); }, mrCancel},
+        {"save", [](SaveQuestionDialog* f) { f->saveButton->click(); }, SaveAnswer},
+        {"do not save", [](SaveQuestionDialog* f) { f->dontSaveButton->click(); }, DontSaveAnswer},
+        {"cancel", [](SaveQuestionDialog* f) { f->cancelButton->click(); }, CancelAnswer},
+        {"escape", [](SaveQuestionDialog* f) { QTest::keyClick(f, Qt::Key_Escape); }, CancelAnswer},
+        {"window closed", [](SaveQuestionDialog* f) { f->close(); }, CancelAnswer},
     };
     for (const Case& c : cases) {
         QString message, caption;
@@ -149,17 +149,17 @@ TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
     form.Clock = [&] { return now; };
     form.setWindowTitle(QStringLiteral("Lade"));
     form.groupBox->setTitle(QStringLiteral("Lade"));
-    EXPECT_EQ(form.Cschon->text(), QStringLiteral("schon"));
-    EXPECT_EQ(form.Cfertigum->text(), QStringLiteral("fertig um"));
+    EXPECT_EQ(form.elapsedCaption->text(), QStringLiteral("schon"));
+    EXPECT_EQ(form.finishCaption->text(), QStringLiteral("fertig um"));
     form.Update(0);
     form.show();
     EXPECT_EQ(form.progressBar->value(), 0);
     now += 120 * OneSecond;
     form.Update(0.5);
-    EXPECT_EQ(form.Lschon->text(), QStringLiteral("2 Minuten"));
-    EXPECT_EQ(form.Lnoch->text(), QStringLiteral("2 Minuten"));
-    EXPECT_EQ(form.Lges->text(), QStringLiteral("4 Minuten"));
-    EXPECT_EQ(form.Lfertig->text(), QStringLiteral("10:04:00"));
+    EXPECT_EQ(form.elapsedLabel->text(), QStringLiteral("2 Minuten"));
+    EXPECT_EQ(form.remainingLabel->text(), QStringLiteral("2 Minuten"));
+    EXPECT_EQ(form.totalLabel->text(), QStringLiteral("4 Minuten"));
+    EXPECT_EQ(form.finishLabel->text(), QStringLiteral("10:04:00"));
     EXPECT_EQ(form.progressBar->value(), 500);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lade"));
 
@@ -167,7 +167,7 @@ TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
     form.Update(std::nan(""));
     EXPECT_NE(form.windowTitle(), QStringLiteral("Lade"));
     EXPECT_FALSE(form.windowTitle().isEmpty());
-    EXPECT_EQ(form.Lges->text(), QStringLiteral("4 Minuten"));
+    EXPECT_EQ(form.totalLabel->text(), QStringLiteral("4 Minuten"));
 
     // Closed by the user, it still takes updates.
     form.close();
@@ -214,7 +214,7 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
         QTimer::singleShot(0, [next] { (*next)(); });
     };
     answerBoxes(1);
-    form.TitlePanelClick();
+    form.WriteGermanLanguageFile();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], dir.filePath(QStringLiteral("bin/DIRidez")));
     QFile f(dir.filePath(QStringLiteral("bin/DIRidez/sprache.txt")));
@@ -229,7 +229,7 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     config.reset(); // restores the variable before the next scope saves it
     config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("file")).toStdString());
     answerBoxes(2);
-    form.TitlePanelClick();
+    form.WriteGermanLanguageFile();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].contains(dir.filePath(QStringLiteral("file")))) << boxes[1].toStdString();
 }
