@@ -22,7 +22,7 @@ public:
     double Mean = 0;
     double StdDev = 0;
     std::array<double, 4> KindValues{}; // value last used for each kind while the dialog is open
-    bool ApplyToAll = false;          // apply to all channels
+    bool ApplyToAll = false;            // apply to all channels
 
     const std::string& Unit() const { return Unit_; }
     int Kind() const { return Kind_; } // -1: no kind selected
@@ -42,7 +42,7 @@ public:
     // Handlers of the controls.
     void ChooseKind();          // a kind was chosen (also when the dialog is shown)
     void ChooseKind(int k);     // the user chose kind k
-    void ApplyDefault();       // default value of the selected kind
+    void ApplyDefault();        // default value of the selected kind
     void ChangeValue(double v); // the user changed the value
 
     // Default value of a kind: StdDev, 2, 5000 per second, Mean + StdDev.

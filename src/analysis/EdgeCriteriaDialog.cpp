@@ -19,9 +19,7 @@
 
 namespace dz {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 EdgeCriteriaDialog::EdgeCriteriaDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("EdgeCriteriaDialog");

@@ -16,6 +16,7 @@ bool IsEdge(const TChannelStatParams& params, double p, double c, double interva
 // The edge pass over values[FromIndex..ToIndex] of params: fills EdgeMarks (Columns entries),
 // EdgesPerHour (left as it was for a sample interval of 1e-10 days or less) and PeakMean.
 // The caller guarantees 0 <= FromIndex < ToIndex < the number of values.
-void DetectEdges(const float* values, const TChannelStatParams& params, double interval, TChannelStats& stats);
+void DetectEdges(const float* values, const TChannelStatParams& params, double interval,
+                 TChannelStats& stats);
 
 } // namespace dz

@@ -1,7 +1,7 @@
 #include "analysis/HFUnits.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 
 namespace dz {
 

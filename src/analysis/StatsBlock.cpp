@@ -1,7 +1,7 @@
 #include "analysis/StatsBlock.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 
 namespace dz {
 

@@ -2,8 +2,8 @@
 
 #include "analysis/Stats.h"
 #include "analysis/StatsBlock.h"
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 #include "gui/QtText.h"
 
 #include <QFontMetrics>
@@ -48,13 +48,16 @@ void FitRowsToWidth(QPainter& p, const std::vector<StatsBlockRow>& rows, int wid
         const QFontMetrics fm(f, p.device());
         int need = 0;
         for (const StatsBlockRow& row : rows)
-            need = std::max(need, fm.horizontalAdvance(Q(row.Label)) + kGap + fm.horizontalAdvance(Q(row.Value)));
+            need = std::max(need,
+                            fm.horizontalAdvance(Q(row.Label)) + kGap + fm.horizontalAdvance(Q(row.Value)));
         if (need <= width || need <= 0) break;
         const qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize();
         const qreal smaller = std::max(kSmallest, std::floor(size * width / need * 10) / 10);
         if (smaller >= size) break;
-        if (f.pointSizeF() > 0) f.setPointSizeF(smaller);
-        else f.setPixelSize(static_cast<int>(smaller));
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(smaller);
+        else
+            f.setPixelSize(static_cast<int>(smaller));
     }
     p.setFont(f);
 }

@@ -1,11 +1,11 @@
 #include "app/AboutWindow.h"
 
 #include "app/AboutInfo.h"
+#include "app/StartPicture.h"
 #include "base/ConfigFolder.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "gui/GuiSupport.h"
-#include "app/StartPicture.h"
 #include "gui/QtText.h"
 
 #include <QApplication>

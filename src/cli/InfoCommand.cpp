@@ -1,8 +1,8 @@
 // diridez-cli info LOG: the recording as the viewer holds it after opening the log.
+#include "base/FileUtil.h"
 #include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
-#include "base/FileUtil.h"
 #include "recording/CommentText.h"
 
 #include <algorithm>

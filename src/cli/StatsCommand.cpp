@@ -1,10 +1,10 @@
 // diridez-cli stats LOG: the statistics of every channel as the viewer computes them for a view
 // and a graph width.
 #include "analysis/Stats.h"
+#include "base/Conversions.h"
 #include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
-#include "base/Conversions.h"
 
 #include <string>
 

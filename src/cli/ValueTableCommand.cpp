@@ -1,7 +1,7 @@
 // diridez-cli valuetable: the text of the value table window for a device log.
+#include "base/Conversions.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
-#include "base/Conversions.h"
 #include "mpm/ValueTable.h"
 
 #include <cmath>

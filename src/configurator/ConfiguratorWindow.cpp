@@ -290,7 +290,8 @@ void ConfiguratorWindow::SaveAsPreset() {
     PresetsModified = true;
     presetsUnsaved_ = true;
     bool ok = false;
-    QString name = QInputDialog::getText(this, T(text::Name), T(text::EnterPresetName), QLineEdit::Normal, QString(), &ok);
+    QString name = QInputDialog::getText(this, T(text::Name), T(text::EnterPresetName), QLineEdit::Normal,
+                                         QString(), &ok);
     if (!ok || name.isEmpty()) return;
     TPreset p = NewUserPreset(KindDevice, name.toStdString());
     for (int k = 0; k < SettingCount; ++k)

@@ -1,10 +1,10 @@
 #include "configurator/Presets.h"
 
 #include "base/ConfigFolder.h"
+#include "base/Conversions.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
-#include "base/Conversions.h"
 
 #include <cerrno>
 #include <cstdio>

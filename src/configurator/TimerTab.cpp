@@ -155,7 +155,8 @@ void TimerTab::BuildSwitchOffBox() {
     switchOffBox = new QGroupBox(T(text::SwitchOff), this);
     switchOffBox->setObjectName(QStringLiteral("switchOffBox"));
     auto* grid = new QGridLayout(switchOffBox);
-    switchOffBySwitchButton = MakeRadio(switchOffBox, "switchOffBySwitchButton", T(text::SwitchOrEmptyBattery));
+    switchOffBySwitchButton =
+        MakeRadio(switchOffBox, "switchOffBySwitchButton", T(text::SwitchOrEmptyBattery));
     switchOffAfter24hButton = MakeRadio(switchOffBox, "switchOffAfter24hButton", T(text::After24Hours));
     switchOffAfter36hButton = MakeRadio(switchOffBox, "switchOffAfter36hButton", T(text::After36Hours));
     switchOffAfterHoursButton = MakeRadio(switchOffBox, "switchOffAfterHoursButton", T(text::After));

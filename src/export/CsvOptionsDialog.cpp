@@ -57,7 +57,8 @@ CsvOptionsDialog::CsvOptionsDialog(const FormatSettings& fs, QWidget* parent) : 
     setWindowTitle(T(text::ValuesAsCsv));
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(RadioGroup(this, T(text::FieldSeparator), separatorGroup, {T(text::CommaSeparator), T(text::Semicolon), T(text::Tabulator)}));
+    groups->addWidget(RadioGroup(this, T(text::FieldSeparator), separatorGroup,
+                                 {T(text::CommaSeparator), T(text::Semicolon), T(text::Tabulator)}));
     groups->addWidget(
         RadioGroup(this, T(text::DecimalMark), decimalGroup, {QStringLiteral(","), QStringLiteral(".")}));
     layout->addLayout(groups);

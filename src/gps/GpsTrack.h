@@ -87,16 +87,16 @@ public:
     // Appends the channel's Style (once per colour, before every placemark) and its line
     // placemarks, split every 31999 points.
     void AddChannelLine(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& times,
-                       double timeShift, double timeStep, int32_t valueChoice, double scaling);
+                        double timeShift, double timeStep, int32_t valueChoice, double scaling);
     void AddChannelLine(const TChannel&, TColor, std::vector<TDateTime>&&, double, double, int32_t,
-                       double) = delete;
+                        double) = delete;
     void AddChannelLine(TChannel&&, TColor, const std::vector<TDateTime>&, double, double, int32_t,
-                       double) = delete;
+                        double) = delete;
     void AddCommentPoint(const std::string& name, double timeShift, TDateTime when);
     // A pin for every comment that is not deleted (empty text) and lies on a sample, named by
     // CommentPinName, placed where the track was at the comment's sample time.
-    void AddCommentPoints(const std::vector<TDisplayedComment>& comments,
-                            const std::vector<TDateTime>& times, double timeShift);
+    void AddCommentPoints(const std::vector<TDisplayedComment>& comments, const std::vector<TDateTime>& times,
+                          double timeShift);
     void AddCommentPoints(std::vector<TDisplayedComment>&&, const std::vector<TDateTime>&, double) = delete;
     // UTF-8; the target is replaced only when the whole file was written.
     void SaveToFile(const std::string& fileName) const;

@@ -46,8 +46,7 @@ void AddRecordingToKml(TGpsTrack& pos, const TRecording& rec, const KmlExportOpt
         const TChannel* ch = rec.Channel(i);
         bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
         if (ch && (shown || o.AllChannels))
-            pos.AddChannelLine(*ch, ch->Color, rec.Times, o.TimeShift, o.TimeStep, o.ValueChoice,
-                              o.Scaling);
+            pos.AddChannelLine(*ch, ch->Color, rec.Times, o.TimeShift, o.TimeStep, o.ValueChoice, o.Scaling);
     }
     pos.AddCommentPoints(rec.Comments, rec.Times, o.TimeShift);
 }
@@ -161,8 +160,7 @@ private:
 } // namespace
 
 void TGpsTrack::AddChannelLine(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& times,
-                              double timeShift, double timeStep, int32_t valueChoice,
-                              double scaling) {
+                               double timeShift, double timeStep, int32_t valueChoice, double scaling) {
     const std::string h = ColorHex(farbe);
     const std::string id = "Stil" + h;
     pugi::xml_node doc = DocumentNode();
@@ -192,7 +190,7 @@ void TGpsTrack::AddCommentPoint(const std::string& name, double timeShift, TDate
 }
 
 void TGpsTrack::AddCommentPoints(const std::vector<TDisplayedComment>& comments,
-                                   const std::vector<TDateTime>& times, double timeShift) {
+                                 const std::vector<TDateTime>& times, double timeShift) {
     features_.push_back(KmlCommentPins{&comments, &times, timeShift});
 }
 

@@ -196,8 +196,7 @@ void KmlExportDialog::ChooseFile() {
         SetFileName(PathFromDialog(dlg.selectedFiles().first(), current));
 }
 
-void RunKmlExport(QWidget* parent, TRecording& rec, const FormatSettings& fs,
-                           const std::string& track) {
+void RunKmlExport(QWidget* parent, TRecording& rec, const FormatSettings& fs, const std::string& track) {
     try {
         // Without samples nothing can be placed on the map.
         if (rec.Times.empty()) return;

@@ -37,7 +37,7 @@ public:
     bool getAllChannels() const;
     double GetScaling() const;
     int32_t GetValueChoice() const;
-    double GetTimeStep() const;      // days
+    double GetTimeStep() const;  // days
     double GetTimeShift() const; // days
 
     // The KML file's path (bytes). The edit shows it readably; as long as its text is not changed
@@ -73,7 +73,6 @@ private:
 // file. Ends silently when the recording has no samples, no GPX file is chosen, the track has
 // fewer than two timed points or the dialog is closed; errors are shown in a message box.
 // A `track` given (a dropped GPX file) is taken instead of asking for one.
-void RunKmlExport(QWidget* parent, TRecording& rec, const FormatSettings& fs,
-                           const std::string& track = {});
+void RunKmlExport(QWidget* parent, TRecording& rec, const FormatSettings& fs, const std::string& track = {});
 
 } // namespace dz

@@ -8,7 +8,7 @@
 namespace dz {
 
 const char* const ScalingItems[9] = {"0.0001m", "0.001m", "0.01m", "0.1m",  "1m",
-                                        "10m",     "100m",   "1000m", "10000m"};
+                                     "10m",     "100m",   "1000m", "10000m"};
 const char* const TimeStepItems[3] = {"10s", "1s", "0,1s"};
 
 double ScalingOfIndex(int index) {

@@ -16,9 +16,9 @@ struct TrackPreviewState {
     const TGpsTrack* Track = nullptr;
     TDateTime StartTime = 0;     // first sample of the recording
     TDateTime EndTime = 0;       // last sample
-    double TimeShift = 0; // days, the recording's clock minus the GPS clock
+    double TimeShift = 0;        // days, the recording's clock minus the GPS clock
     std::string WithDataText;    // legend "with data"
-    std::string WithoutDataText;   // legend "without data"
+    std::string WithoutDataText; // legend "without data"
 };
 
 // Draws into r; the background is left as it is.

@@ -14,8 +14,8 @@ public:
     explicit MultiLineInputDialog(QWidget* owner = nullptr);
 
     QPlainTextEdit* textEdit = nullptr;
-    QPushButton* okButton = nullptr; // OK, default
-    QPushButton* clearButton = nullptr; // empties textEdit
+    QPushButton* okButton = nullptr;     // OK, default
+    QPushButton* clearButton = nullptr;  // empties textEdit
     QPushButton* cancelButton = nullptr; // cancel
 
     void ClearText();

@@ -1,7 +1,7 @@
 #include "gui/ProgressWindow.h"
 
-#include "gui/GuiSupport.h"
 #include "base/Language.h"
+#include "gui/GuiSupport.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -26,7 +26,8 @@ public:
     std::function<TDateTime()> Clock = [] { return Now(); };
 
     QGroupBox* groupBox = nullptr;
-    QLabel *elapsedCaption = nullptr, *elapsedLabel = nullptr, *remainingCaption = nullptr, *remainingLabel = nullptr;
+    QLabel *elapsedCaption = nullptr, *elapsedLabel = nullptr, *remainingCaption = nullptr,
+           *remainingLabel = nullptr;
     QLabel *totalCaption = nullptr, *totalLabel = nullptr, *finishCaption = nullptr, *finishLabel = nullptr;
     QProgressBar* progressBar = nullptr;
 

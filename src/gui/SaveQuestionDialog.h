@@ -18,9 +18,9 @@ public:
     explicit SaveQuestionDialog(QWidget* owner = nullptr);
 
     QLabel* messageLabel = nullptr;
-    QPushButton* saveButton = nullptr;      // 6
+    QPushButton* saveButton = nullptr;     // 6
     QPushButton* dontSaveButton = nullptr; // 7
-    QPushButton* cancelButton = nullptr;          // 2, also Escape and the window's close button
+    QPushButton* cancelButton = nullptr;   // 2, also Escape and the window's close button
 
     void reject() override;
 };

@@ -59,7 +59,8 @@ void MultiPointWindow::ExportSinglePicture(int index) {
     const char separator = fs_.DecimalSeparator;
     ExportPicture(
         this, T(text::ExportSinglePicture),
-        ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", S(FileNamePart(ds->Name))),
+        ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM",
+                         S(FileNamePart(ds->Name))),
         SinglePictureSize(), [&] { return SingleImage(index); },
         [&](QPainter& p) { PaintSinglePicture(p, ds, separator); });
 }
@@ -70,8 +71,10 @@ void MultiPointWindow::ExportAllPictures() {
     for (auto& ds : DataSets_) sets.push_back(ds.get());
     const char separator = fs_.DecimalSeparator;
     ExportPicture(
-        this, T(text::ExportAllPictures), ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", {}), AllPicturesSize(sets.size()),
-        [&] { return AllImage(); }, [&](QPainter& p) { PaintAllPictures(p, sets, separator); });
+        this, T(text::ExportAllPictures),
+        ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", {}),
+        AllPicturesSize(sets.size()), [&] { return AllImage(); },
+        [&](QPainter& p) { PaintAllPictures(p, sets, separator); });
 }
 
 } // namespace dz

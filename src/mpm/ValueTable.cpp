@@ -1,8 +1,8 @@
 #include "mpm/ValueTable.h"
 
+#include "base/Conversions.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
-#include "base/Conversions.h"
 #include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 
@@ -158,7 +158,8 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     TValueTable table;
     if (settings.Events < 0 || settings.Events > 3) return table;
 
-    const double duration = settings.ValueKind != TValueTableSettings::Current ? settings.DurationSeconds : 0.0;
+    const double duration =
+        settings.ValueKind != TValueTableSettings::Current ? settings.DurationSeconds : 0.0;
     int32_t lo = 0, hi = -1;
     const bool visible = VisibleRange(rec, lo, hi);
     const int32_t last = rec.SampleCount() - 1;

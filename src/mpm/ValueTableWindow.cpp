@@ -160,9 +160,11 @@ void ValueTableWindow::SetCaptions() {
     setWindowTitle(Q(Text(text::CreateValueTable)));
     settingsBox->setTitle(Q(Text(text::Settings)));
     valueKindBox->setTitle(Q(Text(text::ValueChoice)));
-    SetItems(valueKindGroup, {Text(text::CurrentValue), Text(text::Maximum), Text(text::Average), Text(text::Minimum)});
+    SetItems(valueKindGroup,
+             {Text(text::CurrentValue), Text(text::Maximum), Text(text::Average), Text(text::Minimum)});
     eventKindBox->setTitle(Q(Text(text::Events)));
-    SetItems(eventKindGroup, {Text(text::Comment), Text(text::AudioCommentBeginning), Text(text::AudioCommentMiddle), Text(text::AudioCommentEnd)});
+    SetItems(eventKindGroup, {Text(text::Comment), Text(text::AudioCommentBeginning),
+                              Text(text::AudioCommentMiddle), Text(text::AudioCommentEnd)});
     delayLabel->setText(Q(Text(text::Delay)));
     durationLabel->setText(Q(Text(text::DurationSetting)));
     separatorBox->setTitle(Q(Text(text::FieldSeparator)));
@@ -229,7 +231,8 @@ void ValueTableWindow::BuildTable() {
     // The viewer asks for a rebuild after every repaint; an unchanged text keeps the user's
     // selection and scroll position.
     if (valuesText->toPlainText() != textNow) {
-        const int h = valuesText->horizontalScrollBar()->value(), v = valuesText->verticalScrollBar()->value();
+        const int h = valuesText->horizontalScrollBar()->value(),
+                  v = valuesText->verticalScrollBar()->value();
         valuesText->setPlainText(textNow);
         valuesText->horizontalScrollBar()->setValue(h);
         valuesText->verticalScrollBar()->setValue(v);

@@ -1,7 +1,7 @@
 #include "recording/Channel.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 #include "recording/FieldSplit.h"
 
 #include <cmath>

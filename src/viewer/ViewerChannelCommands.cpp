@@ -164,8 +164,8 @@ void ViewerWindow::DeleteChannel() {
     const int32_t index = Rec.SelectedChannel;
     QString question = T(text::ReallyDeleteChannel);
     question.replace(QStringLiteral("%0"), Q(k->DisplayName()));
-    if (QMessageBox::question(this, T(text::Question), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (QMessageBox::question(this, T(text::Question), question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     if (KDelete(Rec, index)) ChannelsChanged();
 }

@@ -155,7 +155,8 @@ bool ViewerWindow::SaveRecordingTo(const std::string& target) {
     if (Rec.ViewStart >= Rec.ViewEnd) return false;
     if (UpperCase(ExtractFileExt(target)) == ".ZLG") {
         // Nothing can be written in the ZLG kind; say so instead of pretending to have saved.
-        QMessageBox::information(this, QStringLiteral("DEZire"), T(text::ZlgCannotBeWritten).replace(QStringLiteral("%0"), T(text::SaveAs)));
+        QMessageBox::information(this, QStringLiteral("DEZire"),
+                                 T(text::ZlgCannotBeWritten).replace(QStringLiteral("%0"), T(text::SaveAs)));
         return false;
     }
     SaveOutcome outcome = SaveOutcome::NothingToSave;

@@ -1,9 +1,9 @@
 #include "AnalysisFixtures.h"
+#include "analysis/EdgeCriteriaDialog.h"
 #include "analysis/FormulaPaint.h"
 #include "analysis/HFUnitDialog.h"
 #include "analysis/Stats.h"
 #include "analysis/UnitFormulaDialog.h"
-#include "analysis/EdgeCriteriaDialog.h"
 #include "base/Errors.h"
 #include "base/Language.h"
 #include "support/LanguageScope.h"
@@ -217,7 +217,8 @@ TEST(UnitFormulaDialog, RunAddsTheDerivedChannel) {
     EXPECT_EQ(k->UnitCode, 'D');
     EXPECT_FLOAT_EQ(k->Values[2], float(19.4164 * 2));
 
-    WhenShown<UnitFormulaDialog>([](UnitFormulaDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
+    WhenShown<UnitFormulaDialog>(
+        [](UnitFormulaDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
     EXPECT_EQ(RunUnitFormulaDialog(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 2);
 }

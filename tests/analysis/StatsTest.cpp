@@ -191,8 +191,8 @@ TEST(UpdateStats, RecomputesOnlyWhenAParameterChanged) {
 
     using Change = void (*)(TChannelStatParams&);
     Change changes[] = {
-        [](TChannelStatParams& p) { p.FromIndex = 1; },  [](TChannelStatParams& p) { p.ToIndex = 5; },
-        [](TChannelStatParams& p) { p.Columns = 3; }, [](TChannelStatParams& p) { p.KritWert = 2; },
+        [](TChannelStatParams& p) { p.FromIndex = 1; }, [](TChannelStatParams& p) { p.ToIndex = 5; },
+        [](TChannelStatParams& p) { p.Columns = 3; },   [](TChannelStatParams& p) { p.KritWert = 2; },
         [](TChannelStatParams& p) { p.KritArt = 1; },
     };
     for (Change change : changes) {
@@ -239,7 +239,8 @@ TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
     for (int c = 0; c < 4; ++c) {
         std::vector<float> v(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            v[static_cast<size_t>(i)] = c == 3 ? 7.0f : float(20 * (c + 1) * (1.2 + std::sin(i / 900.0))) + noise(rng);
+            v[static_cast<size_t>(i)] =
+                c == 3 ? 7.0f : float(20 * (c + 1) * (1.2 + std::sin(i / 900.0))) + noise(rng);
         AddChannel(rec, "K" + std::to_string(c), 'E', v);
     }
     rec.Channels[1]->StatParams.KritWert = 30;
@@ -265,9 +266,14 @@ TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
         const TChannelStats &x = k.Stats, &y = a.Stats;
         EXPECT_EQ(x.Histo, y.Histo) << c;
         EXPECT_EQ(x.EdgeMarks, y.EdgeMarks) << c;
-        for (const auto& [p, q] : {std::pair{x.Min, y.Min}, {x.Max, y.Max}, {x.Mean, y.Mean}, {x.StdDev, y.StdDev},
-                                   {x.P95, y.P95}, {x.BinWidth, y.BinWidth},
-                                   {x.EdgesPerHour, y.EdgesPerHour}, {x.PeakMean, y.PeakMean}})
+        for (const auto& [p, q] : {std::pair{x.Min, y.Min},
+                                   {x.Max, y.Max},
+                                   {x.Mean, y.Mean},
+                                   {x.StdDev, y.StdDev},
+                                   {x.P95, y.P95},
+                                   {x.BinWidth, y.BinWidth},
+                                   {x.EdgesPerHour, y.EdgesPerHour},
+                                   {x.PeakMean, y.PeakMean}})
             EXPECT_EQ(p, q) << c;
         EXPECT_EQ(x.Computed, y.Computed) << c;
     }

@@ -49,7 +49,8 @@ TEST(StartRegions, RegionsDoNotOverlapAtAnySize) {
         int see = 0, set = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const bool a = InsidePictureRect(x, y, w, h, SeeRegion), b = InsidePictureRect(x, y, w, h, SetRegion);
+                const bool a = InsidePictureRect(x, y, w, h, SeeRegion),
+                           b = InsidePictureRect(x, y, w, h, SetRegion);
                 ASSERT_FALSE(a && b) << x << "," << y << " in " << w << "x" << h;
                 see += a;
                 set += b;

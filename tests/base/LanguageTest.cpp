@@ -67,7 +67,8 @@ TEST(LanguageTable, EveryLanguageHasTheRowsPlaceholders) {
         for (int c = 0; c < 5; ++c) {
             const std::string& cell = TextCell(n, c);
             if (cell.empty() || IsPlaceholder(cell)) continue;
-            EXPECT_EQ(PlaceholdersOf(cell), PlaceholdersOf(TextCell(n, LangEnglish))) << "row " << n << " column " << c;
+            EXPECT_EQ(PlaceholdersOf(cell), PlaceholdersOf(TextCell(n, LangEnglish)))
+                << "row " << n << " column " << c;
         }
     EXPECT_EQ(PlaceholdersOf(TextCell(18, LangSpanish)), std::vector<std::string>{"%0"});
 }

@@ -320,9 +320,9 @@ TEST(KmlFile, WrittenWholeOrNotAtAll) {
     TGpsTrack pos("W\xC3\xA4lder.txt");
     pos.AddTrackPoint(1, 1, T0);
     pos.AddCommentPoint("\xC3\x9C"
-                          "ber <Br\xC3\xBC"
-                          "cke> & Weg",
-                          0, T0);
+                        "ber <Br\xC3\xBC"
+                        "cke> & Weg",
+                        0, T0);
     pos.SaveToFile(target);
     std::string bytes = ReadFileBytes(target);
     EXPECT_EQ(bytes, pos.SaveToString());

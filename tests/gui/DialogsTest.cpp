@@ -1,17 +1,17 @@
 // The shared dialogs driven as a user would: the modal ones are answered from a timer once
 // they are up.
-#include "support/EnvScope.h"
-#include "support/LanguageScope.h"
-#include "support/ModalAnswer.h"
 #include "app/AboutInfo.h"
-#include "base/DateTime.h"
-#include "gui/GuiSupport.h"
-#include "base/Language.h"
 #include "app/AboutWindow.h"
+#include "base/DateTime.h"
+#include "base/Language.h"
+#include "gui/GuiSupport.h"
 #include "gui/InputDialog.h"
 #include "gui/MultiLineInputDialog.h"
 #include "gui/ProgressWindow.h"
 #include "gui/SaveQuestionDialog.h"
+#include "support/EnvScope.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,8 +46,8 @@ TEST(InputText, OkTakesTheEditedText) {
         ASSERT_NE(form, nullptr);
         caption = form->windowTitle();
         prompt = form->promptLabel->text();
-        selectedAll =
-            form->valueEdit->selectedText() == QStringLiteral("E-Feld") && form->focusWidget() == form->valueEdit;
+        selectedAll = form->valueEdit->selectedText() == QStringLiteral("E-Feld") &&
+                      form->focusWidget() == form->valueEdit;
         QTest::keyClicks(form->valueEdit, QStringLiteral("Magnetfeld µT"));
         QTest::keyClick(form->valueEdit, Qt::Key_Return);
     });
@@ -196,7 +196,8 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     AboutWindow form;
-    auto config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("bin")).toStdString());
+    auto config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME",
+                                                   dir.filePath(QStringLiteral("bin")).toStdString());
     QStringList boxes;
     const auto answerBoxes = [&](int count) {
         auto left = std::make_shared<int>(count);
@@ -227,7 +228,8 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     config.reset(); // restores the variable before the next scope saves it
-    config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("file")).toStdString());
+    config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME",
+                                              dir.filePath(QStringLiteral("file")).toStdString());
     answerBoxes(2);
     form.WriteGermanLanguageFile();
     ASSERT_EQ(boxes.size(), 2);

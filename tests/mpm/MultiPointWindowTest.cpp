@@ -59,7 +59,8 @@ TEST(KoraMPForm, StartsEmptyWithTheFormCaptions) {
     EXPECT_EQ(form.windowTitle(), "DEZire 9PM");
     EXPECT_TRUE(form.DataSets().empty());
     EXPECT_EQ(form.HoverIndex(), -1);
-    EXPECT_EQ(form.fileMenu->title().toStdString(), "&" + Text(text::FileMenu)); // Alt+its first letter opens it
+    EXPECT_EQ(form.fileMenu->title().toStdString(),
+              "&" + Text(text::FileMenu)); // Alt+its first letter opens it
     EXPECT_EQ(form.closeAction->text().toStdString(), Text(text::Quit));
     EXPECT_EQ(form.copyAllPicturesAction->text().toStdString(), Text(text::CopyAll));
     EXPECT_EQ(form.copySingleMenu->title().toStdString(), Text(text::CopySingleChart));

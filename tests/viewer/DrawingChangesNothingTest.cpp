@@ -59,9 +59,8 @@ std::string Dump(const TRecording& rec) {
             << " params " << p.FromIndex << ' ' << p.ToIndex << ' ' << p.Columns << ' ' << p.KritWert << ' '
             << p.KritArt << " computed " << s.Computed.FromIndex << ' ' << s.Computed.ToIndex << ' '
             << s.Computed.Columns << ' ' << s.Computed.KritWert << ' ' << s.Computed.KritArt << " stats "
-            << s.Min << ' ' << s.Max << ' ' << s.Mean << ' ' << s.StdDev << ' ' << s.P95 << ' '
-            << s.BinWidth << ' ' << s.EdgesPerHour << ' ' << s.PeakMean << ' ' << c->SampleInterval
-            << " histogram";
+            << s.Min << ' ' << s.Max << ' ' << s.Mean << ' ' << s.StdDev << ' ' << s.P95 << ' ' << s.BinWidth
+            << ' ' << s.EdgesPerHour << ' ' << s.PeakMean << ' ' << c->SampleInterval << " histogram";
         for (int32_t h : s.Histo) out << ' ' << h;
         out << " edges ";
         for (uint8_t e : s.EdgeMarks) out << int(e);
