@@ -10,8 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dz {
 namespace {
@@ -148,6 +152,84 @@ void BM_LoadGpx20k(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gpx.size()));
 }
 BENCHMARK(BM_LoadGpx20k)->Unit(benchmark::kMillisecond);
+
+// A track of 243 MB (2.43 million points, one a line as receivers write them) in the temporary
+// folder, written once and kept for later runs.
+std::string BigGpxFile() {
+    namespace fs = std::filesystem;
+    const fs::path p = fs::temp_directory_path() / "diridez-bench-243MB.gpx";
+    if (!fs::exists(p)) {
+        fs::path part = p;
+        part += ".part";
+        {
+            std::ofstream f(part, std::ios::binary);
+            f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<gpx version=\"1.1\" creator=\"bench\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                 " <trk><name>bench</name><trkseg>\n";
+            char line[200];
+            for (int i = 0; i < 2430000; ++i) {
+                const int sec = i;
+                const int n = std::snprintf(line, sizeof line,
+                                            "  <trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%.1f</ele>"
+                                            "<time>2023-03-%02dT%02d:%02d:%02dZ</time></trkpt>\n",
+                                            47.3 + 0.01 * std::sin(i / 900.0),
+                                            8.5 + 0.015 * std::cos(i / 700.0), 400 + (i % 977) / 10.0,
+                                            1 + sec / 86400, sec / 3600 % 24, sec / 60 % 60, sec % 60);
+                f.write(line, n);
+            }
+            f << " </trkseg></trk>\n</gpx>\n";
+        }
+        fs::rename(part, p);
+    }
+    return p.string();
+}
+
+// The peak resident memory that `load` adds, in MB (10^6 bytes): run in a child process, whose peak starts at
+// what it holds when forked, so that earlier benchmarks of this process do not hide the figure.
+template <class F> double PeakGrowthMB(F load) {
+    std::fflush(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        load();
+        getrusage(RUSAGE_SELF, &after);
+        const long grown = after.ru_maxrss - before.ru_maxrss; // KiB
+        (void)!write(fds[1], &grown, sizeof grown);
+        _exit(0);
+    }
+    close(fds[1]);
+    long grown = 0;
+    const bool got = read(fds[0], &grown, sizeof grown) == sizeof grown;
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    if (!got) return -1;
+    return static_cast<double>(grown) * 1024 / 1e6;
+}
+
+// LoadGPX of the 243 MB track: the time of a whole load (wall clock, as reading may use several
+// threads) and the peak memory it adds (file_MB for comparison).
+void BM_LoadGpx243MB(benchmark::State& state) {
+    const std::string path = BigGpxFile();
+    size_t points = 0;
+    for (auto _ : state) {
+        TGpsTrack pos("x");
+        pos.LoadGPX(path);
+        points = pos.TrackPoints.size();
+        benchmark::DoNotOptimize(pos.TrackPoints.data());
+    }
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["points"] = static_cast<double>(points);
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_MB"] = PeakGrowthMB([&] {
+        TGpsTrack pos("x");
+        pos.LoadGPX(path);
+    });
+}
+BENCHMARK(BM_LoadGpx243MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 } // namespace dz

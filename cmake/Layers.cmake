@@ -3,7 +3,7 @@
 # configure time. An include that reaches upward therefore fails to compile.
 #
 #   base     Qt-free helpers every layer uses                  standard library
-#   core     all logic, file formats and models               base, pugixml, fast_float
+#   core     all logic, file formats and models               base, pugixml, fast_float, expat
 #   drawing  every Paint... function                          core, Qt Gui, Qt Svg
 #   widgets  windows and dialogs                              drawing, Qt Widgets, Qt PrintSupport
 #   app      main(), the start and about windows              widgets

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    libpugixml-dev nlohmann-json3-dev libfast-float-dev
+    libpugixml-dev libexpat1-dev nlohmann-json3-dev libfast-float-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxml2-utils fonts-dejavu-core qt6-translations-l10n
     help2man desktop-file-utils appstream poppler-utils

@@ -2,7 +2,6 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 #include "base/TextHelpers.h"
 #include "gps/GpxReader.h"
 
@@ -53,17 +52,16 @@ void TGpsTrack::AddWaypoint(double lat, double lon, TDateTime when) {
 }
 
 void TGpsTrack::LoadGPX(const std::string& fileName) {
-    if (FileSize(fileName) > static_cast<int64_t>(MaxGpxBytes))
-        throw EInOutError("File \"" + fileName + "\" is too large");
-    std::string bytes = ReadFileBytes(fileName, MaxGpxBytes);
-    LoadGPXData(bytes, fileName);
+    Adopt(ReadGpxFile(fileName, MaxGpxBytes));
 }
 
 void TGpsTrack::LoadGPXData(std::string_view bytes, const std::string& sourceName) {
     if (bytes.size() > MaxGpxBytes) throw EInOutError("File \"" + sourceName + "\" is too large");
-    // Everything is read first, so that an error leaves this object as it was.
-    GpxPoints read = ReadGpxPoints(bytes, sourceName);
+    Adopt(ReadGpxPoints(bytes, sourceName));
+}
 
+// The points are read whole first, so that an error leaves this object as it was.
+void TGpsTrack::Adopt(GpxPoints&& read) {
     Waypoints = std::move(read.Waypoints);
     for (const TGeoPos& p : Waypoints) Widen(*this, p.Lat, p.Lon);
     for (const TGeoPos& p : read.TrackPoints) Widen(*this, p.Lat, p.Lon);
@@ -74,11 +72,40 @@ void TGpsTrack::LoadGPXData(std::string_view bytes, const std::string& sourceNam
     InvalidateLookup();
 }
 
+namespace {
+
+// The common case of XMLDateToDateTime, read in place as every point of a track has a time: six
+// numbers of one to nine digits, one other character between each two, that make a valid date and
+// time. False for any other text, which the general reading takes or refuses with its message.
+bool ReadPlainTime(std::string_view text, TDateTime& result) {
+    int v[6];
+    size_t i = 0;
+    for (int k = 0; k < 6; ++k) {
+        if (k > 0) {
+            // One character that is not a digit ends a number; a second would make an empty one.
+            if (i >= text.size()) return false;
+            ++i;
+        }
+        const size_t start = i;
+        int x = 0;
+        while (i < text.size() && IsDigit(text[i]) && i - start < 9) x = 10 * x + (text[i++] - '0');
+        if (i == start || (i < text.size() && IsDigit(text[i])) || x > 65535) return false;
+        v[k] = x;
+    }
+    TDateTime date, time;
+    if (!TryEncodeDate(v[0], v[1], v[2], date) || !TryEncodeTime(v[3], v[4], v[5], 0, time)) return false;
+    result = ComposeDateTime(date, time);
+    return true;
+}
+
+} // namespace
+
 TDateTime TGpsTrack::XMLDateToDateTime(std::string_view text) {
     // xs:dateTime allows blanks around the value; they would otherwise become an empty
     // first number.
     text = Trim(text);
     if (text.empty()) return 0;
+    if (TDateTime t; ReadPlainTime(text, t)) return t;
     std::string s(text);
     for (char& c : s)
         if (!IsDigit(c)) c = ',';
@@ -110,21 +137,20 @@ TDateTime TGpsTrack::XMLDateToDateTime(std::string_view text) {
 
 double TGpsTrack::StrToCoord(std::string_view text) {
     text = Trim(text);
-    std::string s(text);
-    for (char& c : s)
-        if (c != '-' && !IsDigit(c)) c = '.';
-    // Optional '-', digits, optional '.' and digits; at least one digit; nothing else.
-    size_t i = 0, digits = 0;
-    if (i < s.size() && s[i] == '-') ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    // Every character that is neither '-' nor a digit counts as '.'; a text without such others
+    // (as coordinates are written) is read in place.
+    std::string changed;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c == '-' || c == '.' || IsDigit(c); })) {
+        changed.assign(text);
+        for (char& c : changed)
+            if (c != '-' && !IsDigit(c)) c = '.';
+        text = changed;
     }
-    if (digits == 0 || i != s.size()) return 0;
+    // The whole text one number: optional '-', digits, optional '.' and digits, at least one
+    // digit (fast_float's grammar, on these characters).
     double v = 0;
-    auto res = fast_float::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return 0;
+    const auto res = fast_float::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v)) return 0;
     return v;
 }
 

@@ -20,6 +20,8 @@ class xml_writer;
 
 namespace dz {
 
+struct GpxPoints;
+
 struct TGeoPos {
     double Lat = 0; // degrees, north positive, as written in the file
     double Lon = 0; // degrees, east positive
@@ -43,7 +45,8 @@ public:
     std::vector<TGeoPos> TrackPoints; // file order
     std::vector<TGeoPos> Waypoints;   // file order
 
-    // Largest GPX file accepted; its bytes are held in memory while it is read.
+    // Largest GPX file accepted. It is read a piece at a time, but its points stay in memory:
+    // about a third of its size.
     static constexpr uint64_t MaxGpxBytes = 256ull << 20;
 
     // Empties Waypoints, then appends the file's waypoints and the first segment of every track
@@ -121,6 +124,7 @@ private:
     using KmlFeature = std::variant<KmlLine, KmlPin, KmlCommentPins>;
 
     pugi::xml_node DocumentNode() const;
+    void Adopt(GpxPoints&& read);
     void InvalidateLookup() { lookupValid_ = false; }
 
     void WriteKml(pugi::xml_writer& out) const;

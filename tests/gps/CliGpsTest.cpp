@@ -1,8 +1,8 @@
 // The batch tool's gpx command.
 #include "GpsTestUtil.h"
+#include "base/FileUtil.h"
 #include "support/CliRun.h"
 #include "support/LanguageScope.h"
-#include "base/FileUtil.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,12 +1,18 @@
 // Reading GPX files: time and coordinate texts, what is read of a file, the real files of
-// several producers, and files that must be refused cleanly.
+// several producers, files that must be refused cleanly and where their faults are.
+#include "gps/GpxReader.h"
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dz {
 namespace {
@@ -29,6 +35,9 @@ TEST(XMLDateToDateTime, ReadsGpxTimes) {
         {"   ", 0},
         {"1899-12-30T00:00:00", 0},
         {"1899-12-29T06:00:00Z", -1.25},
+        {"0000000002012-06-13T10:15:30", expected},          // ten digits and more
+        {"2012-06-13T10:15:30.99999999999999999", expected}, // numbers after the sixth
+        {"2012/6/13 10.15.30", expected},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(TGpsTrack::XMLDateToDateTime(c.text), c.want) << c.text;
 }
@@ -39,6 +48,9 @@ TEST(XMLDateToDateTime, RefusesIncompleteOrImpossibleTimes) {
         const char* messageStart; // after "XMLDateToDateTime: "
     } cases[] = {
         {"2012-06-13", "List index"}, // three numbers only
+        {"2012-06-13T10:15", "List index (5)"},
+        {"2012-06--13T10:15:30", "\"\" is an invalid integer"},
+        {"65536-01-01T00:00:00", "\"65536\" is out of the range"},
         {"T2012-06-13T10:15:30", "\"\" is an invalid integer"},
         {"2012-13-01T00:00:00", ""},             // no month 13
         {"2012-06-13T24:00:00", ""},             // no hour 24
@@ -149,16 +161,33 @@ TEST(LoadGPX, AppendsTrackButReplacesWaypoints) {
 }
 
 TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
+    using namespace std::string_literals;
     struct Case {
         std::string bytes;
-        std::string messagePart;
+        std::string message;
     } cases[] = {
-        {"", "No document element"},
-        {"not xml at all", "No document element"},
-        {"<gpx><trk><trkseg>", "Start-end tags mismatch"},
-        {"<gpx>\n<trk>\n<trkseg></trk></gpx>", "line 3"},
-        {"\xEF\xBB\xBF<gpx><wpt lat=1 lon=2/></gpx>", "attribute"},
-        {Gpx("<trk><trkseg>" + Trkpt(1, 1, "2012-06-13") + "</trkseg></trk>"), "XMLDateToDateTime: "},
+        {"", "file.gpx: No element found (line 1, column 1)"},
+        {"not xml at all", "file.gpx: Syntax error (line 1, column 1)"},
+        {"<gpx><trk><trkseg>", "file.gpx: No element found (line 1, column 19)"},
+        {"<gpx>\n<trk>\n<trkseg></trk></gpx>", "file.gpx: Mismatched tag (line 3, column 11)"},
+        {"\xEF\xBB\xBF<gpx><wpt lat=1 lon=2/></gpx>",
+         "file.gpx: Not well-formed (invalid token) (line 1, column 15)"},
+        {Gpx("<trk><trkseg>" + Trkpt(1, 1, "2012-06-13") + "</trkseg></trk>"),
+         "XMLDateToDateTime: List index (3) out of bounds\r\n2012,06,13"},
+        // Taken by the reader before this one, but not XML: text before the root, a declared
+        // encoding the reader does not know, an entity nobody declared, a bare '&', a zero byte,
+        // a byte that is not UTF-8, two attributes of one name, UTF-32.
+        {"x<gpx/>", "file.gpx: Not well-formed (invalid token) (line 1, column 2)"},
+        {"<?xml version='1.0' encoding='windows-1250'?><gpx/>",
+         "file.gpx: Unknown encoding (line 1, column 31)"},
+        {"<gpx><wpt lat='1' lon='2'><name>&nbsp;</name></wpt></gpx>",
+         "file.gpx: Undefined entity (line 1, column 33)"},
+        {"<gpx><name>Tom & Jerry</name></gpx>",
+         "file.gpx: Not well-formed (invalid token) (line 1, column 17)"},
+        {"<gpx>\0</gpx>"s, "file.gpx: Not well-formed (invalid token) (line 1, column 6)"},
+        {"<gpx><name>Caf\xE9</name></gpx>", "file.gpx: Not well-formed (invalid token) (line 1, column 15)"},
+        {"<gpx><wpt lat='1' lat='2' lon='3'/></gpx>", "file.gpx: Duplicate attribute (line 1, column 19)"},
+        {"<\0\0\0g\0\0\0/\0\0\0>\0\0\0"s, "file.gpx: Not well-formed (invalid token) (line 1, column 2)"},
     };
     for (const Case& c : cases) {
         TGpsTrack pos("x");
@@ -168,7 +197,7 @@ TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
             pos.LoadGPXData(c.bytes, "file.gpx");
             ADD_FAILURE() << c.bytes << " was accepted";
         } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+            EXPECT_EQ(e.what(), c.message);
         }
         EXPECT_EQ(pos.TrackPoints.size(), 1u);
         EXPECT_EQ(pos.Waypoints.size(), 1u);
@@ -176,31 +205,173 @@ TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
     }
 }
 
-TEST(LoadGPX, NeverResolvesEntitiesAndSurvivesDeepNesting) {
+// The same broken file in every encoding the reader takes: the fault is placed at the same line
+// and column (characters, a byte order mark not counted), whatever the bytes of the characters
+// before it and the line ends.
+TEST(LoadGPX, FaultIsPlacedAlikeInEveryEncoding) {
+    const std::string lines[] = {
+        "<?xml version=\"1.0\" encoding=\"ENC\"?>",
+        "<gpx version=\"1.1\">",
+        " <wpt lat=\"1\" lon=\"2\"><name>Gr\xC3\xBC\xC3\x9F"
+        "e</name></wpt>",
+        " <trk><name>\xC3\xA9t\xC3\xA9</name><trkseg>",
+        "  <trkpt lat=\"3\" lon=\"4\">\xC2\xB0<x lon=5/></trkpt>", // the value without quotes
+        " </trkseg></trk>",
+        "</gpx>",
+    };
+    auto text = [&](const std::string& encoding, const std::string& newline) {
+        std::string out;
+        for (const std::string& line : lines) out += line + newline;
+        return out.replace(out.find("ENC"), 3, encoding);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", text("UTF-8", "\n")},
+        {"UTF-8, CR LF", text("UTF-8", "\r\n")},
+        {"UTF-8, CR", text("UTF-8", "\r")},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + text("UTF-8", "\n")},
+        {"UTF-16LE with BOM", test::Utf16(text("UTF-16", "\n"), false, true)},
+        {"UTF-16BE with BOM", test::Utf16(text("UTF-16", "\r\n"), true, true)},
+        {"UTF-16LE declared", test::Utf16(text("UTF-16", "\n"), false, false)},
+        {"UTF-16BE declared", test::Utf16(text("UTF-16", "\n"), true, false)},
+        {"ISO-8859-1", test::Latin1(text("ISO-8859-1", "\n"))},
+        {"latin1", test::Latin1(text("latin1", "\r\n"))},
+        {"Windows-1252", test::Latin1(text("windows-1252", "\r\n"))},
+    };
+    for (const Case& c : cases) {
+        TGpsTrack pos("x");
+        try {
+            pos.LoadGPXData(c.bytes, "f.gpx");
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const EFileFormatError& e) {
+            EXPECT_STREQ(e.what(), "f.gpx: Not well-formed (invalid token) (line 5, column 34)") << c.name;
+        }
+    }
+}
+
+TEST(LoadGPX, ReadingEndsWithTheRoot) {
+    using namespace std::string_literals;
+    // Zero bytes, a second root and anything else after the root are not read.
+    const std::string doc = Gpx("<wpt lat=\"1\" lon=\"2\"/>");
+    for (const std::string& tail : {"\0\0\0\0"s, "<gpx><wpt lat='9' lon='9'/></gpx>"s, "<<<&"s, ""s}) {
+        TGpsTrack pos("x");
+        pos.LoadGPXData(doc + tail, "f.gpx");
+        ASSERT_EQ(pos.Waypoints.size(), 1u);
+        EXPECT_EQ(pos.Waypoints[0].Lat, 1);
+    }
+}
+
+TEST(LoadGPX, OpensNothingOutsideTheTextAndBoundsEntities) {
+    QTemporaryDir dir;
+    const std::string timeFile = dir.filePath("time.txt").toStdString();
+    const std::string dtdFile = dir.filePath("more.dtd").toStdString();
+    WriteFileAtomic(timeFile, "2020-01-01T00:00:00Z");
+    WriteFileAtomic(dtdFile, "<!ENTITY t \"2020-01-01T00:00:00Z\"><!ENTITY n \"5\">");
+    const std::string point = "<gpx><wpt lat=\"&n;\" lon=\"2\"><time>&t;</time></wpt></gpx>";
+
+    // External entities, a document type outside the text and parameter entities are not read:
+    // the references they would resolve are left out, so the point has neither time nor latitude.
+    for (const std::string& doctype :
+         {"<!DOCTYPE gpx [<!ENTITY t SYSTEM \"file://" + timeFile + "\"><!ENTITY n \"\">]>",
+          "<!DOCTYPE gpx SYSTEM \"file://" + dtdFile + "\">",
+          "<!DOCTYPE gpx [<!ENTITY % d SYSTEM \"file://" + dtdFile + "\"> %d;]>"}) {
+        TGpsTrack pos("x");
+        pos.LoadGPXData(doctype + point, "x.gpx");
+        ASSERT_EQ(pos.Waypoints.size(), 1u) << doctype;
+        EXPECT_FALSE(pos.Waypoints[0].HasTime) << doctype;
+        EXPECT_EQ(pos.Waypoints[0].Lat, 0) << doctype;
+    }
+    // In an attribute an external entity is a fault.
     TGpsTrack pos("x");
-    // An external entity stays an unexpanded reference: the coordinate reads as 0, the file
-    // named is never opened.
-    pos.LoadGPXData("<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY xxe SYSTEM \"file:///etc/hostname\">"
-                    "<!ENTITY lol \"12\">]><gpx><wpt lat=\"&lol;\" lon=\"&xxe;\"/></gpx>",
+    EXPECT_THROW(
+        pos.LoadGPXData("<!DOCTYPE gpx [<!ENTITY n SYSTEM \"file://" + timeFile + "\">]>" + point, "x.gpx"),
+        EFileFormatError);
+
+    // Entities declared in the text are expanded...
+    pos.LoadGPXData("<!DOCTYPE gpx [<!ENTITY n \"47.5\"><!ENTITY t \"2020-01-01T00:00:00Z\">]>" + point,
                     "x.gpx");
     ASSERT_EQ(pos.Waypoints.size(), 1u);
-    EXPECT_EQ(pos.Waypoints[0].Lat, 0);
-    EXPECT_EQ(pos.Waypoints[0].Lon, 0);
+    EXPECT_EQ(pos.Waypoints[0].Lat, 47.5);
+    EXPECT_TRUE(pos.Waypoints[0].HasTime);
+    // ...within bounds: a billion laughs are refused.
+    std::string laughs = "<!DOCTYPE gpx [<!ENTITY l0 \"haha\">";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><gpx><wpt lat=\"1\" lon=\"2\"><name>&l9;</name></wpt></gpx>";
+    try {
+        pos.LoadGPXData(laughs, "x.gpx");
+        ADD_FAILURE() << "accepted";
+    } catch (const EFileFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("amplification"), std::string::npos) << e.what();
+    }
+}
 
+TEST(LoadGPX, SurvivesDeepNesting) {
     std::string deep = "<gpx>";
     for (int i = 0; i < 200000; ++i) deep += "<a>";
     for (int i = 0; i < 200000; ++i) deep += "</a>";
     deep += "<trk><trkseg>" + Trkpt(1, 2, "2020-01-01T00:00:00Z") + "</trkseg></trk></gpx>";
-    TGpsTrack pos2("x");
-    pos2.LoadGPXData(deep, "deep.gpx");
-    EXPECT_EQ(pos2.TrackPoints.size(), 1u);
+    TGpsTrack pos("x");
+    pos.LoadGPXData(deep, "deep.gpx");
+    EXPECT_EQ(pos.TrackPoints.size(), 1u);
 }
 
-TEST(LoadGPX, MissingOrOversizedFileIsAnError) {
-    TGpsTrack pos("x");
-    EXPECT_THROW(pos.LoadGPX(GpxPath("no-such-file.gpx")), EInOutError);
-    // A sparse file just over the limit is refused before anything is read.
+// A file is read in pieces of some hundred kB, and a large one in parts on the threads at hand:
+// tokens across the borders of pieces, and longer than several of them, and faults and bad times
+// after the middle read as one parser reads the whole text.
+TEST(LoadGPX, FileReadInPiecesAndPartsGivesWhatItsBytesGive) {
+    std::string body = "<!-- " + std::string(3 << 20, 'c') + " -->";
+    for (int i = 0; i < 200000; ++i) {
+        body += Trkpt(47 + i * 1e-5, 8, "2020-01-01T00:00:00Z");
+        if (i == 7000) body += "<name a='" + std::string(1 << 20, 'x') + "'/>";
+    }
+    const std::string good = Gpx("<trk><trkseg>" + body + "</trkseg></trk>");
+    const std::string late = good.substr(0, good.size() - 100);
+    const std::string bad = late + "<" + good.substr(late.size());
+    std::string badTime = good;
+    badTime.replace(good.rfind("2020-01-01") + 5, 2, "13");
     QTemporaryDir dir;
+    const std::string path = dir.filePath("big.gpx").toStdString();
+    auto outcome = [](auto read) {
+        try {
+            const GpxPoints p = read();
+            return std::to_string(p.TrackPoints.size()) + " points, last at " +
+                   std::to_string(p.TrackPoints.empty() ? 0 : p.TrackPoints.back().Lat);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string wholes[] = {"200000 points, last at 48.999990",
+                                  // the character after the stray '<'
+                                  path + ": Not well-formed (invalid token) (line 2, column " +
+                                      std::to_string(late.size() - good.find('\n') + 1) + ")",
+                                  "XMLDateToDateTime: 2020-13-1 is not a valid date\r\n2020,13,01,00,00,00,"};
+    int i = 0;
+    for (const std::string& bytes : {good, bad, badTime}) {
+        WriteFileAtomic(path, bytes);
+        const std::string whole = outcome([&] { return ReadGpxPointsInParts(bytes, path, {}); });
+        EXPECT_EQ(whole, wholes[i++]);
+        EXPECT_EQ(outcome([&] { return ReadGpxFile(path, TGpsTrack::MaxGpxBytes); }), whole);
+        EXPECT_EQ(outcome([&] { return ReadGpxPoints(bytes, path); }), whole);
+    }
+}
+
+TEST(LoadGPX, MissingOversizedOrSpecialFilesAreRefused) {
+    TGpsTrack pos("x");
+    try {
+        pos.LoadGPX(GpxPath("no-such-file.gpx"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.what(),
+                  "Cannot open file \"" + GpxPath("no-such-file.gpx") + "\": No such file or directory");
+    }
+    QTemporaryDir dir;
+    // A sparse file just over the limit is refused before anything is read.
     QFile big(dir.filePath("big.gpx"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(static_cast<qint64>(TGpsTrack::MaxGpxBytes) + 1));
@@ -209,7 +380,28 @@ TEST(LoadGPX, MissingOrOversizedFileIsAnError) {
         pos.LoadGPX(big.fileName().toStdString());
         ADD_FAILURE() << "accepted";
     } catch (const EInOutError& e) {
-        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+        EXPECT_EQ(e.what(), "File \"" + big.fileName().toStdString() + "\" is too large");
+    }
+    // A folder and a FIFO are refused without being opened: a FIFO opened for reading would wait
+    // for a writer.
+    const std::string fifo = dir.filePath("fifo.gpx").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir.path().toStdString(), fifo}) {
+        auto load = std::async(std::launch::async, [path] {
+            TGpsTrack p("x");
+            p.LoadGPX(path);
+        });
+        if (load.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+            // Lets the waiting open go on, so that the test ends.
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << path << " was opened";
+        }
+        try {
+            load.get();
+            ADD_FAILURE() << path << " was accepted";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.what(), "Cannot open file \"" + path + "\": not a regular file");
+        }
     }
 }
 
