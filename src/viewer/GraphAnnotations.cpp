@@ -29,8 +29,9 @@ namespace {
 
 // The size of a comment's label text in one font on one kind of device: half the width of its
 // widest line, and its lines. Measuring shapes the text anew each time, and a zoomed-out log shows
-// thousands of labels at every step, so each comment text is measured once. The texts kept are
-// bounded by their bytes: beyond that, the sizes are measured afresh.
+// thousands of labels at every step, so each label is measured once, kept under the part of the
+// comment it shows (a huge comment keeps no more than a short one). The texts kept are bounded by
+// their bytes: beyond that, the sizes are measured afresh.
 struct LabelTextSize {
     int HalfWidth = 0;
     int Lines = 0;
@@ -53,16 +54,18 @@ public:
     // The size of the label of a stored comment text.
     LabelTextSize Of(const std::string& stored) {
         Cache& c = TheCache();
-        const auto found = c.Sizes.find(stored);
+        const std::string_view source = CommentLabelSource(stored);
+        key_.assign(source);
+        const auto found = c.Sizes.find(key_);
         if (found != c.Sizes.end()) return found->second;
         LabelTextSize size;
-        for (const auto& line : CommentLabelLines(stored)) {
+        for (const auto& line : CommentLabelShownLines(stored)) {
             size.HalfWidth = std::max(size.HalfWidth, metrics_.horizontalAdvance(Q(line)) / 2);
             ++size.Lines;
         }
         if (c.Bytes <= kMostBytes) {
-            c.Sizes.emplace(stored, size);
-            c.Bytes += stored.size() + kEntryBytes;
+            c.Sizes.emplace(key_, size);
+            c.Bytes += key_.size() + kEntryBytes;
         }
         return size;
     }
@@ -80,6 +83,7 @@ private:
         return cache;
     }
     QFontMetrics metrics_;
+    std::string key_;
 };
 
 } // namespace
@@ -139,7 +143,7 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         p.setPen(QPen(Qt::black, 1));
         graph::FrameRect(p, frame);
         int y = y0 + dy;
-        for (const auto& line : CommentLabelLines(rec.Comments[l.Comment].Text)) {
+        for (const auto& line : CommentLabelShownLines(rec.Comments[l.Comment].Text)) {
             const QString text = Q(line);
             TextOut(p, l.X - TextWidth(p, text) / 2, y, text);
             y += h;

@@ -163,6 +163,20 @@ TEST(PaintGraph, CrowdedCommentLabelsDoNotOverlap) {
     EXPECT_EQ(pic.At(pic.result.Plot.right() - 4, pic.result.Plot.top() + 4), QColor(Qt::black));
 }
 
+// A label shows the first 255 bytes of a line with an ellipsis, however long the comment: its box
+// stays the size of what it shows.
+TEST(PaintGraph, AHugeCommentShowsABoundedLabel) {
+    auto rec = MakeRecording({1, 2, 3});
+    rec->Comments.push_back({"C" + std::string(200000, 'x'), TRect{}, 1});
+    const Picture pic = Paint(*rec);
+    const TRect b = pic.result.CommentBoxes[0];
+    const QFontMetrics fm(QGuiApplication::font());
+    const int most = fm.horizontalAdvance(QString(255, 'x') + QChar(0x2026)) + 8;
+    EXPECT_LE(b.Right - b.Left, most + 1);
+    EXPECT_GE(b.Right - b.Left, most - 1);
+    EXPECT_EQ(b.Bottom - b.Top, fm.height() + 8);
+}
+
 TEST(PaintGraph, ThreeTitleLinesBelowThePlot) {
     auto rec = MakeRecording({1, 2, 3});
     Picture plain = Paint(*rec);
