@@ -6,6 +6,7 @@
 #include "recording/CommentText.h"
 #include "recording/Recording.h"
 #include "viewer/CommentLayout.h"
+#include "viewer/DrawnText.h"
 #include "viewer/GraphShortcuts.h"
 
 #include <QFontMetrics>
@@ -60,7 +61,7 @@ public:
         if (found != c.Sizes.end()) return found->second;
         LabelTextSize size;
         for (const auto& line : CommentLabelShownLines(stored)) {
-            size.HalfWidth = std::max(size.HalfWidth, metrics_.horizontalAdvance(Q(line)) / 2);
+            size.HalfWidth = std::max(size.HalfWidth, metrics_.horizontalAdvance(DrawnText(line)) / 2);
             ++size.Lines;
         }
         if (c.Bytes <= kMostBytes) {
@@ -144,7 +145,7 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         graph::FrameRect(p, frame);
         int y = y0 + dy;
         for (const auto& line : CommentLabelShownLines(rec.Comments[l.Comment].Text)) {
-            const QString text = Q(line);
+            const QString text = DrawnText(line);
             TextOut(p, l.X - TextWidth(p, text) / 2, y, text);
             y += h;
         }
@@ -184,7 +185,7 @@ TRect DrawAudioNote(QPainter& p, const TAudioNote& note, QRect rect, TDateTime s
         }
     }
 
-    const QString name = Q(ExtractFileName(note.FileName));
+    const QString name = DrawnText(ExtractFileName(note.FileName));
     p.save();
     p.setClipRect(R.Q(), Qt::IntersectClip);
     p.setPen(Qt::white);

@@ -177,6 +177,20 @@ TEST(PaintGraph, AHugeCommentShowsABoundedLabel) {
     EXPECT_EQ(b.Bottom - b.Top, fm.height() + 8);
 }
 
+// Texts from the log are drawn with their letters in the order they stand: a right-to-left
+// override in a channel name, the title or a comment turns nothing around.
+TEST(PaintGraph, DirectionOverridesFromTheLogAreNotObeyed) {
+    auto plain = MakeRecording({1, 2, 3});
+    auto odd = MakeRecording({1, 2, 3});
+    const std::string rlo = "\xE2\x80\xAE", pdf = "\xE2\x80\xAC";
+    plain->Channels[0]->Name = plain->Title = "stressed";
+    plain->Comments.push_back({"Cstressed", TRect{}, 1});
+    odd->Channels[0]->Name = rlo + "stressed";
+    odd->Title = "stres" + rlo + "sed" + pdf;
+    odd->Comments.push_back({"C" + rlo + "stressed", TRect{}, 1});
+    EXPECT_EQ(Paint(*odd).img, Paint(*plain).img);
+}
+
 TEST(PaintGraph, ThreeTitleLinesBelowThePlot) {
     auto rec = MakeRecording({1, 2, 3});
     Picture plain = Paint(*rec);
