@@ -82,6 +82,11 @@ QByteArray MultiPointPicture(std::string_view bytes, const std::string& name) {
 
 } // namespace
 
+// Fontconfig keeps its caches to the end of the process: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int argc = 1;
     static char name0[] = "fuzz_picture";

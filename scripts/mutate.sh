@@ -35,8 +35,10 @@ work=$(mktemp -d /tmp/diridez-mutate.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_CONFIG_HOME="$work/config"
-# A sanitizer's report ends the run with a status of its own, never 1 or 2.
-export ASAN_OPTIONS="exitcode=86:detect_leaks=1" LSAN_OPTIONS="exitcode=86"
+# A sanitizer's report ends the run with a status of its own, never 1 or 2. Fontconfig keeps its
+# caches to the end of the process: not a leak of ours.
+printf 'leak:libfontconfig.so\n' >"$work/leaks.supp"
+export ASAN_OPTIONS="exitcode=86:detect_leaks=1" LSAN_OPTIONS="exitcode=86:suppressions=$work/leaks.supp"
 export UBSAN_OPTIONS="halt_on_error=1:exitcode=86:print_stacktrace=1"
 
 # The seeds by kind. The multi-point target's inputs start with a byte of its own.
