@@ -2,11 +2,11 @@
 
 #include "base/Conversions.h"
 #include "base/FileUtil.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/CommentText.h"
 #include "recording/Recording.h"
 #include "viewer/CommentLayout.h"
-#include "viewer/DrawnText.h"
 #include "viewer/GraphShortcuts.h"
 
 #include <QFontMetrics>

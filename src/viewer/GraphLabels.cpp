@@ -1,9 +1,9 @@
 #include "viewer/GraphLabels.h"
 
 #include "base/Language.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
-#include "viewer/DrawnText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

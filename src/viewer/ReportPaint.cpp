@@ -3,9 +3,9 @@
 #include "analysis/StatsPaint.h"
 #include "base/Errors.h"
 #include "export/PictureFile.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
-#include "viewer/DrawnText.h"
 #include "viewer/PageFlow.h"
 #include "viewer/ReportContent.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/DrawnText.h"
+#include "gui/DrawnText.h"
 
 namespace dz {
 
