@@ -3,10 +3,42 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     each target SECONDS long (default 60), all by default
 #   scripts/fuzz.sh --merge [TARGET...]       fold what the runs found into fuzz/corpus/<target>/,
 #                                             minimised (only inputs that reach a new edge are kept)
+#   scripts/fuzz.sh --help                    this text and the targets
 # Runs start from fuzz/corpus/<target>/ and keep what they find in build-fuzz/corpus/<target>/.
 # A crash leaves its input as build-fuzz/crash-*; the suite replays fuzz/corpus on every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+    sed -n '2,8s/^# \{0,1\}//p' "$0"
+    echo "Targets: $(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//' | tr '\n' ' ')"
+}
+for arg in "$@"; do
+    case "$arg" in
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    -*)
+        [ "$arg" = --merge ] && continue
+        echo "fuzz.sh: unknown option $arg" >&2
+        usage >&2
+        exit 1
+        ;;
+    esac
+done
+for arg in "$@"; do
+    case "$arg" in
+    --merge | [0-9]*) ;;
+    *)
+        if [ ! -f "fuzz/$arg.cpp" ]; then
+            echo "fuzz.sh: no fuzz target $arg" >&2
+            usage >&2
+            exit 1
+        fi
+        ;;
+    esac
+done
 scripts/deps.sh
 export CCACHE_BASEDIR="$PWD"
 

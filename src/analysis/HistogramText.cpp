@@ -1,6 +1,7 @@
 #include "analysis/HistogramText.h"
 
 #include "base/Conversions.h"
+#include "export/SpreadsheetText.h"
 
 namespace dz {
 
@@ -28,7 +29,7 @@ std::string HistogramText(const TRecording& rec, const std::vector<int32_t>& cha
     for (int32_t index : channels) {
         const TChannel* k = rec.Channel(index);
         if (!k) continue;
-        out += k->DisplayName() + "\r\n";
+        out += SpreadsheetText(k->DisplayName()) + "\r\n"; // pasted into spreadsheets
         const auto& histo = k->Stats.Histo;
         if (histo.empty()) continue;
         const double w = (k->Stats.Max - k->Stats.Min) / double(histo.size());

@@ -15,6 +15,7 @@ std::vector<int32_t> ShownChannelIndices(const TRecording& rec);
 
 // The statistics as they stand (nothing is recomputed). Lines end with CR LF; no channel gives the
 // empty text, a channel without histogram only its name line. Indices outside the list are skipped.
+// A name that a spreadsheet would take for a formula is written as text (SpreadsheetText).
 std::string HistogramText(const TRecording& rec, const std::vector<int32_t>& channels,
                           const FormatSettings& fs);
 

@@ -1,6 +1,7 @@
 // diridez-cli values LOG [--from I] [--to J]: the samples as tab-separated text.
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
+#include "export/SpreadsheetText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +9,19 @@
 namespace dz::cli {
 
 namespace {
+
+// A header item: in double quotes (inner ones doubled) when it holds what would end the column or
+// the line, as the value table quotes; a spreadsheet takes it for text.
+std::string HeaderItem(std::string_view name) {
+    std::string item = SpreadsheetText(name);
+    if (item.find_first_of("\t\r\n\"") == std::string::npos) return item;
+    std::string quoted = "\"";
+    for (const char c : item) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
 
 // Locale-free, shortest form with at most `digits` significant digits.
 void AppendNumber(std::string& out, double v, int digits) {
@@ -27,7 +41,7 @@ int RunValues(const QCommandLineParser& p, const QStringList& args, Context& ctx
     const int rows = rec->SampleCount();
     const int to = std::min(p.isSet("to") ? toOption : rows - 1, rows - 1);
     std::string out = "index\ttime";
-    for (const auto& c : rec->Channels) out += "\t" + c->DisplayName();
+    for (const auto& c : rec->Channels) out += "\t" + HeaderItem(c->DisplayName());
     out += "\tinvalid\n";
     for (int i = from; i <= to; ++i) {
         const auto row = static_cast<size_t>(i);

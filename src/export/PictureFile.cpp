@@ -2,6 +2,8 @@
 
 #include "base/Errors.h"
 #include "base/FileUtil.h"
+#include "export/XmlText.h"
+#include "gui/QtText.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -34,12 +36,25 @@ QByteArray EncodeSvg(QSize size, const PicturePainter& paint, const QString& tit
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(PictureDpi());
-    svg.setTitle(title);
+    // The generator writes the title as it is, markup included: it holds a mark that the title
+    // replaces below.
+    static const QByteArray kTitleMark = "DIRidezTitleMark";
+    if (!title.isEmpty()) svg.setTitle(QString::fromLatin1(kTitleMark));
     QPainter p;
     if (!p.begin(&svg)) throw EInOutError("Cannot draw the picture as SVG");
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     paint(p);
     p.end();
+    // The generator writes drawn texts as they are, a control character in a comment too; XML
+    // forbids those, and a reader would refuse the whole picture.
+    const std::string_view written(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!IsXmlText(written)) {
+        const std::string clean = XmlText(written);
+        bytes = QByteArray(clean.data(), static_cast<qsizetype>(clean.size()));
+    }
+    if (!title.isEmpty())
+        bytes.replace("<title>" + kTitleMark + "</title>",
+                      "<title>" + QByteArray::fromStdString(XmlElementText(S(title))) + "</title>");
     return bytes;
 }
 

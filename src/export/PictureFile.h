@@ -1,7 +1,8 @@
 #pragma once
 // Pictures as files. A PNG is the white RGB32 image the clipboard gets; SVG and PDF are vector
 // pictures of the same size whose unit is the image's pixel, so that texts set in points keep the
-// size they have in the PNG. Files are written atomically.
+// size they have in the PNG. An SVG is well-formed XML whatever the texts drawn into it: characters
+// XML forbids are left out of it (XmlText). Files are written atomically.
 #include "export/PictureFormat.h"
 
 #include <QByteArray>

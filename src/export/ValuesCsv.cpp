@@ -2,6 +2,7 @@
 
 #include "base/Conversions.h"
 #include "base/Language.h"
+#include "export/SpreadsheetText.h"
 #include "recording/Recording.h"
 
 #include <algorithm>
@@ -46,7 +47,8 @@ void WriteValuesCsv(const TRecording& rec, const CsvOptions& options, const Form
 
     std::vector<std::string> items{Text(text::Date) + " " + Text(text::TimeOfDay)};
     for (const TChannel* c : columns)
-        items.push_back(c->DisplayName() + (c->UnitText.empty() ? "" : " [" + c->UnitText + "]"));
+        items.push_back(
+            SpreadsheetText(c->DisplayName() + (c->UnitText.empty() ? "" : " [" + c->UnitText + "]")));
     std::string out = CommaTextJoin(items, options.Separator) + "\r\n";
 
     const int32_t from = std::max<int32_t>(rec.ViewStart, 0);

@@ -3,6 +3,7 @@
 // per sample with its date and time and one value per channel. Items are quoted as the value table
 // quotes them (an item with a blank, a control character, a double quote or the separator is
 // enclosed in double quotes, inner quotes doubled), so that any separator and decimal mark combine.
+// Channel names are written so that a spreadsheet takes them for text (SpreadsheetText).
 #include "base/FormatSettings.h"
 
 #include <functional>

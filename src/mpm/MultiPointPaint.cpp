@@ -1,6 +1,7 @@
 #include "mpm/MultiPointPaint.h"
 
 #include "base/Conversions.h"
+#include "gui/DrawnText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -332,7 +333,7 @@ QFont CopyFont() {
 }
 
 QString NameText(const TMPDataSet& ds) {
-    return QString::fromUtf8(ds.Name.data(), static_cast<qsizetype>(ds.Name.size()));
+    return DrawnText(ds.Name);
 }
 
 } // namespace

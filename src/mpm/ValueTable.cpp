@@ -4,6 +4,7 @@
 #include "base/FileUtil.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
+#include "export/SpreadsheetText.h"
 #include "recording/CommentText.h"
 
 #include <algorithm>
@@ -198,7 +199,7 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     for (int32_t c = 0; c < channelCount; ++c) {
         if (!rec.ChannelShown[static_cast<size_t>(c)] || !rec.Channel(c)) continue;
         table.Columns.push_back(c);
-        items.push_back(rec.Channel(c)->DisplayName());
+        items.push_back(SpreadsheetText(rec.Channel(c)->DisplayName()));
     }
     table.Lines.push_back(CommaTextJoin(items, settings.ColumnSeparator));
 
@@ -217,7 +218,7 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
                                    : std::string());
         for (const auto& column : table.TableValues)
             items.push_back(FormatTableValue(column[r], settings.DecimalChar));
-        items.push_back(table.Rows[r].Label);
+        items.push_back(SpreadsheetText(table.Rows[r].Label));
         table.Lines.push_back(CommaTextJoin(items, settings.ColumnSeparator));
     }
     return table;

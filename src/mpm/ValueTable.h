@@ -33,7 +33,9 @@ struct TValueTable {
     std::vector<TValueTableRow> Rows;
     std::vector<int32_t> Columns;                 // indices of the shown channels, in order
     std::vector<std::vector<double>> TableValues; // one per column, one value per row
-    std::vector<std::string> Lines;               // header line, then one line per row
+    // Header line, then one line per row. Channel names and labels come from the log: a spreadsheet
+    // takes them for text (SpreadsheetText), whatever they begin with.
+    std::vector<std::string> Lines;
 
     // Lines joined with the line end given.
     std::string Text(std::string_view lineEnd = "\r\n") const;

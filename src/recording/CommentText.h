@@ -25,6 +25,19 @@ std::string_view CutUtf8(std::string_view s, size_t maxBytes);
 // line breaks; nothing for an empty comment or one of another kind (those are not drawn).
 std::vector<std::string> CommentLabelLines(std::string_view stored);
 
+// What a comment's label on the graph shows: the lines of CommentLabelLines, but at most
+// LabelMostLines of them, each at most LabelMostLineBytes bytes (never cutting a UTF-8 character in
+// half). A line cut short, and the last line shown when the text goes on, end with "…". Only the
+// first LabelReadBytes bytes after the kind letter are read, so that a huge comment costs no more to
+// draw than a short one; the tables keep the whole text.
+constexpr size_t LabelMostLines = 10;
+constexpr size_t LabelMostLineBytes = 255;
+constexpr size_t LabelReadBytes = 8192;
+std::vector<std::string> CommentLabelShownLines(std::string_view stored);
+// The part of a stored comment its shown label depends on: two comments with the same part show
+// the same label.
+std::string_view CommentLabelSource(std::string_view stored);
+
 // Lines of a text: split at CR LF, CR or LF; a final line break ends the last line.
 std::vector<std::string> TextLines(std::string_view text);
 // True when the comment is of a kind the graph draws.

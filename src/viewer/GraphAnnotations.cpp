@@ -2,6 +2,7 @@
 
 #include "base/Conversions.h"
 #include "base/FileUtil.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/CommentText.h"
 #include "recording/Recording.h"
@@ -9,6 +10,7 @@
 #include "viewer/GraphShortcuts.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -29,8 +31,10 @@ namespace {
 
 // The size of a comment's label text in one font on one kind of device: half the width of its
 // widest line, and its lines. Measuring shapes the text anew each time, and a zoomed-out log shows
-// thousands of labels at every step, so each comment text is measured once. The texts kept are
-// bounded by their bytes: beyond that, the sizes are measured afresh.
+// thousands of labels at every step, so each label is measured once, kept under the part of the
+// comment it shows (a huge comment keeps no more than a short one). The texts kept are bounded by
+// their bytes: beyond that, the sizes are measured afresh. Where a label may go is mostly settled
+// without its exact size: the most its lines can measure comes from the widths of their letters.
 struct LabelTextSize {
     int HalfWidth = 0;
     int Lines = 0;
@@ -38,7 +42,8 @@ struct LabelTextSize {
 
 class LabelTextSizes {
 public:
-    explicit LabelTextSizes(const QPainter& p) : metrics_(p.fontMetrics()) {
+    explicit LabelTextSizes(const QPainter& p)
+        : metrics_(p.fontMetrics()), exactMetrics_(p.font(), p.device()) {
         const QPaintDevice* d = p.device();
         std::string key = S(p.font().key());
         key +=
@@ -47,32 +52,84 @@ public:
         if (c.Key != key || c.Bytes > kMostBytes) {
             c.Key = std::move(key);
             c.Sizes.clear();
+            c.LineWidths.clear();
             c.Bytes = 0;
         }
     }
+    // The size measured before, if any.
+    const LabelTextSize* Known(const std::string& stored) {
+        Cache& c = TheCache();
+        key_.assign(CommentLabelSource(stored));
+        const auto found = c.Sizes.find(key_);
+        return found != c.Sizes.end() ? &found->second : nullptr;
+    }
     // The size of the label of a stored comment text.
     LabelTextSize Of(const std::string& stored) {
-        Cache& c = TheCache();
-        const auto found = c.Sizes.find(stored);
-        if (found != c.Sizes.end()) return found->second;
+        if (const LabelTextSize* known = Known(stored)) return *known;
         LabelTextSize size;
-        for (const auto& line : CommentLabelLines(stored)) {
-            size.HalfWidth = std::max(size.HalfWidth, metrics_.horizontalAdvance(Q(line)) / 2);
+        Cache& c = TheCache();
+        for (const auto& line : CommentLabelShownLines(stored)) {
+            // Labels share lines (a word of comma text is a line): each line is measured once.
+            const auto found = c.LineWidths.find(line);
+            int width = 0;
+            if (found != c.LineWidths.end()) {
+                width = found->second;
+            } else {
+                width = metrics_.horizontalAdvance(DrawnText(line));
+                if (c.Bytes <= kMostBytes) {
+                    c.LineWidths.emplace(line, width);
+                    c.Bytes += line.size() + kEntryBytes;
+                }
+            }
+            size.HalfWidth = std::max(size.HalfWidth, width / 2);
             ++size.Lines;
         }
         if (c.Bytes <= kMostBytes) {
-            c.Sizes.emplace(stored, size);
-            c.Bytes += stored.size() + kEntryBytes;
+            c.Sizes.emplace(key_, size);
+            c.Bytes += key_.size() + kEntryBytes;
         }
         return size;
     }
+    // At least the half width of the widest of the lines: the advances of their letters one by one,
+    // unrounded (shaping joins and kerns letters, which makes a line narrower), and a pixel to
+    // spare. A label that measures wider costs time only: then every label is measured.
+    int MostHalfWidth(const std::vector<std::string>& lines) {
+        double widest = 0;
+        for (const std::string& line : lines) {
+            const QString text = DrawnText(line);
+            double sum = 0;
+            for (qsizetype k = 0; k < text.size(); ++k) {
+                const bool pair =
+                    text[k].isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate();
+                sum += Advance(pair ? QChar::surrogateToUcs4(text[k], text[k + 1]) : text[k].unicode());
+                k += pair ? 1 : 0;
+            }
+            widest = std::max(widest, std::min(sum, 1e7));
+        }
+        return lines.empty() ? 0 : static_cast<int>(std::ceil(widest / 2)) + 1;
+    }
 
 private:
+    double Advance(char32_t c) {
+        if (c < kFewLetters) {
+            double& a = fewAdvances_[c];
+            if (a < 0) a = Measure(c);
+            return a;
+        }
+        const auto found = advances_.find(c);
+        if (found != advances_.end()) return found->second;
+        return advances_[c] = Measure(c);
+    }
+    double Measure(char32_t c) const {
+        return std::max(0.0, exactMetrics_.horizontalAdvance(QString::fromUcs4(&c, 1)));
+    }
     static constexpr size_t kMostBytes = 16 << 20;
     static constexpr size_t kEntryBytes = 64; // a node of the map, roughly
+    static constexpr char32_t kFewLetters = 0x800;
     struct Cache {
         std::string Key;
         std::unordered_map<std::string, LabelTextSize> Sizes;
+        std::unordered_map<std::string, int> LineWidths;
         size_t Bytes = 0;
     };
     static Cache& TheCache() {
@@ -80,6 +137,10 @@ private:
         return cache;
     }
     QFontMetrics metrics_;
+    std::string key_;
+    QFontMetricsF exactMetrics_;
+    std::vector<double> fewAdvances_ = std::vector<double>(kFewLetters, -1);
+    std::unordered_map<char32_t, double> advances_;
 };
 
 } // namespace
@@ -93,30 +154,44 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
     const int32_t vs = rec.ViewStart, ve = rec.ViewEnd;
     const int y0 = P.T + 10;
 
-    // Every drawn label in the top row first, then their places.
+    // Every drawn label in the top row first, then their places. A label is measured only when
+    // its place depends on its width; a label that is placed has been measured.
     struct Label {
         size_t Comment;
         int X;
-        Box Frame;
+        int Lines;
+        int HalfWidth; // -1 until measured
     };
     std::vector<Label> labels;
-    std::vector<LabelRect> wanted;
+    std::vector<LabelColumn> columns;
     for (size_t k = 0; k < rec.Comments.size(); ++k) {
         const TDisplayedComment& cm = rec.Comments[k];
         const int32_t c = cm.Index;
         if (!(vs < c && c < ve) || !IsDrawnComment(cm.Text)) continue;
         const int x = P.L + RoundClamped(static_cast<double>(c - vs) / (static_cast<double>(ve) - vs) * W);
-        const LabelTextSize size = sizes.Of(cm.Text);
-        const Box box{x - size.HalfWidth, y0, x + size.HalfWidth, y0 + size.Lines * h}; // centred over x
-        const Label l{k, x, Box{box.L - 4, box.T - 4, box.R + 4, box.B + 4}};
-        // The pointer below the frame belongs to the label's room.
-        wanted.push_back(LabelRect{l.Frame.L, l.Frame.T, l.Frame.R, l.Frame.B + 5});
+        Label l{k, x, 0, -1};
+        int least = 0, most = 0;
+        if (const LabelTextSize* known = sizes.Known(cm.Text)) {
+            l.Lines = known->Lines;
+            l.HalfWidth = least = most = known->HalfWidth;
+        } else {
+            const std::vector<std::string> lines = CommentLabelShownLines(cm.Text);
+            l.Lines = static_cast<int>(lines.size());
+            most = sizes.MostHalfWidth(lines);
+            if (lines.empty()) l.HalfWidth = 0;
+        }
+        // The frame is 4 pixels around the text; the pointer below it belongs to the label's room.
+        columns.push_back(LabelColumn{x, y0 - 4, y0 + l.Lines * h + 4 + 5, least + 4, most + 4});
         labels.push_back(l);
     }
     const Box legendBox = Box::Of(legend);
     const std::vector<LabelPlace> places =
-        LayoutCommentLabels(wanted, LabelRect{legendBox.L, legendBox.T, legendBox.R, legendBox.B},
-                            std::max(P.T + (P.B - P.T) / 2, y0 + h + 9));
+        LayoutCommentLabels(columns, LabelRect{legendBox.L, legendBox.T, legendBox.R, legendBox.B},
+                            std::max(P.T + (P.B - P.T) / 2, y0 + h + 9), [&](size_t i) {
+                                Label& l = labels[i];
+                                l.HalfWidth = sizes.Of(rec.Comments[l.Comment].Text).HalfWidth;
+                                return l.HalfWidth + 4;
+                            });
 
     std::vector<TRect> boxes(rec.Comments.size());
     p.setPen(QPen(Qt::black, 1));
@@ -134,13 +209,13 @@ std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRec
         const Label& l = labels[i];
         if (places[i].Collapsed) continue;
         const int dy = places[i].Shift;
-        const Box frame{l.Frame.L, l.Frame.T + dy, l.Frame.R, l.Frame.B + dy};
+        const Box frame{l.X - l.HalfWidth - 4, y0 - 4 + dy, l.X + l.HalfWidth + 4, y0 + l.Lines * h + 4 + dy};
         p.fillRect(frame.Q(), Qt::white);
         p.setPen(QPen(Qt::black, 1));
         graph::FrameRect(p, frame);
         int y = y0 + dy;
-        for (const auto& line : CommentLabelLines(rec.Comments[l.Comment].Text)) {
-            const QString text = Q(line);
+        for (const auto& line : CommentLabelShownLines(rec.Comments[l.Comment].Text)) {
+            const QString text = DrawnText(line);
             TextOut(p, l.X - TextWidth(p, text) / 2, y, text);
             y += h;
         }
@@ -180,7 +255,7 @@ TRect DrawAudioNote(QPainter& p, const TAudioNote& note, QRect rect, TDateTime s
         }
     }
 
-    const QString name = Q(ExtractFileName(note.FileName));
+    const QString name = DrawnText(ExtractFileName(note.FileName));
     p.save();
     p.setClipRect(R.Q(), Qt::IntersectClip);
     p.setPen(Qt::white);

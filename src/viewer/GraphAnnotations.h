@@ -17,11 +17,11 @@ class TAudioNote;
 class TRecording;
 
 // The label of every comment strictly inside the view (the view's end samples are left out) that
-// has a text to show: its lines centred in a framed white box 10 pixels below the plot's top, with
-// a pointer under it. Labels that would cover each other or the legend move down into free places
-// in the upper half of the plot (CommentLayout); where none is left, a small mark at the plot's top
-// stands for the comment. One box per entry of rec.Comments: the label's (or the mark's), TRect{}
-// when not drawn.
+// has a text to show: its lines (as many and as long as a label shows, CommentLabelShownLines)
+// centred in a framed white box 10 pixels below the plot's top, with a pointer under it. Labels
+// that would cover each other or the legend move down into free places in the upper half of the
+// plot (CommentLayout); where none is left, a small mark at the plot's top stands for the comment.
+// One box per entry of rec.Comments: the label's (or the mark's), TRect{} when not drawn.
 std::vector<TRect> PaintCommentLabels(QPainter& p, const QRect& plot, const TRecording& rec,
                                       const QRect& legend);
 

@@ -1,6 +1,7 @@
 #include "viewer/GraphLabels.h"
 
 #include "base/Language.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
 
@@ -24,7 +25,7 @@ QRect PaintTitleBand(QPainter& p, const QRect& area, const std::vector<std::stri
     p.fillRect(T.Q(), Qt::white);
     p.setPen(Qt::black);
     for (size_t k = 0; k < titleLines.size(); ++k) {
-        QString line = Q(titleLines[k]);
+        QString line = DrawnText(titleLines[k]);
         TextOut(p, (T.R + T.L - TextWidth(p, line)) / 2, T.T + static_cast<int>(k) * h, line);
     }
     return A.Q();
@@ -42,7 +43,7 @@ QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
     for (int i = 0; i < n; ++i) {
         if (!graph::CurveShown(rec, i)) continue;
         QFontMetrics fm(i == rec.SelectedChannel ? bold : normal);
-        w = std::max(w, fm.horizontalAdvance(Q(rec.Channels[static_cast<size_t>(i)]->DisplayName())));
+        w = std::max(w, fm.horizontalAdvance(DrawnText(rec.Channels[static_cast<size_t>(i)]->DisplayName())));
         ++m;
     }
     const QString peakText = Q("(" + Text(text::PeakValue) + ")");
@@ -61,7 +62,7 @@ QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
         const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
         p.setFont(i == rec.SelectedChannel ? bold : normal);
         p.setPen(ColorOf(c.Color));
-        TextOut(p, B.L + 4, B.T + 4 + k * h, Q(c.DisplayName()));
+        TextOut(p, B.L + 4, B.T + 4 + k * h, DrawnText(c.DisplayName()));
         ++k;
     }
     if (rec.PeakMode == 1) {

@@ -3,6 +3,7 @@
 #include "analysis/StatsPaint.h"
 #include "base/Errors.h"
 #include "export/PictureFile.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
 #include "viewer/PageFlow.h"
@@ -106,7 +107,7 @@ public:
             const QString running =
                 Q(content_.Heading) + (content_.Facts.empty() || content_.Facts[0].Value.empty()
                                            ? QString()
-                                           : " \u2013 " + Q(content_.Facts[0].Value));
+                                           : " \u2013 " + DrawnText(content_.Facts[0].Value));
             p.drawLine(QPointF(area.left(), area.top() + lh + Mm(1)),
                        QPointF(area.right(), area.top() + lh + Mm(1)));
             p.setPen(kQuiet);
@@ -148,7 +149,7 @@ private:
             if (!content_.Title.empty()) {
                 p.setFont(title);
                 p.drawText(QRectF(r.left(), r.top() + hh + Mm(1), r.width(), th),
-                           Qt::AlignLeft | Qt::TextSingleLine, Q(content_.Title));
+                           Qt::AlignLeft | Qt::TextSingleLine, DrawnText(content_.Title));
             }
             double y = r.top() + factsTop;
             for (const ReportFact& f : content_.Facts) {
@@ -156,7 +157,7 @@ private:
                 p.drawText(QRectF(r.left(), y, labelWidth, fh), Qt::AlignLeft | Qt::AlignVCenter, Q(f.Label));
                 p.setFont(value);
                 p.drawText(QRectF(r.left() + labelWidth, y, r.width() - labelWidth, fh),
-                           Qt::AlignLeft | Qt::AlignVCenter, Q(f.Value));
+                           Qt::AlignLeft | Qt::AlignVCenter, DrawnText(f.Value));
                 y += fh;
             }
             p.setPen(QPen(kRule, Mm(0.3)));
@@ -227,7 +228,7 @@ private:
             p.setPen(Qt::black);
             p.setFont(name);
             p.drawText(QRectF(r.left() + Mm(6), r.top(), r.width() - Mm(6), nameH - Mm(2)),
-                       Qt::AlignLeft | Qt::AlignVCenter, Q(ch.Name));
+                       Qt::AlignLeft | Qt::AlignVCenter, DrawnText(ch.Name));
             double y = r.top() + nameH;
             for (const StatsBlockRow& row : ch.Rows) {
                 p.setFont(label);
@@ -279,7 +280,7 @@ private:
             const std::vector<std::string>& row = rows[k];
             double h = LineHeight(cell);
             for (size_t c = 0; c < row.size() && c < widths.size(); ++c)
-                h = std::max(h, WrappedHeight(cell, x[c + 1] - x[c] - 2 * pad, Q(row[c]),
+                h = std::max(h, WrappedHeight(cell, x[c + 1] - x[c] - 2 * pad, DrawnText(row[c]),
                                               Qt::TextWordWrap | Qt::TextWrapAnywhere));
             const bool zebra = k % 2 == 1;
             Add(
@@ -292,7 +293,7 @@ private:
                         p.drawText(QRectF(r.left() + x[c] + pad, r.top() + pad, x[c + 1] - x[c] - 2 * pad,
                                           r.height() - 2 * pad),
                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                                   Q(row[c]));
+                                   DrawnText(row[c]));
                 },
                 false, headerIndex);
         }
@@ -376,7 +377,7 @@ QByteArray ReportPdf(const TRecording& rec, const ReportOptions& options, int* p
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setPageLayout(ReportPageLayout());
-    pdf.setTitle(Q(MakeReportContent(rec, options.Picture.Fs, options.Made).DocumentTitle));
+    pdf.setTitle(DrawnText(MakeReportContent(rec, options.Picture.Fs, options.Made).DocumentTitle));
     pdf.setCreator(QStringLiteral("DIRidez"));
     const int pages = PaintReport(pdf, rec, options);
     if (pageCount) *pageCount = pages;

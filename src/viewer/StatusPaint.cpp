@@ -1,6 +1,7 @@
 #include "viewer/StatusPaint.h"
 
 #include "base/TextHelpers.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
 #include "viewer/GraphPaint.h"
@@ -48,7 +49,7 @@ void PaintStatusBox(QPainter& p, const QRect& r, const StatusState& s) {
         const TChannel& c = *rec->Channels[static_cast<size_t>(i)];
         if (mi >= c.Values.size()) continue;
         const QString t =
-            Q(StatusChipText(c.DisplayName(), static_cast<double>(c.Values[mi]), c.UnitText, s.Fs));
+            DrawnText(StatusChipText(c.DisplayName(), static_cast<double>(c.Values[mi]), c.UnitText, s.Fs));
         const QRect chip(x, r.y(), fm.horizontalAdvance(t) + 4, r.height());
         p.fillRect(chip, ColorOf(c.Color));
         p.setPen(Qt::black);

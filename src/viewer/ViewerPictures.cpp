@@ -3,6 +3,7 @@
 #include "analysis/Stats.h"
 #include "analysis/StatsPaint.h"
 #include "base/Conversions.h"
+#include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
 #include "viewer/GraphPaint.h"
@@ -106,7 +107,7 @@ void PaintCopyAll(QPainter& p, const TRecording& rec, const PictureContext& ctx,
         const int32_t i = shown[static_cast<size_t>(k)];
         p.setPen(Qt::black);
         p.drawText(8, rowH * k + p.fontMetrics().ascent(),
-                   Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
+                   DrawnText(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
         PaintChannelStats(p, QRect(0, rowH * k + th, split, rowH - th), rec, i, ctx.Fs);
     }
     p.restore();
@@ -136,7 +137,8 @@ void PaintCopyHistograms(QPainter& p, const TRecording& rec, const PictureContex
         const int32_t i = shown[static_cast<size_t>(k)];
         const int top = kHistogramBand * k;
         p.setPen(Qt::black);
-        p.drawText(0, top + p.fontMetrics().ascent(), Q(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
+        p.drawText(0, top + p.fontMetrics().ascent(),
+                   DrawnText(rec.Channels[static_cast<size_t>(i)]->DisplayName()));
         PaintChannelStats(p, QRect(0, top + th, treeWidth, kHistogramBand - th), rec, i, ctx.Fs);
     }
 }

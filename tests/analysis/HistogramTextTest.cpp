@@ -50,6 +50,9 @@ TEST(HistogramText, EmptyAndIncompleteChannels) {
     EXPECT_EQ(HistogramText(rec, {}, FormatSettings::English()), "");
     // Never computed: the name only. Indices outside the list are skipped.
     EXPECT_EQ(HistogramText(rec, {0, 5}, FormatSettings::English()), "single\r\n");
+    // A name from the log that a spreadsheet would take for a formula.
+    rec.Channels[0]->Name = "=HYPERLINK(\"http://x\")";
+    EXPECT_EQ(HistogramText(rec, {0}, FormatSettings::English()), "'=HYPERLINK(\"http://x\")\r\n");
 }
 
 TEST(HistogramText, WideNumbersWidenTheirField) {

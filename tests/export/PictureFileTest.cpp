@@ -73,3 +73,25 @@ TEST(PictureFile, PdfHasOnePageOfThePictureSize) {
     EXPECT_EQ(test::PdfPageSize(QString::fromStdString(path)), "720 x 360");
     EXPECT_TRUE(test::PdfText(QString::fromStdString(path)).contains("Probe"));
 }
+
+// Texts from files reach the SVG as they are drawn; whatever they hold, the file is well-formed XML
+// and keeps their other letters.
+TEST(PictureFile, SvgStaysWellFormedWhateverTheTextsHold) {
+    const QString hostile = QString::fromUtf8("a\x01"
+                                              "b\x1F"
+                                              "c\xEF\xBF\xBE"
+                                              "d\xEF\xBF\xBF"
+                                              "e") +
+                            QChar(0) + QChar(0xD800) + QStringLiteral("f<&>\"g");
+    const QByteArray svg = EncodePicture(
+        PictureFormat::Svg, QSize(200, 60),
+        [&](QPainter& p) {
+            p.setPen(Qt::black);
+            p.drawText(10, 30, hostile);
+        },
+        hostile);
+    const test::SvgSummary s = test::ReadSvg(svg);
+    ASSERT_TRUE(s.WellFormed) << svg.toStdString();
+    EXPECT_TRUE(s.Text.contains(QStringLiteral("abcde"))) << s.Text.toStdString();
+    EXPECT_TRUE(s.Text.contains(QStringLiteral("f<&>\"g"))) << s.Text.toStdString();
+}

@@ -94,3 +94,16 @@ TEST(ValuesCsv, ViewChannelsLanguageAndMilliseconds) {
     EXPECT_EQ(ValuesCsv(rec, {',', '.', true}, FormatSettings::German()),
               "\"Date Time\",\"E-Feld [V/m]\"\r\n");
 }
+
+// A channel name that a spreadsheet would take for a formula is written as text; the values, a
+// negative one too, stay numbers.
+TEST(ValuesCsv, ChannelNamesNeverBecomeFormulas) {
+    test::LanguageScope english{LangEnglish};
+    TRecording rec = Sample();
+    rec.Channels[0]->Name = "=HYPERLINK(\"http://x\",\"open\")";
+    rec.Channels[1]->Name = "@cmd";
+    const std::string csv = ValuesCsv(rec, {';', '.', true}, FormatSettings::German());
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "\"Date Time\";\"'=HYPERLINK(\"\"http://x\"\",\"\"open\"\") [V/m]\";\"'@cmd [nT]\"");
+    EXPECT_NE(csv.find("\r\n\"01.03.2012 08:00:01\";-0.25;2.75\r\n"), std::string::npos) << csv;
+}

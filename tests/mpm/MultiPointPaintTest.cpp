@@ -235,6 +235,14 @@ TEST(MPPicture, DrawRendersOncePerSizeAndCopiesAtTheRectangle) {
     EXPECT_TRUE(ds.Cache.Empty());
 }
 
+// The data set's name comes from a file: a right-to-left override in it turns no letters around.
+TEST(MPPicture, DirectionOverridesInTheNameAreNotObeyed) {
+    TMPDataSet plain = MakeSet(4, {1, 2, 3, 4}), odd = MakeSet(4, {1, 2, 3, 4});
+    plain.Name = "stressed [nT]";
+    odd.Name = "\xE2\x80\xAEstressed [nT]";
+    EXPECT_EQ(RenderSinglePicture(&odd, '.'), RenderSinglePicture(&plain, '.'));
+}
+
 TEST(MPPicture, TinyAndEmptyRectanglesDoNotFail) {
     TMPDataSet ds = MakeSet(4, {1, 2, 3, 4});
     const QRgb background = qRgb(1, 2, 3);

@@ -96,6 +96,14 @@ TEST(CliRecording, ValuesAndSave) {
     EXPECT_EQ(part.out, "index\ttime\tE-Feld\tTotal\tinvalid\n1\t40210.500005787035\t2.5\t3\t0\n");
     EXPECT_EQ(Cli({"values", QString::fromStdString(log), "--from", "x"}).status, 1);
 
+    // A tab, a quote or a formula start in a name: the header keeps one column per channel, as text.
+    const std::string odd = PutFile(dir, "odd.txt",
+                                    "EB Date;\"Tab\tname\";\"=1+1\";User\r\n"
+                                    "01.02.2010 12:00:00,0;1,5;2\r\n");
+    CliRun quoted = Cli({"values", QString::fromStdString(odd)});
+    ASSERT_EQ(quoted.status, 0) << quoted.err;
+    EXPECT_EQ(quoted.out, "index\ttime\t\"Tab\tname\"\t'=1+1\tinvalid\n0\t40210.5\t1.5\t2\t0\n");
+
     const std::string out = dir.file("out.txt");
     CliRun save = Cli({"save", QString::fromStdString(log), "-o", QString::fromStdString(out)});
     ASSERT_EQ(save.status, 0) << save.err;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <string_view>
 
 namespace dz {
 namespace {
@@ -72,6 +73,75 @@ TEST(CommentLayout, ManyCommentsNeverOverlap) {
         shown.push_back(r);
     }
     EXPECT_GT(shown.size(), 20u);
+}
+
+// Labels known at first by bounds of their widths get the places their measured boxes get, and a
+// dense view measures few of them. Bounds that do not hold may change places, never let labels
+// cover each other.
+TEST(CommentLayout, LabelsMeasuredOnDemandGetThePlacesOfTheirBoxes) {
+    std::mt19937 random(11);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const struct {
+        const char* what;
+        int count, width, slack;
+        bool mixedRows, wrongBounds;
+    } cases[] = {
+        {"a few apart", 12, 800, 20, false, false},
+        {"some crowded", 80, 800, 20, false, false},
+        {"rows of different heights and tops", 300, 600, 30, true, false},
+        {"dense", 20000, 800, 2, false, false},
+        {"dense, loose bounds", 3000, 800, 40, false, false},
+        {"bounds that do not hold", 500, 800, 10, false, true},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 5; ++round) {
+            std::vector<LabelColumn> columns;
+            std::vector<int32_t> reaches;
+            std::vector<LabelRect> boxes;
+            for (int i = 0; i < c.count; ++i) {
+                const int x = below(c.width), reach = 4 + below(60);
+                const int top = c.mixedRows ? 6 + below(30) : 6;
+                const int bottom = top + 13 + 15 * below(c.mixedRows ? 4 : 3);
+                LabelColumn l{x, top, bottom, std::max(0, reach - below(c.slack + 1)), reach + below(c.slack + 1)};
+                if (below(10) == 0) l.MinReach = l.MaxReach = reach; // measured before
+                if (c.wrongBounds && below(10) == 0) {
+                    l.MinReach = std::max(0, reach - 20);
+                    l.MaxReach = reach - 1 - below(5); // too narrow: the letters shape wider
+                }
+                columns.push_back(l);
+                reaches.push_back(reach);
+                boxes.push_back({x - reach, top, x + reach, bottom});
+            }
+            const int lowest = 40 + below(200);
+            size_t measured = 0;
+            const std::vector<LabelPlace> got = LayoutCommentLabels(columns, kLegend, lowest, [&](size_t i) {
+                ++measured;
+                return reaches[i];
+            });
+            ASSERT_EQ(got.size(), boxes.size());
+            EXPECT_LE(measured, columns.size());
+            if (c.wrongBounds) {
+                std::vector<LabelRect> shown;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    if (got[i].Collapsed) continue;
+                    const LabelRect r{boxes[i].Left, boxes[i].Top + got[i].Shift, boxes[i].Right,
+                                      boxes[i].Bottom + got[i].Shift};
+                    ASSERT_FALSE(r.Intersects(kLegend)) << i;
+                    for (const LabelRect& o : shown) ASSERT_FALSE(r.Intersects(o)) << i;
+                    shown.push_back(r);
+                }
+                continue;
+            }
+            const std::vector<LabelPlace> expected = LayoutCommentLabels(boxes, kLegend, lowest);
+            for (size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(got[i].Collapsed, expected[i].Collapsed) << c.what << " #" << i;
+                ASSERT_EQ(got[i].Shift, expected[i].Collapsed ? 0 : expected[i].Shift) << c.what << " #" << i;
+            }
+            if (std::string_view(c.what) == "dense") {
+                EXPECT_LT(measured, columns.size() / 4) << measured;
+            }
+        }
+    }
 }
 
 } // namespace

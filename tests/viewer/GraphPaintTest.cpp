@@ -163,6 +163,34 @@ TEST(PaintGraph, CrowdedCommentLabelsDoNotOverlap) {
     EXPECT_EQ(pic.At(pic.result.Plot.right() - 4, pic.result.Plot.top() + 4), QColor(Qt::black));
 }
 
+// A label shows the first 255 bytes of a line with an ellipsis, however long the comment: its box
+// stays the size of what it shows.
+TEST(PaintGraph, AHugeCommentShowsABoundedLabel) {
+    auto rec = MakeRecording({1, 2, 3});
+    rec->Comments.push_back({"C" + std::string(200000, 'x'), TRect{}, 1});
+    const Picture pic = Paint(*rec);
+    const TRect b = pic.result.CommentBoxes[0];
+    const QFontMetrics fm(QGuiApplication::font());
+    const int most = fm.horizontalAdvance(QString(255, 'x') + QChar(0x2026)) + 8;
+    EXPECT_LE(b.Right - b.Left, most + 1);
+    EXPECT_GE(b.Right - b.Left, most - 1);
+    EXPECT_EQ(b.Bottom - b.Top, fm.height() + 8);
+}
+
+// Texts from the log are drawn with their letters in the order they stand: a right-to-left
+// override in a channel name, the title or a comment turns nothing around.
+TEST(PaintGraph, DirectionOverridesFromTheLogAreNotObeyed) {
+    auto plain = MakeRecording({1, 2, 3});
+    auto odd = MakeRecording({1, 2, 3});
+    const std::string rlo = "\xE2\x80\xAE", pdf = "\xE2\x80\xAC";
+    plain->Channels[0]->Name = plain->Title = "stressed";
+    plain->Comments.push_back({"Cstressed", TRect{}, 1});
+    odd->Channels[0]->Name = rlo + "stressed";
+    odd->Title = "stres" + rlo + "sed" + pdf;
+    odd->Comments.push_back({"C" + rlo + "stressed", TRect{}, 1});
+    EXPECT_EQ(Paint(*odd).img, Paint(*plain).img);
+}
+
 TEST(PaintGraph, ThreeTitleLinesBelowThePlot) {
     auto rec = MakeRecording({1, 2, 3});
     Picture plain = Paint(*rec);

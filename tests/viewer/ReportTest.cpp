@@ -121,6 +121,20 @@ TEST_F(Report, ManyCommentsFlowOverNumberedPages) {
     EXPECT_THAT(text, HasSubstr("Messpunkt 595"));
 }
 
+// A right-to-left override in the title or a comment turns no letters around.
+TEST_F(Report, DirectionOverridesFromTheLogAreNotObeyed) {
+    const QString path = test::WriteSampleLog(Out("rlo.txt"), 60, "E", {{20, "C\xE2\x80\xAEstressed"}});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("#T\xE2\x80\xAE"
+            "drawer\r\n");
+    f.close();
+    ASSERT_EQ(test::RunCliCaptured({"report", path, "-o", Out("rlo.pdf")}).status, 0);
+    const std::string text = test::PdfText(Out("rlo.pdf")).toStdString();
+    for (const char* shown : {"stressed", "drawer"}) EXPECT_THAT(text, HasSubstr(shown));
+    for (const char* turned : {"desserts", "reward"}) EXPECT_THAT(text, ::testing::Not(HasSubstr(turned)));
+}
+
 TEST_F(Report, BatchToolRefusals) {
     const struct {
         QStringList args;
