@@ -195,12 +195,19 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     }
 
     const int32_t channelCount = std::min<int32_t>(rec.ChannelCount(), MaxChannels);
-    std::vector<std::string> items{"Datum Uhrzeit"};
+    // The header names every column of the rows below: the time, each channel with its unit, and
+    // the event the row belongs to.
+    std::vector<std::string> items{Text(text::Date) + " " + Text(text::TimeOfDay)};
     for (int32_t c = 0; c < channelCount; ++c) {
-        if (!rec.ChannelShown[static_cast<size_t>(c)] || !rec.Channel(c)) continue;
+        const TChannel* channel = rec.Channel(c);
+        if (!rec.ChannelShown[static_cast<size_t>(c)] || !channel) continue;
         table.Columns.push_back(c);
-        items.push_back(SpreadsheetText(rec.Channel(c)->DisplayName()));
+        items.push_back(SpreadsheetText(channel->DisplayName() +
+                                        (channel->UnitText.empty() ? "" : " [" + channel->UnitText + "]")));
     }
+    constexpr text::Id kEventHeaders[] = {text::Comment, text::AudioCommentBeginning, text::AudioCommentMiddle,
+                                          text::AudioCommentEnd};
+    items.push_back(Text(kEventHeaders[settings.Events]));
     table.Lines.push_back(CommaTextJoin(items, settings.ColumnSeparator));
 
     for (int32_t c : table.Columns) {

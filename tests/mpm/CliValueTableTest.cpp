@@ -42,7 +42,7 @@ TEST_F(CliValueTable, DefaultsAsTheWindowOpens) {
     Result r = Cli({"valuetable", log});
     ASSERT_EQ(r.status, 0) << r.err;
     // The viewer opens with the first channel shown.
-    EXPECT_EQ(r.out, "\"Datum Uhrzeit\"\tField\n"
+    EXPECT_EQ(r.out, "\"Date Time\"\t\"Field [V/m]\"\tComment\n"
                      "\"01.02.2010 12:00:01\"\t4.500\tDoor\n"
                      "\"01.02.2010 12:00:05\"\t8.500\t\"Window, left\"\n");
 }
@@ -51,14 +51,14 @@ TEST_F(CliValueTable, OptionsChooseWhatTheWindowOffers) {
     Result r = Cli({"valuetable", log, "--value", "current", "--delay", "0", "--separator", "semicolon",
                     "--decimal", ",", "--shown", "1", "--date-format", "yyyy-mm-dd"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "\"Datum Uhrzeit\";Flux\n"
+    EXPECT_EQ(r.out, "\"Date Time\";\"Flux [nT]\";Comment\n"
                      "\"2010-02-01 12:00:04\";40,00;Door\n"
                      "\"2010-02-01 12:00:08\";80,00;\"Window, left\"\n");
 
     r = Cli({"valuetable", log, "--value", "avg", "--delay", "-1", "--duration", "2", "--from", "5", "--to",
              "9", "--shown", "all", "--separator", "comma"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "\"Datum Uhrzeit\",Field,Flux\n\"01.02.2010 12:00:07\",8.500,80.00,\"Window, left\"\n");
+    EXPECT_EQ(r.out, "\"Date Time\",\"Field [V/m]\",\"Flux [nT]\",Comment\n\"01.02.2010 12:00:07\",8.500,80.00,\"Window, left\"\n");
 }
 
 TEST_F(CliValueTable, RefusesWrongOptionsAndFiles) {

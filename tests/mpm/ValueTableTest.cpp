@@ -1,6 +1,8 @@
 // The value table: events, time windows, value choices, number texts, quoting and captions.
 #include "mpm/ValueTable.h"
+#include "base/Conversions.h"
 #include "base/Language.h"
+#include "support/LanguageScope.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -80,10 +82,24 @@ TEST(ValueTable, DefaultsTakeTheLargestMagnitudeBeforeTheEvent) {
     EXPECT_EQ(t.Rows[0].StartIndex, 7);
     EXPECT_EQ(t.Rows[0].EndIndex, 10);
     EXPECT_THAT(t.Columns, ElementsAre(0, 2));
-    EXPECT_THAT(t.Lines, ElementsAre("\"Datum Uhrzeit\"\tFlux\tField",
+    EXPECT_THAT(t.Lines, ElementsAre("\"Date Time\"\t\"Flux [nT]\"\t\"Field [V/m]\"\tComment",
                                      "\"05.03.2024 10:00:07\"\t-50,00000\t0,05000\tKitchen"));
     EXPECT_EQ(t.Caption(), Text(text::Values));
     EXPECT_FALSE(t.OffersMPM());
+}
+
+TEST(ValueTable, TheHeaderNamesEveryColumnOfTheRows) {
+    // A spreadsheet reads the header's items as the columns' names: one per item of a row, the
+    // values with their units, and the comment last.
+    Fixture f;
+    f.Comment(10, "CKitchen");
+    const test::LanguageScope german(LangGerman);
+    const TValueTable t = f.Build();
+    ASSERT_EQ(t.Lines.size(), 2u);
+    const auto header = DelimitedTextSplit(t.Lines[0], '\t', false);
+    const auto row = DelimitedTextSplit(t.Lines[1], '\t', false);
+    EXPECT_EQ(header.size(), row.size());
+    EXPECT_THAT(header, ElementsAre("Datum Uhrzeit", "Flux [nT]", "Field [V/m]", "Kommentar"));
 }
 
 TEST(ValueTable, ValueChoices) {
@@ -136,7 +152,7 @@ TEST(ValueTable, CommaAsBothSeparatorsQuotesEveryValueWithDecimals) {
     s.ColumnSeparator = ',';
     s.DecimalChar = ',';
     TValueTable t = f.Build(s);
-    EXPECT_THAT(t.Lines, ElementsAre("\"Datum Uhrzeit\",Flux,Field",
+    EXPECT_THAT(t.Lines, ElementsAre("\"Date Time\",\"Flux [nT]\",\"Field [V/m]\",Comment",
                                      "\"05.03.2024 10:00:07\",\"-50,00000\",\"0,05000\",\"Kitchen, left\""));
     s.ColumnSeparator = ';';
     s.DecimalChar = '.';
@@ -174,7 +190,7 @@ TEST(ValueTable, LogTextsNeverBecomeFormulas) {
     s.ValueKind = TValueTableSettings::Current;
     const TValueTable t = f.Build(s);
     ASSERT_EQ(t.Lines.size(), 5u);
-    EXPECT_EQ(t.Lines[0], "\"Datum Uhrzeit\"\t'-Flux\tField");
+    EXPECT_EQ(t.Lines[0], "\"Date Time\"\t\"'-Flux [nT]\"\t\"Field [V/m]\"\tComment");
     EXPECT_EQ(t.Lines[1],
               "\"05.03.2024 10:00:01\"\t1,000\t0,05000\t\"'=HYPERLINK(\"\"http://x\"\"&A2,\"\"open\"\")\"");
     EXPECT_EQ(t.Lines[2], "\"05.03.2024 10:00:02\"\t2,000\t0,05000\t+12");
@@ -230,12 +246,12 @@ TEST(ValueTable, NothingShownOrNothingInView) {
     f.Comment(10, "Cx");
     f.rec.ChannelShown = {};
     TValueTable t = f.Build();
-    EXPECT_THAT(t.Lines, ElementsAre("\"Datum Uhrzeit\"", "\"05.03.2024 10:00:07\"\tx"));
+    EXPECT_THAT(t.Lines, ElementsAre("\"Date Time\"\tComment", "\"05.03.2024 10:00:07\"\tx"));
 
     f.rec.ViewStart = 11;
-    EXPECT_THAT(f.Build().Lines, ElementsAre("\"Datum Uhrzeit\""));
+    EXPECT_THAT(f.Build().Lines, ElementsAre("\"Date Time\"\tComment"));
     TRecording empty;
-    EXPECT_THAT(BuildValueTable(empty, {}, f.fs).Lines, ElementsAre("\"Datum Uhrzeit\""));
+    EXPECT_THAT(BuildValueTable(empty, {}, f.fs).Lines, ElementsAre("\"Date Time\"\tComment"));
     TValueTableSettings none;
     none.Events = -1;
     EXPECT_TRUE(f.Build(none).Lines.empty());

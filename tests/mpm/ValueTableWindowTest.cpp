@@ -75,7 +75,7 @@ TEST(ValueTableWindow, ShowingSetsTheDefaultsAndBuildsTheTable) {
 
     const QStringList lines = Lines(f);
     ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines[0], "\"Datum Uhrzeit\"\tFlux\tField");
+    EXPECT_EQ(lines[0], "\"Date Time\"\t\"Flux [nT]\"\t\"Field [V/m]\"\tComment");
     // Comment at sample 5: samples 2 to 5, the largest is 5.
     EXPECT_EQ(lines[1], "\"05.03.2024 10:00:02\"\t5,000\t5,000\t\"Point 1\"");
     EXPECT_EQ(f.valuesBox->title().toStdString(), "9 " + Text(text::Values));
