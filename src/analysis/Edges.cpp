@@ -50,11 +50,8 @@ struct Never {
 #endif
 };
 
-// Whether a criterion holds: for one sample, or for either of two (a lane mask).
-inline bool AnyLane(bool holds) {
-    return holds;
-}
 #if DIRIDEZ_SSE2
+// Whether a criterion holds for either of two samples (a lane mask).
 inline bool AnyLane(__m128d lanes) {
     return _mm_movemask_pd(lanes) != 0;
 }
