@@ -15,14 +15,18 @@ struct AbsoluteRise {
     double w;
     bool operator()(double p, double c) const { return c - p > w; }
 #if DIRIDEZ_SSE2
-    __m128d operator()(__m128d p, __m128d c) const { return _mm_cmpgt_pd(_mm_sub_pd(c, p), _mm_set1_pd(w)); }
+    __m128d operator()(__m128d p, __m128d c) const {
+        return _mm_cmpgt_pd(_mm_sub_pd(c, p), _mm_set1_pd(w));
+    }
 #endif
 };
 struct RelativeRise {
     double w;
     bool operator()(double p, double c) const { return c > w * p; }
 #if DIRIDEZ_SSE2
-    __m128d operator()(__m128d p, __m128d c) const { return _mm_cmpgt_pd(c, _mm_mul_pd(_mm_set1_pd(w), p)); }
+    __m128d operator()(__m128d p, __m128d c) const {
+        return _mm_cmpgt_pd(c, _mm_mul_pd(_mm_set1_pd(w), p));
+    }
 #endif
 };
 struct Slope {
@@ -46,7 +50,9 @@ struct Threshold {
 struct Never {
     bool operator()(double, double) const { return false; }
 #if DIRIDEZ_SSE2
-    __m128d operator()(__m128d, __m128d) const { return _mm_setzero_pd(); }
+    __m128d operator()(__m128d, __m128d) const {
+        return _mm_setzero_pd();
+    }
 #endif
 };
 
@@ -88,7 +94,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
             // product overflows 32 bits on long ranges).
             int64_t k = RoundedQuotient(int64_t(columns) * (int64_t(i) - a), span);
             if (k >= 0 && k <= int64_t(columns) - 1) {
-                st.Flanken[static_cast<size_t>(k)] = 1;
+                st.EdgeMarks[static_cast<size_t>(k)] = 1;
                 ++count;
             }
             armed = false;
@@ -120,7 +126,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
     }
 #endif
     for (; i <= z; ++i) step(i);
-    st.SpitzenMittel = peaks > 0 ? peakSum / double(peaks) : -1.0;
+    st.PeakMean = peaks > 0 ? peakSum / double(peaks) : -1.0;
 }
 
 double SlopeDivisor(double interval) {
@@ -132,14 +138,14 @@ double SlopeDivisor(double interval) {
 bool IsEdge(const TChannelStatParams& params, double p, double c, double interval) {
     const double w = params.KritWert;
     switch (params.KritArt) {
-    case kritAbsAnstieg:
+    case kritAbsoluteRise:
         return c - p > w;
-    case kritRelAnstieg:
+    case kritRelativeRise:
         return c > w * p;
-    case kritSteigung:
+    case kritSlope:
         if (!(std::abs(interval) > MinSlopeInterval)) return false;
         return (c - p) / SlopeDivisor(interval) > w;
-    case kritSchwelle:
+    case kritThreshold:
         return p < w && c > w;
     default:
         return false;
@@ -147,33 +153,33 @@ bool IsEdge(const TChannelStatParams& params, double p, double c, double interva
 }
 
 void DetectEdges(const float* v, const TChannelStatParams& params, double interval, TChannelStats& st) {
-    const int32_t a = params.VonIdx;
-    const int32_t z = params.BisIdx;
-    const int32_t columns = std::max<int32_t>(params.Spalten, 0);
-    st.Flanken.assign(static_cast<size_t>(columns), 0);
+    const int32_t a = params.FromIndex;
+    const int32_t z = params.ToIndex;
+    const int32_t columns = std::max<int32_t>(params.Columns, 0);
+    st.EdgeMarks.assign(static_cast<size_t>(columns), 0);
     const double w = params.KritWert;
     int64_t count = 0;
     switch (params.KritArt) {
-    case kritAbsAnstieg:
+    case kritAbsoluteRise:
         Detect(v, a, z, columns, st, count, AbsoluteRise{w});
         break;
-    case kritRelAnstieg:
+    case kritRelativeRise:
         Detect(v, a, z, columns, st, count, RelativeRise{w});
         break;
-    case kritSteigung:
+    case kritSlope:
         if (std::abs(interval) > MinSlopeInterval)
             Detect(v, a, z, columns, st, count, Slope{w, SlopeDivisor(interval)});
         else
             Detect(v, a, z, columns, st, count, Never{});
         break;
-    case kritSchwelle:
+    case kritThreshold:
         Detect(v, a, z, columns, st, count, Threshold{w});
         break;
     default:
         Detect(v, a, z, columns, st, count, Never{});
         break;
     }
-    if (interval > 1e-10) st.FlankenProH = double(count) / ((double(z) - a) * interval * 24);
+    if (interval > 1e-10) st.EdgesPerHour = double(count) / ((double(z) - a) * interval * 24);
 }
 
 } // namespace dz

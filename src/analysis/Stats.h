@@ -10,7 +10,7 @@ namespace dz {
 constexpr int32_t MinHistoBins = 10;
 constexpr int32_t MaxHistoBins = 399;
 
-// Prepares StatParams and Abtastintervall of the channels for the visible range
+// Prepares StatParams and SampleInterval of the channels for the visible range
 // (ViewStart..ViewEnd) and brings their statistics up to date. With all = false only the shown
 // channels are updated. width is the graph's width in pixels, capped at the number of sample steps.
 // Does nothing for an empty or single-sample view. Errors of a channel's computation are passed on.
@@ -25,7 +25,7 @@ int64_t UpdateViewExtremes(TRecording& rec, bool all, int width, int64_t fromSam
 void CompleteShownStats(TRecording& rec);
 
 // Colour thresholds per unit code, levels 0..2; 0 for any other code or level.
-double GetFarbschwelle(char code, int level);
+double ColourThreshold(char code, int level);
 
 // Nearest integer of x, halves to even, for |x| < 2^51 (the histogram and marker arithmetic). This
 // is the well-known "magic number" rounding: adding 1.5 * 2^52 leaves no fraction bits, so the

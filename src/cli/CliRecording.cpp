@@ -16,7 +16,7 @@ std::unique_ptr<TRecording> OpenLogAsViewer(const std::string& path) {
     case LoadOutcome::MultiPointFile:
         throw EOperationRefused("\"" + path + "\" is a multi-point file; use 'diridez-cli mpm'");
     case LoadOutcome::InvalidFile:
-        throw EFileFormatError(text(21));
+        throw EFileFormatError(Text(text::InvalidFile));
     case LoadOutcome::ZlgFile:
         return rec;
     case LoadOutcome::Loaded:

@@ -1,10 +1,10 @@
 #include "configurator/Presets.h"
 
 #include "base/ConfigFolder.h"
+#include "base/Conversions.h"
 #include "base/Errors.h"
 #include "base/FileUtil.h"
 #include "base/Language.h"
-#include "base/Conversions.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -105,10 +105,10 @@ std::vector<TPreset> FactoryPresets() {
     p.Values[7] = 1;  // eErgLogwann "mit"
     p.Values[25] = 2; // eGefMesgAulz281 "mittel"
     TPreset nT = p, mG = p;
-    nT.Name = text(291) + " nT";
+    nT.Name = Text(text::FactorySetting) + " nT";
     nT.ID2 = 0;
     nT.Values[1] = 0;
-    mG.Name = text(291) + " mG";
+    mG.Name = Text(text::FactorySetting) + " mG";
     mG.ID2 = 1;
     mG.Values[1] = 1;
     return {nT, mG};

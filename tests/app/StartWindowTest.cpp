@@ -219,7 +219,7 @@ protected:
             ++dialogs_;
             return answer.toStdString();
         };
-        w->FormCreate(ParseStartOptions(args));
+        w->ActOnCommandLine(ParseStartOptions(args));
         return w;
     }
     QTemporaryDir dir_;
