@@ -1,8 +1,9 @@
 // Any bytes as a device log: the reader must stop with its message or a partial load, and leave
 // a consistent recording either way. Read block by block on two threads (blocks of a few bytes,
-// so that their boundaries fall everywhere), the log must give exactly what the reading line
-// after line gives: the same recording, or the same error - also when it is loaded into a
-// recording that already holds one.
+// so that their boundaries fall everywhere), rows of a known shape read from the places of their
+// items, the log must give exactly what the reading line after line by the general rule gives: the
+// same recording, or the same error - also when it is loaded into a recording that already holds
+// one.
 #include "recording/LogReader.h"
 
 #include <cstdint>
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     dz::LoadOptions oneThread;
     oneThread.Threads = 1;
+    oneThread.RowShapes = false;
     static dz::TRecording lineByLine, byBlocksKept;
     dz::TRecording& rec = Fresh(lineByLine);
     dz::TRecording& byBlocks = Fresh(byBlocksKept);

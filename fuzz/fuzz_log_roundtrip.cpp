@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!SameBits(back.Times, rec.Times)) std::abort();
         for (size_t k = 0; k < rec.Channels.size(); ++k)
             for (size_t r = 0; r < rec.Times.size(); ++r) {
-                const float written = dz::ParseLogValue(dz::LogValueText(rec.Channels[k]->Values[r]));
+                float written = 0;
+                dz::ReadLogValue(dz::LogValueText(rec.Channels[k]->Values[r]), written);
                 if (std::memcmp(&written, &back.Channels[k]->Values[r], sizeof written) != 0) std::abort();
             }
     }

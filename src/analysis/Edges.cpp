@@ -1,8 +1,7 @@
 #include "analysis/Edges.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "base/Simd.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,14 +9,57 @@ namespace dz {
 
 namespace {
 
-// Whether a criterion holds: for one sample, or for either of two (a lane mask of SSE2 doubles).
-inline bool AnyLane(bool holds) {
-    return holds;
-}
-#ifdef __SSE2__
-using LaneMask = decltype(__m128d{} > __m128d{});
-inline bool AnyLane(LaneMask lanes) {
-    return _mm_movemask_pd(reinterpret_cast<__m128d>(lanes)) != 0;
+// The criteria, each for one sample p and the one after it c, and - with SSE2 - for two of each at
+// a time, the same operations lane by lane, a comparison giving a lane mask.
+struct AbsoluteRise {
+    double w;
+    bool operator()(double p, double c) const { return c - p > w; }
+#if DIRIDEZ_SSE2
+    __m128d operator()(__m128d p, __m128d c) const {
+        return _mm_cmpgt_pd(_mm_sub_pd(c, p), _mm_set1_pd(w));
+    }
+#endif
+};
+struct RelativeRise {
+    double w;
+    bool operator()(double p, double c) const { return c > w * p; }
+#if DIRIDEZ_SSE2
+    __m128d operator()(__m128d p, __m128d c) const {
+        return _mm_cmpgt_pd(c, _mm_mul_pd(_mm_set1_pd(w), p));
+    }
+#endif
+};
+struct Slope {
+    double w, d;
+    bool operator()(double p, double c) const { return (c - p) / d > w; }
+#if DIRIDEZ_SSE2
+    __m128d operator()(__m128d p, __m128d c) const {
+        return _mm_cmpgt_pd(_mm_div_pd(_mm_sub_pd(c, p), _mm_set1_pd(d)), _mm_set1_pd(w));
+    }
+#endif
+};
+struct Threshold {
+    double w;
+    bool operator()(double p, double c) const { return (p < w) & (c > w); }
+#if DIRIDEZ_SSE2
+    __m128d operator()(__m128d p, __m128d c) const {
+        return _mm_and_pd(_mm_cmplt_pd(p, _mm_set1_pd(w)), _mm_cmpgt_pd(c, _mm_set1_pd(w)));
+    }
+#endif
+};
+struct Never {
+    bool operator()(double, double) const { return false; }
+#if DIRIDEZ_SSE2
+    __m128d operator()(__m128d, __m128d) const {
+        return _mm_setzero_pd();
+    }
+#endif
+};
+
+#if DIRIDEZ_SSE2
+// Whether a criterion holds for either of two samples (a lane mask).
+inline bool AnyLane(__m128d lanes) {
+    return _mm_movemask_pd(lanes) != 0;
 }
 #endif
 
@@ -67,7 +109,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
         p = c;
     };
     int32_t i = a + 1;
-#ifdef __SSE2__
+#if DIRIDEZ_SSE2
     for (; i < z; i += 2) {
         const __m128d before =
             _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i - 1))));
@@ -117,29 +159,24 @@ void DetectEdges(const float* v, const TChannelStatParams& params, double interv
     st.EdgeMarks.assign(static_cast<size_t>(columns), 0);
     const double w = params.KritWert;
     int64_t count = 0;
-    // Each criterion once, for a double and for a pair of them: GCC's and Clang's vector arithmetic
-    // takes the operators lane by lane, a comparison giving a lane mask.
-    const auto never = [](auto, auto) { return false; };
     switch (params.KritArt) {
     case kritAbsoluteRise:
-        Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return c - p > w; });
+        Detect(v, a, z, columns, st, count, AbsoluteRise{w});
         break;
     case kritRelativeRise:
-        Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return c > w * p; });
+        Detect(v, a, z, columns, st, count, RelativeRise{w});
         break;
     case kritSlope:
-        if (std::abs(interval) > MinSlopeInterval) {
-            const double d = SlopeDivisor(interval);
-            Detect(v, a, z, columns, st, count, [w, d](auto p, auto c) { return (c - p) / d > w; });
-        } else {
-            Detect(v, a, z, columns, st, count, never);
-        }
+        if (std::abs(interval) > MinSlopeInterval)
+            Detect(v, a, z, columns, st, count, Slope{w, SlopeDivisor(interval)});
+        else
+            Detect(v, a, z, columns, st, count, Never{});
         break;
     case kritThreshold:
-        Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return (p < w) & (c > w); });
+        Detect(v, a, z, columns, st, count, Threshold{w});
         break;
     default:
-        Detect(v, a, z, columns, st, count, never);
+        Detect(v, a, z, columns, st, count, Never{});
         break;
     }
     if (interval > 1e-10) st.EdgesPerHour = double(count) / ((double(z) - a) * interval * 24);

@@ -2,11 +2,9 @@
 
 #include "analysis/Edges.h"
 #include "base/Conversions.h"
+#include "base/Simd.h"
 #include "recording/HelperThreads.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -49,7 +47,7 @@ struct MinMax {
 // The smallest and largest of v[a..z] exactly as FirstPass finds them: a NaN is never taken unless
 // it comes first (then it stays), and of two equal samples, +0 and -0, the first one stays.
 MinMax SampleMinMax(const float* v, int32_t a, int32_t z) {
-#ifdef __SSE2__
+#if DIRIDEZ_SSE2
     // MINPS and MAXPS keep their second operand unless the first is smaller (larger): the same
     // comparison, in four lanes. Only which zero wins depends on the order.
     __m128 lo = _mm_set1_ps(v[a]);
@@ -104,7 +102,7 @@ double SecondPass(const float* v, int32_t a, int32_t z, double mean, const Binni
     int32_t part[4][MaxHistoBins] = {};
     double squares = 0;
     int32_t i = a;
-#ifdef __SSE2__
+#if DIRIDEZ_SSE2
     // The bins of two samples at a time, in the lanes of one register: the same operations as
     // Binning's, and a bin that comes out integral and within 0..Bins-1 clamps alike before and
     // after the conversion. A pair with a value near a half goes the exact way. The squares stay

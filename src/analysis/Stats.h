@@ -27,9 +27,11 @@ void CompleteShownStats(TRecording& rec);
 // Colour thresholds per unit code, levels 0..2; 0 for any other code or level.
 double ColourThreshold(char code, int level);
 
-// Nearest integer of x, halves to even, for |x| < 2^51 (the histogram and marker arithmetic).
-// Adding 1.5 * 2^52 leaves no fraction bits, so the default rounding of the FPU (to nearest, ties
-// to even) does the work without a library call.
+// Nearest integer of x, halves to even, for |x| < 2^51 (the histogram and marker arithmetic). This
+// is the well-known "magic number" rounding: adding 1.5 * 2^52 leaves no fraction bits, so the
+// default rounding of the FPU (to nearest, ties to even) does the work without a library call. The
+// sum must be rounded on its own (no fused multiply-add with a product before it): the build turns
+// contraction off.
 constexpr double kRoundShift = 6755399441055744.0;
 inline double RoundHalfEvenSmall(double x) {
     return (x + kRoundShift) - kRoundShift;

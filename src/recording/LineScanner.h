@@ -1,16 +1,15 @@
 #pragma once
 // The lines of a log: CR LF, LF or CR end a line, and the first Ctrl-Z ends the log (also in the
 // middle of a line; what follows it is never seen). Each byte is looked at once, 16 at a time where
-// the processor allows (also for files whose lines end with CR only), and the same pass notes
+// the processor allows (also for files whose lines end with CR only); FindLineEnd notes on the way
 // whether the line holds a ',' - only such lines can be rows.
 //
 // Next and FindLineEnd run for every line of logs with millions of them: they are defined here, so
 // that the readers' loops inline them.
+#include "base/Simd.h"
 #include "recording/LogFileInput.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,7 +21,7 @@ constexpr char kCtrlZ = 26;
 // The first CR, LF or Ctrl-Z in [p, e), e when there is none; a ',' before it sets `comma`. Memory
 // up to `readableEnd` (>= e) may be read.
 inline const char* FindLineEnd(const char* p, const char* e, const char* readableEnd, bool& comma) {
-#ifdef __SSE2__
+#if DIRIDEZ_SSE2
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), z = _mm_set1_epi8(kCtrlZ),
                   commas = _mm_set1_epi8(',');
     for (; p < e && p + 16 <= readableEnd; p += 16) {
@@ -40,7 +39,7 @@ inline const char* FindLineEnd(const char* p, const char* e, const char* readabl
             }
         }
         if (endMask) {
-            const unsigned k = static_cast<unsigned>(__builtin_ctz(endMask));
+            const auto k = static_cast<unsigned>(std::countr_zero(endMask));
             if (commaMask & ((1u << k) - 1)) comma = true;
             return p + k;
         }
@@ -61,9 +60,9 @@ public:
     explicit LineScanner(LogFileInput& input)
         : input_(input), data_(input.Data()), end_(input.End()), readable_(input.Readable()) {}
 
-    // The next line without its end, and whether it holds a ','; false when the log has no more
-    // lines. The line is valid until the next call.
-    bool Next(std::string_view& line, bool& hasComma) {
+    // The next line without its end; false when the log has no more lines. The line is valid until
+    // the next call.
+    bool Next(std::string_view& line) {
         while (!stopped_) {
             const size_t eol = Scan();
             if (eol < end_) {
@@ -72,7 +71,6 @@ public:
                     stopped_ = true;
                     if (eol == pos_) return false;
                     line = std::string_view(data_ + pos_, eol - pos_);
-                    hasComma = comma_;
                     return true;
                 }
                 // A CR as the last byte read may be the first half of CR LF.
@@ -82,20 +80,16 @@ public:
                     continue;
                 }
                 line = std::string_view(data_ + pos_, eol - pos_);
-                hasComma = comma_;
                 pos_ = eol + 1;
                 if (data_[eol] == '\r' && pos_ < end_ && data_[pos_] == '\n') ++pos_;
                 scanned_ = pos_;
-                comma_ = false;
                 return true;
             }
             if (input_.AtEnd()) {
                 stopped_ = true;
                 if (pos_ >= end_) return false;
                 line = std::string_view(data_ + pos_, end_ - pos_);
-                hasComma = comma_;
                 pos_ = scanned_ = end_;
-                comma_ = false;
                 return true;
             }
             Refill();
@@ -111,9 +105,10 @@ public:
     int64_t NextLineOffset() const { return stopped_ ? -1 : input_.Offset() + static_cast<int64_t>(pos_); }
 
 private:
-    // The first CR, LF or Ctrl-Z from scanned_ on (end_ when none); a ',' before it sets comma_.
+    // The first CR, LF or Ctrl-Z from scanned_ on (end_ when none).
     size_t Scan() {
-        const char* p = FindLineEnd(data_ + scanned_, data_ + end_, data_ + readable_, comma_);
+        bool comma = false;
+        const char* p = FindLineEnd(data_ + scanned_, data_ + end_, data_ + readable_, comma);
         scanned_ = static_cast<size_t>(p - data_);
         return scanned_;
     }
@@ -127,7 +122,6 @@ private:
     size_t readable_;
     size_t pos_ = 0;     // start of the current line
     size_t scanned_ = 0; // the current line holds no line end before this
-    bool comma_ = false; // ... and a ',' before it when set
     bool stopped_ = false;
 };
 

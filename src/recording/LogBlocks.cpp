@@ -15,10 +15,6 @@ constexpr size_t kPadding = 64;          // readable bytes after the data of a b
 constexpr size_t kReadAhead = 64 << 10;  // read beyond a block's range, for its last line (at most)
 constexpr size_t kOpenEnd = SIZE_MAX;    // the last block takes every line to the log's end
 
-bool IsDigit(char c) {
-    return static_cast<unsigned>(c - '0') < 10;
-}
-
 bool HasLineEnd(const char* p, size_t n) {
     bool comma = false;
     return FindLineEnd(p, p + n, p + n, comma) != p + n;
@@ -59,9 +55,9 @@ struct LogBlockReading::Window {
 };
 
 LogBlockReading::LogBlockReading(const LogFileInput& input, int64_t start, int32_t channels, TDateTime firstTime,
-                                 int threads, size_t blockBytes)
+                                 int threads, size_t blockBytes, bool rowShapes)
     : input_(input), start_(start), channels_(channels), firstTime_(firstTime),
-      blockBytes_(std::max<size_t>(blockBytes, 1)) {
+      blockBytes_(std::max<size_t>(blockBytes, 1)), rowShapes_(rowShapes) {
     size_ = input.Size();
     const auto span = static_cast<uint64_t>(std::max<int64_t>(size_ - start_, 0));
     blockCount_ = std::max<size_t>(1, static_cast<size_t>((span + blockBytes_ - 1) / blockBytes_));
@@ -74,7 +70,7 @@ LogBlockReading::LogBlockReading(const LogFileInput& input, int64_t start, int32
         auto& reader = readers_[static_cast<size_t>(thread)];
         try {
             if (!reader) {
-                reader = std::make_unique<LogLineReader>(channels_);
+                reader = std::make_unique<LogLineReader>(channels_, rowShapes_);
                 reader->SetFirstTime(firstTime_);
             }
         } catch (...) {
@@ -184,11 +180,46 @@ void LogBlockReading::ReadBlock(size_t k, LogBlock& b, LogLineReader& reader) co
     }
 }
 
+namespace {
+
+// The length of a line, and whether it feeds the row estimate.
+uint32_t LineInfo(LogBlock& b, size_t index, std::string_view line) {
+    const uint32_t estimate = FeedsRowEstimate(line) ? LogBlock::kEstimateBit : 0;
+    if (line.size() < LogBlock::kLengthMask) return estimate | static_cast<uint32_t>(line.size());
+    b.LongLines.emplace_back(index, line.size());
+    return estimate | LogBlock::kLengthMask;
+}
+
+// What the row just read says besides its values: values beyond the float range, its remark.
+void NoteRowEvents(LogBlock& b, const LogLineReader& reader, size_t index, std::string_view line) {
+    const auto row = static_cast<uint32_t>(b.Rows);
+    for (const int32_t c : reader.OutOfRange()) {
+        LogBlock::Event event{LogBlock::Event::InvalidValue, row, index};
+        event.Channel = c;
+        b.Events.push_back(event);
+    }
+    const std::string_view remark = reader.Remark();
+    if (remark.empty() || remark[0] == '#') return;
+    const auto lineOffset = static_cast<size_t>(line.data() - b.Base);
+    if (remark[0] == 'E') {
+        b.Events.push_back({LogBlock::Event::ErrorMark, row, index, 0, 0});
+    } else if (remark.data() >= line.data() && remark.data() + remark.size() <= line.data() + line.size()) {
+        // A remark of one item is a part of the line: no copy.
+        b.Events.push_back({LogBlock::Event::Remark, row, index, lineOffset, line.size(),
+                            static_cast<size_t>(remark.data() - b.Base), remark.size(), true});
+    } else {
+        b.Events.push_back(
+            {LogBlock::Event::Remark, row, index, lineOffset, line.size(), b.Texts.size(), remark.size(), false});
+        b.Texts.append(remark);
+    }
+}
+
+} // namespace
+
 void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_t limit,
                                 LogLineReader& reader) const {
     const char* const data = w.data;
     const char* const e = data + w.end;
-    const char* const readable = w.readable;
     const char* const stop = data + limit; // lines start before this
     const char* p = data + from;
     while (p < stop) {
@@ -198,82 +229,36 @@ void LogBlockReading::ReadLines(LogBlock& b, const Window& w, size_t from, size_
         }
         // (At first room for what the block may hold: small logs need small arrays.)
         if (b.Rows == b.RowRoom) GrowRows(b, channels_, std::min(blockBytes_, static_cast<size_t>(e - p)));
-        float* const values = b.Values.get() + b.Rows;
-        // Most rows: shaped like the row before.
-        if (const size_t n = reader.ReadRowOfShape(p, e, readable, values, b.RowRoom)) {
-            const uint32_t length = reader.ShapeLineLength();
-            const bool estimate = FeedsRowEstimate(std::string_view(p, length));
-            b.Lines.push_back(LogBlock::kRowBit | (estimate ? LogBlock::kEstimateBit : 0) | length);
-            b.Times[b.Rows] = reader.Time();
-            ++b.Rows;
-            p += n;
-            continue;
-        }
-        bool comma = false;
-        const char* eol = nullptr;
-        const char* rest =
-            IsDigit(*p) ? reader.SplitPlainRow(p, e, readable, values, b.RowRoom, comma, eol) : nullptr;
-        if (rest) {
-            if (!eol) eol = FindLineEnd(rest, e, readable, comma);
-            if (!comma) comma = std::memchr(p, ',', static_cast<size_t>(rest - p)) != nullptr;
-        } else {
-            eol = FindLineEnd(p, e, readable, comma);
-        }
-        const std::string_view line(p, static_cast<size_t>(eol - p));
         const size_t index = b.Lines.size();
-        uint32_t info = FeedsRowEstimate(line) ? LogBlock::kEstimateBit : 0;
-        if (line.size() < LogBlock::kLengthMask) {
-            info |= static_cast<uint32_t>(line.size());
-        } else {
-            info |= LogBlock::kLengthMask;
-            b.LongLines.emplace_back(index, line.size());
-        }
-        b.Lines.push_back(info);
-
+        const char* eol = e;
         LogLineReader::Kind kind;
         try {
-            kind = rest ? reader.FinishPlainRow(line, comma, rest)
-                        : reader.Read(line, comma, readable, values, b.RowRoom);
+            kind = reader.Read(p, e, w.readable, eol, b.Values.get() + b.Rows, b.RowRoom);
         } catch (...) {
+            b.Lines.push_back(LineInfo(b, index, std::string_view(p, static_cast<size_t>(eol - p))));
             b.End = LogBlock::Ending::LineError;
             b.EndLine = index;
             b.Error = std::current_exception();
             b.ErrorLineOffset = static_cast<size_t>(p - data);
-            b.ErrorLineLength = line.size();
+            b.ErrorLineLength = static_cast<size_t>(eol - p);
             return;
         }
-        switch (kind) {
-        case LogLineReader::Kind::End:
-            b.End = LogBlock::Ending::Stop;
-            b.EndLine = index;
-            return;
-        case LogLineReader::Kind::Skipped:
-            break;
-        case LogLineReader::Kind::Description:
-            b.Events.push_back({LogBlock::Event::Description, 0, index, static_cast<size_t>(p - data), line.size()});
-            break;
-        case LogLineReader::Kind::Row: {
-            b.Lines.back() |= LogBlock::kRowBit;
+        const std::string_view line(p, static_cast<size_t>(eol - p));
+        const uint32_t info = LineInfo(b, index, line);
+        if (kind == LogLineReader::Kind::Row) {
+            b.Lines.push_back(info | LogBlock::kRowBit);
             b.Times[b.Rows] = reader.Time();
-            const std::string_view remark = reader.Remark();
-            if (rest && remark.empty() && eol < e) reader.LearnRowShape(p, eol, e);
-            if (!remark.empty() && remark[0] != '#') {
-                const auto row = static_cast<uint32_t>(b.Rows);
-                if (remark[0] == 'E') {
-                    b.Events.push_back({LogBlock::Event::ErrorMark, row, index, 0, 0});
-                } else if (remark.data() >= p && remark.data() + remark.size() <= eol) {
-                    // A remark of one item is a part of the line: no copy.
-                    b.Events.push_back({LogBlock::Event::Remark, row, index, static_cast<size_t>(p - data),
-                                        line.size(), static_cast<size_t>(remark.data() - data), remark.size(), true});
-                } else {
-                    b.Events.push_back({LogBlock::Event::Remark, row, index, static_cast<size_t>(p - data),
-                                        line.size(), b.Texts.size(), remark.size(), false});
-                    b.Texts.append(remark);
-                }
-            }
+            if (!reader.Remark().empty() || !reader.OutOfRange().empty()) NoteRowEvents(b, reader, index, line);
             ++b.Rows;
-            break;
-        }
+        } else {
+            b.Lines.push_back(info);
+            if (kind == LogLineReader::Kind::End) {
+                b.End = LogBlock::Ending::Stop;
+                b.EndLine = index;
+                return;
+            }
+            if (kind == LogLineReader::Kind::Description)
+                b.Events.push_back({LogBlock::Event::Description, 0, index, static_cast<size_t>(p - data), line.size()});
         }
         if (eol >= e || *eol == kCtrlZ) {
             b.End = eol < e || w.atEnd ? LogBlock::Ending::InputEnd : LogBlock::Ending::Open;

@@ -44,6 +44,7 @@ struct LogBlock {
             Description, // the line is a description line
             Remark,      // the row's remark (not 'E' or '#') is in Texts
             ErrorMark,   // the row's remark starts with 'E'
+            InvalidValue, // the value of Channel in the row lies beyond the range of a float
         };
         Type What;
         uint32_t Row = 0; // the block's row (Remark, ErrorMark)
@@ -51,6 +52,7 @@ struct LogBlock {
         size_t LineOffset = 0, LineLength = 0; // the line, from Base
         size_t TextOffset = 0, TextLength = 0; // the remark: in Texts, or from Base
         bool TextInLine = false;
+        int32_t Channel = 0; // InvalidValue
     };
     std::vector<Event> Events;
     std::string Texts;
@@ -83,9 +85,9 @@ class LogBlockReading {
 public:
     // The lines from `start` (a line start) on, with rows of `channels` values, rows outside the
     // window around `firstTime` ending the reading. `threads` (>= 1) read blocks of `blockBytes`;
-    // the calling thread is one of them.
+    // the calling thread is one of them. `rowShapes` as for LogLineReader.
     LogBlockReading(const LogFileInput& input, int64_t start, int32_t channels, TDateTime firstTime, int threads,
-                    size_t blockBytes);
+                    size_t blockBytes, bool rowShapes);
 
     // The next block in file order, read on this thread or another; nullptr when there is none.
     // The block returned before is given up.
@@ -102,6 +104,7 @@ private:
     const int32_t channels_;
     const TDateTime firstTime_;
     const size_t blockBytes_;
+    const bool rowShapes_;
     int64_t size_ = 0;
     size_t blockCount_ = 1;
     std::vector<LogBlock> blocks_;

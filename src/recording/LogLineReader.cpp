@@ -1,46 +1,58 @@
 #include "recording/LogLineReader.h"
 
 #include "base/TextHelpers.h"
-#include "recording/RowSplit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dz {
 
-LogLineReader::Kind LogLineReader::Read(std::string_view line, bool hasComma, const char* readableEnd,
-                                        float* values, size_t stride) {
+namespace {
+
+inline bool IsDigit(char c) {
+    return static_cast<unsigned>(c - '0') < 10;
+}
+
+} // namespace
+
+LogLineReader::LogLineReader(int32_t channels, bool rowShapes)
+    : channels_(channels), rowShapes_(rowShapes), valueItems_(static_cast<size_t>(std::max(channels, 0))) {}
+
+LogLineReader::Kind LogLineReader::ReadGeneral(const char* p, const char* e, const char* readableEnd,
+                                               const char*& lineEnd, float* values, size_t stride) {
+    bool hasComma = false;
+    lineEnd = FindLineEnd(p, e, readableEnd, hasComma);
+    const std::string_view line(p, static_cast<size_t>(lineEnd - p));
     if (line.size() >= 2 && line[0] == '#') {
         const char kind = line[1];
         return kind == 'C' || kind == 'R' || kind == 'T' ? Kind::Description : Kind::End;
     }
     if (!hasComma) return Kind::Skipped;
     if (line[0] < '0' || line[0] > '9') return Kind::End;
-    const size_t needed = static_cast<size_t>(channels_) + 2;
-    const std::string_view* items = rowItems_.data();
-    size_t count = 0, rest = 0;
-    if (!SplitUnquotedRow(line, readableEnd, needed, rowItems_.data(), count, rest)) {
-        // Quotes: the general rule.
-        const auto& split = splitter_.Split(line, ';', needed);
-        items = split.data();
-        count = split.size();
-        rest = splitter_.RestOffset();
-    }
-    if (count < needed) return Kind::End;
-    date_ = items[0];
-    timeItem_ = items[1];
-    for (int32_t c = 0; c < channels_; ++c)
-        values[static_cast<size_t>(c) * stride] = ParseLogValue(items[static_cast<size_t>(c) + 2]);
-    return FinishRow(line, rest);
-}
-
-LogLineReader::Kind LogLineReader::FinishRow(std::string_view line, size_t rest) {
+    outOfRange_.clear();
+    size_t rest = 0;
+    if (!ReadItems(line, values, stride, rest)) return Kind::End;
     time_ = rowTime_.Read(date_, timeItem_);
     if (!haveFirst_)
         SetFirstTime(time_);
-    else if (time_ < firstTime_ - 0.01 || time_ > firstTime_ + 1000)
+    else if (time_ < earliest_ || time_ > latest_)
         return Kind::End;
     ReadRemark(line, rest);
+    if (rowShapes_ && remark_.empty()) LearnShape(line);
     return Kind::Row;
+}
+
+// The field rule: the first items of the line, as many as a row has.
+bool LogLineReader::ReadItems(std::string_view line, float* values, size_t stride, size_t& rest) {
+    FieldCursor cursor(line, ';');
+    if (!cursor.Next(date_, dateScratch_) || !cursor.Next(timeItem_, timeScratch_)) return false;
+    for (int32_t c = 0; c < channels_; ++c) {
+        std::string_view& item = valueItems_[static_cast<size_t>(c)];
+        if (!cursor.Next(item, scratch_)) return false;
+        if (!ReadLogValue(item, values[static_cast<size_t>(c) * stride])) outOfRange_.push_back(c);
+    }
+    rest = cursor.Position();
+    return true;
 }
 
 void LogLineReader::ReadRemark(std::string_view line, size_t rest) {
@@ -67,112 +79,55 @@ void LogLineReader::ReadRemark(std::string_view line, size_t rest) {
     remark_ = Trim(remarkText_);
 }
 
-#ifdef __SSE2__
-void LogLineReader::LearnRowShape(const char* p, const char* eol, const char* e) {
-    if (!shape_) shape_ = std::make_unique<RowShape>();
-    RowShape& s = *shape_;
-    // A shape that read fewer rows than it missed since it was learnt is learnt anew only now and
-    // then: rows whose shape keeps changing are not worth learning each.
-    if (s.chunks) {
-        ++s.misses;
-        if (s.hits < s.misses && s.misses % 64 != 0) return;
+// The row just read the general way, without remark, becomes a shape when its time has the
+// devices' form and every value the short form - each item a part of the line. It takes the place
+// of the older of the two shapes.
+void LogLineReader::LearnShape(std::string_view line) {
+    // Shapes that read fewer rows than they missed since one was learnt are learnt anew only now
+    // and then: rows whose shape keeps changing are not worth learning each.
+    if (shapes_[newest_].length) {
+        ++misses_;
+        if (hits_ < misses_ && misses_ % 64 != 0) return;
     }
-    s.chunks = 0;
-    s.hits = s.misses = 0;
-    if (channels_ > static_cast<int32_t>(RowShape::kValues)) return;
-
-    const auto lineLength = static_cast<size_t>(eol - p);
-    size_t length = lineLength + 1;
-    bool crOnly = false;
-    if (*eol == '\r') {
-        if (eol + 1 < e && eol[1] == '\n')
-            ++length;
-        else
-            crOnly = true;
-    } else if (*eol != '\n') {
-        return;
-    }
-    if (length > 16 * RowShape::kChunks) return;
-
-    // The bytes: 1 must be the same, 2 must be a digit, 0 do not count.
-    uint8_t kind[16 * RowShape::kChunks] = {};
-    std::fill_n(kind, length, uint8_t{1});
-    const auto isDigit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
-    // Items end at a blank or ';'.
-    const auto itemEnd = [&](size_t k) {
-        for (; k < lineLength; ++k) {
-            const auto c = static_cast<unsigned char>(p[k]);
-            if (c <= 32 || c == ';') break;
-        }
-        return k;
+    const char* const p = line.data();
+    const auto inLine = [&](std::string_view item) {
+        return item.data() >= p && item.data() + item.size() <= p + line.size();
     };
-    // "date time;" - the date stays as it is.
-    const size_t dateEnd = itemEnd(0);
-    if (dateEnd == 0 || dateEnd >= lineLength || p[dateEnd] != ' ') return;
-    const size_t timeAt = dateEnd + 1;
-    const size_t timeEnd = itemEnd(timeAt);
-    if (timeEnd >= lineLength || p[timeEnd] != ';') return;
     uint64_t ms;
-    if (!RowTimeReader::DeviceTimeOfDay(std::string_view(p + timeAt, timeEnd - timeAt), ms)) return;
-    for (size_t k = timeAt; k < timeEnd; ++k)
-        if (isDigit(p[k])) kind[k] = 2;
-    // The values, each followed by ';', the last ';' ending the line.
-    size_t q = timeEnd;
-    for (int32_t c = 0; c < channels_; ++c) {
-        const size_t at = q + 1;
-        const size_t end = itemEnd(at);
-        const size_t n = end - at;
-        if (end >= lineLength || p[end] != ';' || n == 0 || n > 8) return;
-        // ShortPlainNumber's form: an optional '-', digits, at most one ',' or '.'.
-        const bool negative = p[at] == '-';
-        int separator = -1;
-        size_t digits = 0;
-        for (size_t k = at + (negative ? 1 : 0); k < end; ++k) {
-            if (isDigit(p[k])) {
-                kind[k] = 2;
-                ++digits;
-            } else if ((p[k] == ',' || p[k] == '.') && separator < 0) {
-                separator = static_cast<int>(k - at);
-            } else {
-                return;
-            }
-        }
-        if (digits == 0) return;
-        RowShape::Value& v = s.values[c];
-        v.at = static_cast<unsigned>(at);
-        v.layout = plain_row::LayoutOf(static_cast<unsigned>(n), separator, negative);
-        // (-m) * s is -(m * s) exactly.
-        v.scale = ShortDecimalScale(v.layout.decimals) * (negative ? -1.0 : 1.0);
-        q = end;
-    }
-    if (q + 1 != lineLength) return;
+    if (!inLine(timeItem_) || !RowTimeReader::DeviceTimeOfDay(timeItem_, ms)) return;
+    short_value::Layout layout;
+    for (const std::string_view item : valueItems_)
+        if (!inLine(item) || !short_value::LayoutOf(item, layout)) return;
 
-    const size_t chunks = (length + 15) / 16;
-    for (size_t k = 0; k < chunks; ++k) {
-        alignas(16) uint8_t same[16], digit[16];
-        uint16_t counted = 0;
-        for (size_t j = 0; j < 16; ++j) {
-            const uint8_t what = kind[16 * k + j];
-            same[j] = what == 1 ? 0xFF : 0;
-            digit[j] = what == 2 ? 0xFF : 0;
-            if (what) counted = static_cast<uint16_t>(counted | (1u << j));
-        }
-        alignas(16) char bytes[16] = {};
-        const size_t from = 16 * k;
-        std::memcpy(bytes, p + from, std::min<size_t>(16, length - from));
-        s.bytes[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-        s.same[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(same));
-        s.digit[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(digit));
-        s.counted[k] = counted;
+    hits_ = misses_ = 0;
+    newest_ = 1 - newest_;
+    RowShape& s = shapes_[newest_];
+    const auto offset = [&](std::string_view item) { return static_cast<size_t>(item.data() - p); };
+    // Which bytes may be any digit: those of the time and of the values.
+    std::vector<bool>& digit = learnDigits_;
+    digit.assign(line.size(), false);
+    for (size_t k = offset(timeItem_); k < offset(timeItem_) + timeItem_.size(); ++k) digit[k] = IsDigit(p[k]);
+    s.values.resize(valueItems_.size());
+    for (size_t c = 0; c < s.values.size(); ++c) {
+        const std::string_view item = valueItems_[c];
+        RowShape::Value& v = s.values[c];
+        short_value::LayoutOf(item, v.layout);
+        v.at = offset(item);
+        for (size_t k = 0; k < item.size(); ++k) digit[v.at + k] = IsDigit(item[k]);
     }
-    s.length = static_cast<unsigned>(length);
-    s.lineLength = static_cast<unsigned>(lineLength);
-    s.crOnly = crOnly;
-    s.timeAt = static_cast<unsigned>(timeAt);
-    s.timeLength = static_cast<unsigned>(timeEnd - timeAt);
+
+    s.chunks.assign((line.size() + 15) / 16, RowShape::Chunk{});
+    for (size_t k = 0; k < line.size(); ++k) {
+        RowShape::Chunk& chunk = s.chunks[k / 16];
+        chunk.bytes[k % 16] = p[k];
+        (digit[k] ? chunk.digit : chunk.same)[k % 16] = '\xFF';
+        chunk.counted = static_cast<uint16_t>(chunk.counted | (1u << (k % 16)));
+    }
+    // The short form's mantissa reads eight bytes from a value's start.
+    s.readable = std::max(16 * s.chunks.size(), line.size() + 7);
+    s.timeAt = offset(timeItem_);
     s.date = rowTime_.LastDate();
-    s.chunks = static_cast<unsigned>(chunks);
+    s.length = line.size();
 }
-#endif
 
 } // namespace dz

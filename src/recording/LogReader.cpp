@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dz {
@@ -61,8 +62,8 @@ private:
         }
     }
     // False when the line ends the reading.
-    bool TakeLine(std::string_view line, bool hasComma);
-    bool TreatLine(std::string_view line, bool hasComma);
+    bool TakeLine(std::string_view line);
+    bool TreatLine(std::string_view line);
     // The rest of the log block by block, on several threads.
     void TakeBlocks(int threads, int64_t start);
     bool TakeBlock(const LogBlock& b);
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<LogLineReader> reader_;
     std::vector<float> rowValues_;
     std::vector<uint32_t> errorMarks_;
+    std::vector<std::pair<uint32_t, int32_t>> invalidValues_; // row of the block, channel
     // The first note of every note file read so far: rows that name the file again share its sound.
     std::unordered_map<std::string, const TAudioNote*> notesRead_;
 };
@@ -110,8 +112,7 @@ LoadOutcome LogLoad::Run() {
         oldShown.push_back(rec_.ChannelShown[static_cast<size_t>(k)]);
 
     std::string_view header;
-    bool comma = false;
-    if (!lines_.Next(header, comma)) header = {};
+    if (!lines_.Next(header)) header = {};
     if (header.find(';') == std::string_view::npos) {
         rec_.ViewStart = 0;
         rec_.ViewEnd = 0;
@@ -133,7 +134,7 @@ LoadOutcome LogLoad::Run() {
         } catch (const std::exception& e) {
             throw ELogReadError(e.what(), -1, header, std::current_exception());
         }
-        reader_ = std::make_unique<LogLineReader>(n_);
+        reader_ = std::make_unique<LogLineReader>(n_, options_.RowShapes);
         rowValues_.resize(static_cast<size_t>(n_) + 1);
         if (options_.Progress) options_.Progress(0.0);
 
@@ -141,8 +142,8 @@ LoadOutcome LogLoad::Run() {
         const int threads = ThreadsFor(options_);
         const size_t blockBytes = options_.BlockBytes > 0 ? options_.BlockBytes : kBlockBytes;
         std::string_view line;
-        while (lines_.Next(line, comma)) {
-            if (!TakeLine(line, comma)) break;
+        while (lines_.Next(line)) {
+            if (!TakeLine(line)) break;
             if (options_.Threads != 1) {
                 const int64_t next = lines_.NextLineOffset();
                 if (reader_->HaveFirstTime() && next >= 0 &&
@@ -240,17 +241,18 @@ void LogLoad::ThrowLineError(std::exception_ptr error, std::string_view line) {
     std::rethrow_exception(error); // not an std::exception: as it came
 }
 
-bool LogLoad::TakeLine(std::string_view line, bool hasComma) {
+bool LogLoad::TakeLine(std::string_view line) {
     if (i_ >= kMaxLogRows) return false;
     BeforeLine(line.size(), FeedsRowEstimate(line));
     bool goOn = false;
-    AsLine(line, [&] { goOn = TreatLine(line, hasComma); });
+    AsLine(line, [&] { goOn = TreatLine(line); });
     return goOn;
 }
 
-bool LogLoad::TreatLine(std::string_view line, bool hasComma) {
+bool LogLoad::TreatLine(std::string_view line) {
     float* const values = rowValues_.data();
-    switch (reader_->Read(line, hasComma, lines_.ReadableEnd(), values, 1)) {
+    const char* end = nullptr;
+    switch (reader_->Read(line.data(), line.data() + line.size(), lines_.ReadableEnd(), end, values, 1)) {
     case LogLineReader::Kind::End:
         return false;
     case LogLineReader::Kind::Skipped:
@@ -266,6 +268,7 @@ bool LogLoad::TreatLine(std::string_view line, bool hasComma) {
         values_[static_cast<size_t>(c)]->push_back(values[c]);
         invalid_[static_cast<size_t>(c)]->push_back(0);
     }
+    for (const int32_t c : reader_->OutOfRange()) invalid_[static_cast<size_t>(c)]->back() = 1;
     if (const std::string_view remark = reader_->Remark(); !remark.empty()) TreatRemark(remark, reader_->Time());
     ++i_;
     return true;
@@ -273,7 +276,7 @@ bool LogLoad::TreatLine(std::string_view line, bool hasComma) {
 
 void LogLoad::TakeBlocks(int threads, int64_t start) {
     LogBlockReading blocks(input_, start, n_, reader_->FirstTime(), threads,
-                           options_.BlockBytes > 0 ? options_.BlockBytes : kBlockBytes);
+                           options_.BlockBytes > 0 ? options_.BlockBytes : kBlockBytes, options_.RowShapes);
     // The line reading's buffer is no longer needed.
     input_.Release();
     while (const LogBlock* b = blocks.Next())
@@ -298,6 +301,7 @@ bool LogLoad::TakeBlock(const LogBlock& b) {
     if (progressAt == lastProgress_) progressAt += 5000;
     if (!options_.Progress) progressAt = -1;
     errorMarks_.clear();
+    invalidValues_.clear();
     bool goOn = b.End == Ending::Open;
     for (size_t j = 0; j < lines; ++j) {
         if (i_ >= kMaxLogRows) {
@@ -341,6 +345,9 @@ bool LogLoad::TakeBlock(const LogBlock& b) {
                 case LogBlock::Event::ErrorMark:
                     errorMarks_.push_back(event->Row);
                     break;
+                case LogBlock::Event::InvalidValue:
+                    invalidValues_.emplace_back(event->Row, event->Channel);
+                    break;
                 }
             }
             special = std::min(event != lastEvent ? event->LineIndex : SIZE_MAX, endLine);
@@ -360,6 +367,7 @@ void LogLoad::AppendRows(const LogBlock& b, size_t rows) {
         invalid_[c]->resize(before + rows);
         for (const uint32_t r : errorMarks_) (*invalid_[c])[before + r] = 1;
     }
+    for (const auto& [r, c] : invalidValues_) (*invalid_[static_cast<size_t>(c)])[before + r] = 1;
 }
 
 void LogLoad::TreatRemark(std::string_view remark, TDateTime t) {

@@ -47,6 +47,10 @@ struct LoadOptions {
     // Bytes per block when several threads read, 0 for the default. Tests and fuzzing use tiny
     // blocks, so that block boundaries fall everywhere.
     size_t BlockBytes = 0;
+    // False reads every row by the general field rule, also those shaped like a row before, which
+    // are otherwise read from the places of their items (LogLineReader.h). Tests and fuzzing
+    // compare the two.
+    bool RowShapes = true;
 };
 
 // An error in the header or in a line after it.

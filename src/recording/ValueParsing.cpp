@@ -35,48 +35,68 @@ int32_t ReadPosition(std::string_view s) {
     return StrToInt(s);
 }
 
-bool ParseFiltered(const char* p, const char* e, double& out) {
-    // Only digits, '-' and '.' are left: a well-formed number is an optional leading '-',
-    // digits with at most one '.', and at least one digit.
-    const char* q = p;
-    if (q < e && *q == '-') ++q;
+// A number of the devices' form fills the item: an optional '-', digits, at most one ','.
+// fast_float reads it correctly rounded, as the rule reads it once the ',' is a '.'. An "inf" or
+// "nan" it also takes is no number of the rule, nor is a double that overflowed: both go the
+// filtered way.
+bool ReadPlainForm(const char* p, const char* e, double& out) {
+    const auto res =
+        fast_float::from_chars_advanced(p, e, out, fast_float::parse_options(fast_float::chars_format::fixed, ','));
+    return res.ec == std::errc() && res.ptr == e && std::isfinite(out);
+}
+
+// The rule itself: the characters kept, then a well-formed number read or 0. False when there is
+// no number (the value is 0 then, as the rule has it); an overflow reads as infinity.
+bool ReadFiltered(std::string_view item, double& out) {
+    char small[64];
+    std::string big;
+    char* kept = small;
+    if (item.size() > sizeof small) {
+        big.resize(item.size());
+        kept = big.data();
+    }
+    char* w = kept;
+    for (const char c : item) {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            *w++ = c;
+        else if (c == ',')
+            *w++ = '.';
+    }
+    // Well-formed: an optional leading '-', digits with at most one '.', at least one digit.
+    const char* q = kept;
+    if (q < w && *q == '-') ++q;
     bool digit = false, point = false;
-    for (const char* r = q; r < e; ++r) {
-        if (*r >= '0' && *r <= '9') {
+    for (; q < w; ++q) {
+        if (*q >= '0' && *q <= '9')
             digit = true;
-        } else if (*r == '.' && !point) {
+        else if (*q == '.' && !point)
             point = true;
-        } else {
+        else
             return false;
-        }
     }
     if (!digit) return false;
-    auto res = fast_float::from_chars(p, e, out, fast_float::chars_format::fixed);
-    return res.ec == std::errc() && res.ptr == e;
+    const auto res = fast_float::from_chars(kept, w, out, fast_float::chars_format::fixed);
+    return res.ec == std::errc() && res.ptr == w;
 }
 
 } // namespace
 
-float ParseFilteredValue(std::string_view s) {
-    char small[64];
-    std::string big;
-    char* out = small;
-    if (s.size() > sizeof small) {
-        big.resize(s.size());
-        out = big.data();
+bool ReadLogValue(std::string_view item, float& value) {
+    const char* const e = item.data() + item.size();
+    double d;
+    if (!ReadPlainForm(item.data(), e, d) && !ReadFiltered(item, d)) {
+        value = 0;
+        return true;
     }
-    char* w = out;
-    for (char c : s) {
-        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-            *w++ = c;
-        } else if (c == ',') {
-            *w++ = '.';
-        }
+    // Beyond the largest float by less than half its last step, a number still rounds to it.
+    constexpr double kFloatOverflow = 0x1.ffffffp+127; // 2^128 - 2^103
+    const double magnitude = std::fabs(d);
+    if (!(magnitude < kFloatOverflow)) {
+        value = 0;
+        return false;
     }
-    double v = 0;
-    if (!ParseFiltered(out, w, v) || !std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX))
-        return 0.0f;
-    return static_cast<float>(v);
+    value = magnitude > FLT_MAX ? (d < 0 ? -FLT_MAX : FLT_MAX) : static_cast<float>(d);
+    return true;
 }
 
 void RowTimeReader::ReadDate(std::string_view date) {

@@ -2,18 +2,34 @@
 // Reading the numbers and the date-time of a log row.
 #include "base/DateTime.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace dz {
 
-// m < 2^52 as a double, exactly. Built from the bits instead of with the processor's conversion,
-// whose result register carries its previous contents along: that chains every value's division to
-// the one before, while these stay independent and overlap.
+// The value of a value item of a row. Only '0'-'9', '-' and '.' are kept, every ',' becomes '.',
+// and what is left is read as a decimal number: rounded to the nearest double, and that to the
+// nearest float. What is then no well-formed number - no digit, two points, a '-' that does not
+// lead - reads as 0, and so do the letters of an exponent, which are dropped with everything else
+// ("1e5" reads as 15). False for a number beyond the range of a float (one that rounds to
+// infinity): `value` is 0 then, and the caller marks the sample invalid.
+bool ReadLogValue(std::string_view item, float& value);
+
+// The short form of the same rule, for the items the devices write nearly always: 1 to 8 bytes of
+// an optional '-', digits and at most one ',' or '.', at least one digit. Read without a division
+// and without a loop over the digits, to the very float ReadLogValue gives.
+namespace short_value {
+
+// m < 2^52 as a double, exactly, by the 2^52 trick: m in the low bits of the double 2^52, then
+// 2^52 subtracted. The processor's conversion carries the previous contents of its result register
+// along, which chains every value's arithmetic to the one before; these stay independent and overlap.
 inline double SmallIntegerAsDouble(uint64_t m) {
+    static_assert(std::numeric_limits<double>::is_iec559, "the bits of a double are those of IEEE 754");
     constexpr uint64_t kTwo52Bits = 0x4330000000000000; // 2^52
     double d;
     const uint64_t bits = kTwo52Bits | m;
@@ -21,63 +37,83 @@ inline double SmallIntegerAsDouble(uint64_t m) {
     return d - 4503599627370496.0;
 }
 
-// mantissa / 10^decimals rounded to a float, for mantissa < 10^8 and decimals <= 7: the float of the
-// correctly rounded quotient, as ParsePlainNumber has it, but multiplied by the double nearest to
-// 10^-decimals instead of divided (a division takes several times as long). The product stays within
-// 2^-52 (relative) of the quotient, while a quotient of at most eight digits lies at least 3e-15 away
-// from every number halfway between two floats - so both round to the same float. Checked for every
-// mantissa and count of decimals.
-inline double ShortDecimalScale(int decimals) {
+// mantissa / 10^decimals rounded to a float, for mantissa < 10^8 and decimals <= 7, negated for a
+// '-': the float of the correctly rounded quotient, which is what ReadLogValue reads, but multiplied
+// by the double nearest to 10^-decimals instead of divided (a division takes several times as
+// long). The product stays within 2^-52 (relative) of the quotient, while a quotient of at most
+// eight digits lies at least 3e-15 away from every number halfway between two floats - so both
+// round to the same float. (And (-m) * s is -(m * s) exactly.) Checked for every mantissa and count
+// of decimals (the exhaustive test).
+inline double DecimalScale(int decimals, bool negative) {
     static constexpr double kTenths[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
-    return kTenths[decimals];
+    return negative ? -kTenths[decimals] : kTenths[decimals];
 }
-inline float ShortDecimal(uint32_t mantissa, int decimals, bool negative) {
-    const double v = SmallIntegerAsDouble(mantissa) * ShortDecimalScale(decimals);
-    return static_cast<float>(negative ? -v : v);
+inline float Decimal(uint32_t mantissa, double scale) {
+    return static_cast<float>(SmallIntegerAsDouble(mantissa) * scale);
 }
 
-// The devices' form of a value, "-12,345": an optional '-', digits, then optionally ',' or '.' and
-// more digits; at least one and at most 15 digits. Reads from p while the bytes fit that form (not
-// beyond e) and sets `stop` to the first byte that does not; false when what was read is no number
-// of the form. Both operands of the division are exact, so the quotient is the correctly rounded
-// value: exactly what the general reading gives when the item ends at `stop`.
-inline bool ParsePlainNumber(const char* p, const char* e, const char*& stop, float& value) {
-    const bool negative = p < e && *p == '-';
-    if (negative) ++p;
-    uint64_t mantissa = 0;
-    const char* const intStart = p;
-    while (p < e && static_cast<unsigned>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    const auto intDigits = p - intStart;
-    ptrdiff_t decimals = 0;
-    if (p < e && (*p == ',' || *p == '.')) {
-        const char* const fracStart = ++p;
-        while (p < e && static_cast<unsigned>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-        decimals = p - fracStart;
+// Where the digits of an item of the short form lie, byte k of the item being bits 8k..8k+7 of a
+// number: `keep` marks their bytes, `below` the bytes before the separator (none without one), and
+// `shift` moves the last digit to the top byte.
+struct Layout {
+    uint64_t keep = 0, below = 0;
+    unsigned shift = 0;
+    double scale = 1; // DecimalScale
+};
+// The layout of an item; false when it has not the short form.
+inline bool LayoutOf(std::string_view item, Layout& l) {
+    if (item.empty() || item.size() > 8) return false;
+    const bool negative = item[0] == '-';
+    int separator = -1;
+    bool digits = false;
+    for (size_t k = negative ? 1 : 0; k < item.size(); ++k) {
+        if (static_cast<unsigned>(item[k] - '0') < 10)
+            digits = true;
+        else if ((item[k] == ',' || item[k] == '.') && separator < 0)
+            separator = static_cast<int>(k);
+        else
+            return false;
     }
-    stop = p;
-    if (intDigits + decimals <= 0 || intDigits + decimals > 15) return false;
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double v = SmallIntegerAsDouble(mantissa);
-    if (decimals > 0) v /= kPow10[decimals];
-    value = static_cast<float>(negative ? -v : v);
+    if (!digits) return false;
+    const auto length = static_cast<unsigned>(item.size());
+    l.keep = length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+    if (negative) l.keep &= ~uint64_t{0xFF};
+    l.below = 0;
+    int decimals = 0;
+    if (separator >= 0) {
+        l.keep &= ~(uint64_t{0xFF} << (8 * separator));
+        l.below = (uint64_t{1} << (8 * separator)) - 1;
+        decimals = static_cast<int>(length) - 1 - separator;
+    }
+    l.shift = 8 * (8 - length);
+    l.scale = DecimalScale(decimals, negative);
     return true;
 }
 
-// One value item of a row: only '0'-'9', '-' and '.' are kept, ',' becomes '.', and the rest is
-// read as a number; anything that is then not a well-formed number (or does not fit a Single)
-// reads as 0.
-float ParseFilteredValue(std::string_view item);
-inline float ParseLogValue(std::string_view item) {
-    const char* stop;
-    float v;
-    if (ParsePlainNumber(item.data(), item.data() + item.size(), stop, v) &&
-        stop == item.data() + item.size())
-        return v;
-    return ParseFilteredValue(item);
+// The digits of an item of layout l at p (8 bytes readable) as one number, by the eight-digit SWAR
+// parse: the eight bytes as one number, byte k in bits 8k..8k+7; their digit values kept, the gap
+// of the separator closed, the last digit moved to the top byte - then the first digit is the most
+// significant one of eight, and three multiplications add neighbours up: pairs, fours, all eight.
+inline uint32_t Mantissa(const char* p, const Layout& l) {
+    uint64_t d = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&d, p, 8); // one load puts byte k where it belongs
+    } else {
+        for (unsigned k = 0; k < 8; ++k) d |= uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
+    }
+    d &= 0x0F0F0F0F0F0F0F0F & l.keep;
+    d = (((d & l.below) << 8) | (d & ~l.below)) << l.shift;
+    d = (d * 2561) >> 8;                                    // 10 * byte + next byte
+    d = ((d & 0x00FF00FF00FF00FF) * 6553601) >> 16;         // 100 * pair + next pair
+    return static_cast<uint32_t>(((d & 0x0000FFFF0000FFFF) * 42949672960001) >> 32); // 10^4 * four + four
 }
+
+// The value of an item of layout l at p (8 bytes readable): ReadLogValue's.
+inline float ValueOf(const char* p, const Layout& l) {
+    return Decimal(Mantissa(p, l), l.scale);
+}
+
+} // namespace short_value
 
 // The time of a row from its date item ("dd.mm.yyyy") and time item ("hh:nn:ss,z"): the digits at
 // their fixed places, each position read as an integer. A position that is no integer, or a date
@@ -100,6 +136,11 @@ public:
         const auto d = [&](size_t k) { return static_cast<unsigned>(time[k] - '0'); };
         if (!(d(0) < 10 && d(1) < 10 && d(3) < 10 && d(4) < 10 && d(6) < 10 && d(7) < 10 && d(9) < 10))
             return false;
+        return DeviceTimeOfDigits(time.data(), ms);
+    }
+    // The same for a time item whose bytes 0, 1, 3, 4, 6, 7 and 9 are known to be digits.
+    static bool DeviceTimeOfDigits(const char* time, uint64_t& ms) {
+        const auto d = [&](size_t k) { return static_cast<unsigned>(time[k] - '0'); };
         const unsigned h = d(0) * 10 + d(1), n = d(3) * 10 + d(4), sec = d(6) * 10 + d(7);
         if (!(h < 24 && n < 60 && sec < 60)) return false;
         ms = uint64_t{h} * 3600000 + uint64_t{n} * 60000 + uint64_t{sec} * 1000 + d(9) * 100;
@@ -107,7 +148,7 @@ public:
     }
     // A time of day on a date, as Read composes them.
     static TDateTime OnDate(TDateTime date, uint64_t ms) {
-        const double t = SmallIntegerAsDouble(ms) / MSecsPerDay; // as EncodeTime computes it
+        const double t = static_cast<double>(ms) / MSecsPerDay; // as EncodeTime computes it
         return date >= 0 ? date + t : ComposeDateTime(date, t);
     }
     // The date of the row read last.
@@ -117,7 +158,8 @@ private:
     bool SameAsLastDate(std::string_view date) const {
         if (!haveLastDate_ || date.size() != lastDateText_.size()) return false;
         if (date.size() >= 8 && date.size() <= 16) {
-            // Two loads of eight bytes each (overlapping for shorter dates).
+            // Two loads of eight bytes each (overlapping for shorter dates), compared for equality
+            // only, so the byte order does not matter.
             uint64_t a0, a1, b0, b1;
             const size_t tail = date.size() - 8;
             std::memcpy(&a0, date.data(), 8);

@@ -18,14 +18,29 @@ Lines ScanAll(LogFileInput& input) {
     LineScanner scanner(input);
     Lines lines;
     std::string_view line;
-    bool comma = false;
-    while (scanner.Next(line, comma)) lines.emplace_back(line, comma);
+    while (scanner.Next(line)) lines.emplace_back(line, line.find(',') != std::string_view::npos);
     return lines;
 }
 
 Lines ScanBytes(const std::string& bytes) {
     LogFileInput input = LogFileInput::FromBytes(bytes);
     return ScanAll(input);
+}
+
+// The lines as FindLineEnd finds them one after the other in the bytes, with its ',' flag.
+Lines FindAll(const std::string& bytes) {
+    Lines lines;
+    const char* p = bytes.data();
+    const char* const e = p + bytes.size();
+    while (p < e && *p != kCtrlZ) {
+        bool comma = false;
+        const char* eol = FindLineEnd(p, e, e, comma);
+        lines.emplace_back(std::string(p, eol), comma);
+        if (eol == e || *eol == kCtrlZ) break;
+        p = eol + 1;
+        if (*eol == '\r' && p < e && *p == '\n') ++p;
+    }
+    return lines;
 }
 
 } // namespace
@@ -53,7 +68,10 @@ TEST(LineScanner, LineEndsCommasAndCtrlZ) {
          "a\r\n",
          {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScanBytes(c.bytes), c.lines) << c.bytes;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScanBytes(c.bytes), c.lines) << c.bytes;
+        EXPECT_EQ(FindAll(c.bytes), c.lines) << c.bytes;
+    }
 }
 
 TEST(LineScanner, FileInBlocksGivesTheLinesOfTheBytes) {

@@ -1,6 +1,6 @@
-// The reading on several threads, block by block, against the reading line after line: the same
-// recording, the same progress calls, the same error and the same state after a failure, wherever
-// the block boundaries fall and whatever the log holds.
+// The reading on several threads, block by block, against the reading line after line by the
+// general rule: the same recording, the same progress calls, the same error and the same state
+// after a failure, wherever the block boundaries fall and whatever the log holds.
 #include "RecordingTestSupport.h"
 #include "base/Errors.h"
 #include "recording/LogReader.h"
@@ -22,11 +22,14 @@ struct Reading {
     TRecording rec;
 };
 
+// One thread reads every row by the general rule, as the reference; several threads read rows
+// shaped like a row before from the places of their items.
 void Read(Reading& r, const std::string& path, const std::string* bytes, int threads, size_t blockBytes,
           int abandonAtCall = -1) {
     LoadOptions options;
     options.Threads = threads;
     options.BlockBytes = blockBytes;
+    options.RowShapes = threads > 1;
     options.Progress = [&](double f) {
         r.progress.push_back(f);
         if (static_cast<int>(r.progress.size()) == abandonAtCall) throw std::runtime_error("abandoned");
@@ -79,8 +82,8 @@ void ExpectSame(const Reading& a, const Reading& b, const std::string& what) {
 }
 
 // A log of `rows` rows of every kind the devices and people write: plain rows, values with
-// exponents, blanks, quotes and empty items, comments, error and note remarks, description lines
-// among the rows, and the three line ends.
+// exponents, blanks, quotes and empty items, values beyond the float range, comments, error and
+// note remarks, description lines among the rows, and the three line ends.
 std::string MixedLog(int rows, uint32_t seed) {
     std::mt19937 rng(seed);
     std::string log = "EBUr Date;\"Kanal 1\";K2;\"K \"\"3\"\"\";User\r\n";
@@ -104,6 +107,8 @@ std::string MixedLog(int rows, uint32_t seed) {
                 row += "123456789,123";
             else if (kind == 4)
                 row += "-," + std::to_string(v % 10);
+            else if (kind == 6)
+                row += std::to_string(v) + std::string(35, '0'); // beyond the float range
             else
                 row += (v % 7 == 0 ? "-" : "") + std::to_string(v / 1000) + "," + std::to_string(v % 1000);
             row += kind == 5 ? " ; " : ";";
@@ -197,10 +202,10 @@ TEST(LogBlocks, AbandonedLikeTheOneThreadReading) {
 }
 
 // Rows shaped like the rows before them are read from the places of their items. Rows that differ
-// from them in one byte - any byte of any kind changed, or put in - are read as the one-thread
-// reading reads them (three such rows: the second and third have the shape of the first), and so
-// are the rows of the first shape after them.
-TEST(LogBlocks, RowsOfOneShapeAndEveryChangeOfOneByte) {
+// from them in one byte - any byte of any kind changed, or put in - are read as the general rule
+// reads them (three such rows: the second and third have the shape of the first), and so are the
+// rows of the first shape after them.
+TEST(LogBlocks, RowShapesAndEveryChangeOfOneByte) {
     const std::string header = "EBBr Date;K1;K2;K3;User\r\n";
     const auto row = [](int r, const char* end) {
         char text[96];

@@ -134,6 +134,23 @@ TEST(LogReader, Remarks) {
     EXPECT_EQ(rec.Channels[0]->Values[3], 1); // the row itself stays
 }
 
+TEST(LogReader, ValuesBeyondTheFloatRangeAreInvalid) {
+    // Read as 0 and marked invalid in their channel only, with row shapes and without.
+    const std::string big = "1" + std::string(39, '0');
+    const std::string log = kHeader + Row(0, "1;" + big + ";") + Row(1, "-" + big + ";2;", "Ende") +
+                            Row(2, "\"" + big + "\";1e5;");
+    for (const bool rowShapes : {true, false}) {
+        LoadOptions options;
+        options.RowShapes = rowShapes;
+        TRecording rec;
+        ASSERT_EQ(LoadLogFromBuffer(rec, "/logs/a.txt", log, options), LoadOutcome::Loaded);
+        EXPECT_EQ(rec.Channels[0]->Values, (std::vector<float>{1, 0, 0})) << rowShapes;
+        EXPECT_EQ(rec.Channels[1]->Values, (std::vector<float>{0, 2, 15})) << rowShapes;
+        EXPECT_EQ(rec.Channels[0]->Invalid, (std::vector<uint8_t>{0, 1, 1})) << rowShapes;
+        EXPECT_EQ(rec.Channels[1]->Invalid, (std::vector<uint8_t>{1, 1, 0})) << rowShapes;
+    }
+}
+
 TEST(LogReader, RowsNamingOneNoteFileShareItsSamples) {
     TempDir dir;
     PutFile(dir, "a.wav", test::Wav8(std::vector<uint8_t>(800, 128)));

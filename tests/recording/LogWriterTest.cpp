@@ -64,7 +64,9 @@ TEST(LogWriter, ValueAndTimeTexts) {
     for (float v : {3.4e38f, -1e30f, 1e20f}) {
         std::string text = LogValueText(v);
         EXPECT_EQ(text.find('E'), std::string::npos) << text;
-        EXPECT_EQ(ParseLogValue(text), v) << text;
+        float back = 0;
+        EXPECT_TRUE(ReadLogValue(text, back)) << text;
+        EXPECT_EQ(back, v) << text;
     }
     EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 8, 5, 9, 70)), "01.02.2010 08:05:09,070");
     EXPECT_EQ(LogTimeText(EncodeDateTime(2010, 2, 1, 12, 34, 56, 700)), "01.02.2010 12:34:56,700");
