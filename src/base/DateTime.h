@@ -1,7 +1,7 @@
 #pragma once
 // TDateTime: days since 1899-12-30 as a double, the time of day as the fraction.
-// Negative values follow the Delphi convention: the day is Trunc(t) counted toward zero,
-// the time of day is |Frac(t)| (so -1.25 is 1899-12-29 06:00).
+// Before the epoch the day is t cut toward zero and the time of day is the fraction's absolute
+// value, so -1.25 is 1899-12-29 06:00 (not 1899-12-28 18:00).
 // All civil-date conversions of the program live here.
 #include <cstdint>
 
@@ -27,7 +27,7 @@ int DaysInMonth(int year, int month); // 0 for a month outside 1..12
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 // Time of day in 0..1; false for an impossible time (hour 0..23 etc.; 24:00:00.000 is refused).
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& result);
-// Throwing forms: EConvertError with the platform's text, e.g.
+// Throwing forms: EConvertError naming the parts, e.g.
 // "2012-2-30 is not a valid date" / "24:0:0.0 is not a valid time".
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int min, int sec, int msec);

@@ -1,4 +1,4 @@
-// Float texts with the run-time library's roundings. std::to_chars gives correctly rounded
+// Float texts with the roundings the program's texts have always had. std::to_chars gives correctly rounded
 // digits (ties to even); exact ties are detected from the binary value and rounded the way
 // each function needs, so every result follows from the exact value of the double.
 #include "base/Conversions.h"
@@ -291,8 +291,8 @@ std::string FormatFixed(double x, int decimals, char decimalSeparator) {
         text = "0";
         if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
     } else {
-        // The library carries at most 21 significant digits and pads the rest with zeros; from
-        // 1e252 up it falls back to a short exponent form ("1.0E+0300").
+        // At most 21 significant digits are carried and the rest padded with zeros; from 1e252 up
+        // the text falls back to a short exponent form ("1.0E+0300").
         Digits v21;
         if (ax >= 1e15 || decimals >= 7) v21 = SigDigits(ax, 21, RoundMode::HalfUp);
         if (!v21.d.empty() && v21.exp >= 252) {
@@ -478,7 +478,7 @@ std::string FormatFloat(std::string_view pattern, double x, char decimalSeparato
     const FloatSection s = AnalyzeSection(text);
     const int decimals = s.fracTotal;
 
-    // The library first takes 17 significant digits, then rounds those half up to the pattern.
+    // First 17 significant digits, then those rounded half up to the pattern.
     Digits v;
     const bool nonZero = x != 0;
     if (nonZero) {
@@ -581,7 +581,7 @@ bool TryStrToFloat(std::string_view s, double& value, char decimalSeparator) {
         return true;
     }
     if (equalsNoCase(rest, "nan")) {
-        value = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0); // as the library gives it
+        value = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0); // the sign bit set, as a read "nan" has always been stored
         return true;
     }
 

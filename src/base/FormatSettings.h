@@ -10,7 +10,7 @@ struct FormatSettings {
     char DecimalSeparator = '.';
     char DateSeparator = '.';
     char TimeSeparator = ':';
-    std::string ShortDateFormat = "dd.mm.yyyy"; // Pascal-style patterns: d, dd, m, mm, yy, yyyy
+    std::string ShortDateFormat = "dd.mm.yyyy"; // patterns as FormatDateTime reads them: d, dd, m, mm, yy, yyyy
     std::string LongTimeFormat = "hh:nn:ss";    // h, hh, n, nn, s, ss, z, zzz, AM/PM, AMPM
     std::string ShortTimeFormat = "hh:nn";
     std::string TimeAMString = "AM";

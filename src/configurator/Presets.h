@@ -35,7 +35,7 @@ const TPreset* NthPresetOfKind(const std::vector<TPreset>& list, int kind, int n
 TPreset* NthPresetOfKind(std::vector<TPreset>& list, int kind, int n);
 
 // A new preset of a kind made by the user: its name, random IDs (ID1 from 1, ID2 from 0, both to
-// $7FFFFFFE) that tell it from a preset of the same name, every value 0.
+// 0x7FFFFFFE) that tell it from a preset of the same name, every value 0.
 TPreset NewUserPreset(int kind, std::string name);
 
 // The two factory presets ("<text 291> nT", "<text 291> mG") in the language in effect now.

@@ -4,17 +4,19 @@
 #include "base/FormatSettings.h"
 
 #include <QApplication>
+#include <functional>
 #include <exception>
 #include <string>
 
 class QLocale;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
 namespace dz {
 
 // Decimal separator, date and time patterns and day names of a Qt locale, in the core's
-// Pascal-style pattern letters.
+// pattern letters (FormatDateTime's: n for minutes, z for milliseconds).
 FormatSettings FormatSettingsFromLocale(const QLocale& locale);
 // The locale's short date pattern (Qt letters), with four year digits.
 QString FourDigitYearDateFormat(const QLocale& locale);
@@ -39,6 +41,16 @@ void ReportError(QWidget* parent, const std::string& message);
 // Mnemonics for the titles of a window's menu bar (Alt+letter opens a menu) and F10 to open its
 // first menu; the arrow keys go on from there.
 void AddMenuKeys(QWidget* window, QMenuBar* bar);
+// Gives the items of a menu letters of their own (Alt+letter or the letter alone while the menu is
+// open), their first letter where it is still free; separators are skipped, and an item whose text
+// holds an '&' of its own (a file name, say, escaped as "&&") keeps it. Texts set since the last
+// call are taken afresh, so a menu retexted for another language gets new letters. The program's
+// application object does this for every menu as it is shown.
+void AddMenuItemKeys(QMenu* menu);
+
+// Ends the program as Ctrl+Q does (see Application::SetQuit); where nothing ends the program (a
+// window on its own, as in the tests), closes `window`.
+void QuitProgram(QWidget* window);
 
 // The hourglass while some work runs; the normal cursor returns however the work ends.
 class WaitCursor {
@@ -55,6 +67,17 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // What ends the program (closing the start window, which first closes the others, each asking
+    // about its unsaved work). Ctrl+Q calls it from any window while no dialog is open.
+    void SetQuit(std::function<void()> quit) { quit_ = std::move(quit); }
+    const std::function<void()>& Quit() const { return quit_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> quit_;
 };
 
 } // namespace dz
