@@ -13,6 +13,8 @@ packages=(
 case "${1:-}" in
     --gui) # for trying the program without a display
         packages+=(xvfb xauth xdotool x11-apps) ;;
+    --test) # for the test builds with another compiler
+        packages+=(clang) ;;
     --package) # for building and checking the Debian package
         packages+=(dpkg-dev file lintian) ;;
 esac

@@ -136,7 +136,9 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
         auto* press = new QAction(this);
         press->setShortcut(QKeySequence(Qt::ALT | key));
         addAction(press);
-        connect(press, &QAction::triggered, this, [this, mode] { StartSeeOrSet(mode); });
+        // A copy: lambdas capture structured bindings only from clang 16 on.
+        const int startMode = mode;
+        connect(press, &QAction::triggered, this, [this, startMode] { StartSeeOrSet(startMode); });
     }
 
     setAcceptDrops(true);

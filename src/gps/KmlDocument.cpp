@@ -181,17 +181,19 @@ void TGpsTrack::AddChannelLine(const TChannel& kanal, TColor farbe, const std::v
 
     const size_t points =
         LineCursor(kanal, times, timeStep, valueChoice).Next(SIZE_MAX, [](double, double) {});
-    features_.push_back(KmlLine{&kanal, &times, timeShift, timeStep, scaling, valueChoice,
-                                XmlSafeText(kanal.DisplayName()), "#" + id, points});
+    // Made in place: GCC 12 at -O2 takes a moved variant temporary for uninitialised.
+    features_.emplace_back(std::in_place_type<KmlLine>, KmlLine{&kanal, &times, timeShift, timeStep, scaling,
+                                                                valueChoice, XmlSafeText(kanal.DisplayName()),
+                                                                "#" + id, points});
 }
 
 void TGpsTrack::AddCommentPoint(const std::string& name, double timeShift, TDateTime when) {
-    features_.push_back(KmlPin{XmlSafeText(name), when - timeShift});
+    features_.emplace_back(std::in_place_type<KmlPin>, KmlPin{XmlSafeText(name), when - timeShift});
 }
 
 void TGpsTrack::AddCommentPoints(const std::vector<TDisplayedComment>& comments,
                                  const std::vector<TDateTime>& times, double timeShift) {
-    features_.push_back(KmlCommentPins{&comments, &times, timeShift});
+    features_.emplace_back(std::in_place_type<KmlCommentPins>, KmlCommentPins{&comments, &times, timeShift});
 }
 
 namespace {
