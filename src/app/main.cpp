@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     // The start window ends the program, even while other windows are still open.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&start, &dz::StartWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    // Ctrl+Q and the viewer's File -> Quit end the program as closing the start window does.
+    app.SetQuit([&start] { start.close(); });
     try {
         start.ActOnCommandLine(dz::ParseStartOptions(args));
     } catch (const std::exception& e) {

@@ -359,6 +359,7 @@ constexpr TextRow kTextTable[text::Count] = {
     {text::RelativeToMean, {"relativ zum Mittelwert", "relative to the mean", "relatif à la moyenne", "relativo a la media", "it"}},
     {text::RelativeToMinimum, {"relativ zum Minimalwert", "relative to the minimum", "relatif au minimum", "relativo al mínimo", "it"}},
     {text::SaveChangesTitle, {"Änderungen speichern", "Save changes", "Enregistrer les modifications", "Guardar cambios", "it"}},
+    {text::ConfigWrittenTo, {"CONFIG.ZEM wurde nach %0 geschrieben.", "CONFIG.ZEM was written to %0.", "CONFIG.ZEM a été écrit dans %0.", "CONFIG.ZEM se ha escrito en %0.", "it"}},
 };
 
 namespace {

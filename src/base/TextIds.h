@@ -358,6 +358,7 @@ enum Id : int {
     RelativeToMean, // "relativ zum Mittelwert"
     RelativeToMinimum, // "relativ zum Minimalwert"
     SaveChangesTitle, // "Änderungen speichern"
+    ConfigWrittenTo, // "CONFIG.ZEM wurde nach %0 geschrieben."
     Count
 };
 

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 
 namespace dz {
 
@@ -332,6 +334,7 @@ void ConfiguratorWindow::showEvent(QShowEvent* event) {
 void ConfiguratorWindow::UnattendedWrite() {
     unattendedWriteTimer->stop();
     unattendedDone_ = true;
+    QScopedValueRollback<bool> unattended(writingUnattended_, true);
     writeButton->click();
 }
 
@@ -386,7 +389,15 @@ void ConfiguratorWindow::WriteConfiguration() {
                 target = PathFromQt(dialog.selectedFiles().first());
             }
         }
-        if (!target.empty()) cfg.WriteTo(target);
+        if (!target.empty()) {
+            cfg.WriteTo(target);
+            // The card may be the machine's only one or one of several: say where the file went.
+            const QString where = T(text::ConfigWrittenTo).replace(QStringLiteral("%0"), ReadablePath(target));
+            if (writingUnattended_)
+                std::printf("%s\n", where.toUtf8().constData());
+            else
+                QMessageBox::information(this, windowTitle(), where);
+        }
     } catch (const std::exception& e) {
         ReportException(this, e);
         return; // the window stays open

@@ -82,6 +82,7 @@ private:
     std::string ProgramPath;
     std::string unattendedTarget_;
     bool unattendedDone_ = false;
+    bool writingUnattended_ = false; // the write of -s PATH, which tells on standard output
     bool applying_ = false;       // the program is setting controls
     bool presetsUnsaved_ = false; // changed since the last save
     std::array<QButtonGroup*, SettingCount> radioGroups_{};

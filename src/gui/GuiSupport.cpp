@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QLocale>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QString>
@@ -119,7 +121,54 @@ void ReportException(QWidget* parent, const std::exception& e) {
     ReportError(parent, e.what());
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { installEventFilter(this); }
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && quit_ && !activeModalWidget()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier) {
+            // Queued: the window that has the key may be closed by it.
+            QMetaObject::invokeMethod(this, [this] { if (quit_) quit_(); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Show)
+        if (auto* menu = qobject_cast<QMenu*>(watched)) AddMenuItemKeys(menu);
+    return QApplication::eventFilter(watched, event);
+}
+
+void QuitProgram(QWidget* window) {
+    if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance()); app && app->Quit())
+        app->Quit()();
+    else if (window)
+        window->close();
+}
+
+void AddMenuItemKeys(QMenu* menu) {
+    // The text an item had before its letter was added, and the text with it, so that a text
+    // set anew since is recognised.
+    static const char* const plainKey = "dzPlainText";
+    static const char* const markedKey = "dzMarkedText";
+    std::vector<QAction*> items;
+    std::vector<std::string> titles;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        QString plain = a->text();
+        if (a->property(markedKey).toString() == plain && !plain.isEmpty())
+            plain = a->property(plainKey).toString();
+        else if (plain.contains(QLatin1Char('&')))
+            continue;
+        items.push_back(a);
+        titles.push_back(plain.toStdString());
+    }
+    const std::vector<std::string> marked = WithMnemonics(titles);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString text = QString::fromStdString(marked[i]);
+        items[i]->setProperty(plainKey, QString::fromStdString(titles[i]));
+        items[i]->setProperty(markedKey, text);
+        if (items[i]->text() != text) items[i]->setText(text);
+    }
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -3,17 +3,25 @@
 #include "base/Language.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace dz {
 
 MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
+    instructionLabel = new QLabel(this);
+    instructionLabel->setWordWrap(true);
     textEdit = new QPlainTextEdit(this);
     textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A tab in a comment would only split the value table's columns; Tab reaches the buttons.
+    textEdit->setTabChangesFocus(true);
+    instructionLabel->setBuddy(textEdit);
     auto* panel = new QHBoxLayout;
     okButton = new QPushButton(this);
     clearButton = new QPushButton(this);
@@ -24,6 +32,7 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     panel->addWidget(cancelButton);
     panel->addWidget(clearButton);
     panel->addWidget(okButton);
+    layout->addWidget(instructionLabel);
     layout->addWidget(textEdit, 1);
     layout->addLayout(panel);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -33,6 +42,11 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     okButton->setAutoDefault(false);
     cancelButton->setAutoDefault(false);
     clearButton->setAutoDefault(false);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* confirm = new QShortcut(keys, this);
+        confirm->setContext(Qt::WindowShortcut);
+        connect(confirm, &QShortcut::activated, this, &QDialog::accept);
+    }
     resize(509, 311);
     setMinimumSize(320, 180);
 }
@@ -46,6 +60,8 @@ void MultiLineInputDialog::showEvent(QShowEvent* event) {
     cancelButton->setText(QString::fromStdString(Text(text::Cancel)));
     okButton->setText(QString::fromStdString(Text(text::Ok)));
     clearButton->setText(QString::fromStdString(Text(text::Clear)));
+    instructionLabel->setText(windowTitle());
+    instructionLabel->setVisible(!windowTitle().isEmpty());
     // Centred on the screen, not on the owner.
     if (QScreen* screen = this->screen()) {
         QRect r(QPoint(0, 0), size());

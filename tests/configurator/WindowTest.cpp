@@ -350,8 +350,14 @@ TEST_F(Window, WriteButtonTakesSwitchTimesAndHiddenSettings) {
     t.switchOn.minutes->setValue(0);
     t.switchOffAfter24hButton->setChecked(true);
     f.show();
+    QString told;
+    test::AnswerNextModal<QMessageBox>([&told](QMessageBox& box) {
+        told = box.text();
+        box.accept();
+    });
     QTest::mouseClick(f.writeButton, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(told.toStdString(), "CONFIG.ZEM was written to " + target + ".");
     std::string bytes = ReadFileBytes(target);
     ASSERT_EQ(bytes.size(), 16u * (27 + 4 + 1));
     auto u32 = [&](size_t i) {
@@ -402,6 +408,7 @@ TEST_F(Window, SaveDialogChoosesTheTargetOrCancels) {
         EXPECT_EQ(dialog.defaultSuffix(), "ZEM");
         dialog.selectFile(QString::fromStdString(target));
         static_cast<QDialog&>(dialog).accept();
+        test::AnswerNextModal<QMessageBox>([](QMessageBox& box) { box.accept(); });
     });
     f.WriteConfiguration();
     EXPECT_FALSE(f.isVisible());

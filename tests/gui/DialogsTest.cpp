@@ -140,6 +140,28 @@ TEST(MultiInput, EmptyButtonClearsAndOkKeepsTheLines) {
     EXPECT_EQ(form.textEdit->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
+TEST(MultiInput, ShowsItsInstructionTabLeavesTheTextAndCtrlEnterConfirms) {
+    LanguageScope english(LangEnglish);
+    MultiLineInputDialog form;
+    form.setWindowTitle(QStringLiteral("Enter the comment"));
+    QString instruction;
+    QWidget* afterTab = nullptr;
+    AnswerNextModal([&](QWidget* w) {
+        auto* f = qobject_cast<MultiLineInputDialog*>(w);
+        ASSERT_NE(f, nullptr);
+        instruction = f->instructionLabel->isVisible() ? f->instructionLabel->text() : QString();
+        QTest::keyClicks(f->textEdit, QStringLiteral("a"));
+        QTest::keyClick(f->textEdit, Qt::Key_Tab);
+        afterTab = f->focusWidget();
+        f->textEdit->setFocus();
+        QTest::keyClick(f->textEdit, Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(instruction, QStringLiteral("Enter the comment"));
+    EXPECT_EQ(form.textEdit->toPlainText(), QStringLiteral("a")); // no tab, no new line
+    EXPECT_TRUE(qobject_cast<QPushButton*>(afterTab) != nullptr);
+}
+
 TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
     LanguageScope german(LangGerman);
     const FormatSettings saved = AppFormatSettings();
