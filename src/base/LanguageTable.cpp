@@ -349,6 +349,23 @@ constexpr TextRow kTextTable[text::Count] = {
     {text::VanishedRecentFile, {"%0 gibt es nicht mehr und wurde aus der Liste entfernt.", "%0 no longer exists and was removed from the list.", "%0 n'existe plus et a été retiré de la liste.", "%0 ya no existe y se quitó de la lista.", "it"}},
     {text::Reload, {"Neu laden", "Reload", "Recharger", "Recargar", "it"}},
     {text::FileChangedOutside, {"Die Datei wurde außerhalb des Programms geändert.", "The file was changed outside the program.", "Le fichier a été modifié en dehors du programme.", "El archivo se modificó fuera del programa.", "it"}},
+    {text::Undo, {"Rückgängig", "Undo", "Annuler", "Deshacer", "it"}},
+    {text::Redo, {"Wiederherstellen", "Redo", "Rétablir", "Rehacer", "it"}},
+    {text::UndoEdit, {"Rückgängig: %0", "Undo %0", "Annuler : %0", "Deshacer: %0", "it"}},
+    {text::RedoEdit, {"Wiederherstellen: %0", "Redo %0", "Rétablir : %0", "Rehacer: %0", "it"}},
+    {text::EditCommentEdit, {"Kommentar ändern", "edit comment", "modifier le commentaire", "editar comentario", "it"}},
+    {text::DeleteCommentEdit, {"Kommentar löschen", "delete comment", "supprimer le commentaire", "borrar comentario", "it"}},
+    {text::DeleteCommentsEdit, {"%0 Kommentare löschen", "delete %0 comments", "supprimer %0 commentaires", "borrar %0 comentarios", "it"}},
+    {text::TitleEdit, {"Titel ändern", "change title", "modifier le titre", "cambiar título", "it"}},
+    {text::ClockEdit, {"Uhrzeit korrigieren", "correct clock", "corriger l'heure", "corregir la hora", "it"}},
+    {text::TimeRangeEdit, {"Zeitbereich setzen", "set time range", "définir la plage de temps", "definir intervalo de tiempo", "it"}},
+    {text::ConvertUnitEdit, {"%0 in %1 umrechnen", "convert %0 to %1", "convertir %0 en %1", "convertir %0 a %1", "it"}},
+    {text::AddChannelEdit, {"Kanal %0 anlegen", "add channel %0", "ajouter le canal %0", "añadir canal %0", "it"}},
+    {text::DeleteChannelEdit, {"Kanal löschen", "delete channel", "supprimer le canal", "borrar canal", "it"}},
+    {text::RenameChannelEdit, {"Kanal umbenennen", "rename channel", "renommer le canal", "renombrar canal", "it"}},
+    {text::ColourEdit, {"Farbe ändern", "change colour", "changer la couleur", "cambiar color", "it"}},
+    {text::EdgeCriterionEdit, {"Flankenkriterium setzen", "set edge criterion", "définir le critère de flancs", "definir criterio de bordes", "it"}},
+    {text::ThresholdEdit, {"Schwelle verschieben", "move threshold", "déplacer le seuil", "mover umbral", "it"}},
 };
 
 namespace {
