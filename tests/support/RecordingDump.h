@@ -15,6 +15,8 @@ inline std::string Dump(const TRecording& rec) {
         << rec.ViewStart << ' ' << rec.ViewEnd << " selected " << rec.SelectedChannel << " modified "
         << rec.Modified << "\nshown ";
     for (bool shown : rec.ChannelShown) out << shown;
+    out << "\ndefault colours";
+    for (TColor c : rec.DefaultColors) out << ' ' << c;
     out << "\ntimes";
     for (TDateTime t : rec.Times) out << ' ' << t;
     for (const auto& c : rec.Channels) {
