@@ -1,5 +1,6 @@
 #include "analysis/EdgeCriteriaDialog.h"
 
+#include "analysis/ChannelEdits.h"
 #include "analysis/ChannelOps.h"
 #include "base/Language.h"
 #include "gui/DialogButtons.h"
@@ -134,10 +135,12 @@ void EdgeCriteriaDialog::Sync(bool includingValue) {
     syncing_ = false;
 }
 
-void RunEdgeCriteriaDialog(QWidget* parent, TRecording& rec, const std::function<void()>& repaintGraph) {
+std::unique_ptr<RecordingEdit> RunEdgeCriteriaDialog(QWidget* parent, TRecording& rec,
+                                                     const std::function<void()>& repaintGraph) {
     TChannel* k = SelectedChannelOf(rec);
-    if (!k) return;
+    if (!k) return nullptr;
     const std::vector<TChannelStatParams> kept = KeepStatParams(rec);
+    const bool modified = rec.Modified;
     auto apply = [&](EdgeCriteriaDialog& f) {
         ApplyEdgeCriterion(rec, f.ChannelIndex(), f.applyToAllChecked(), f.SelectedKind(), f.Value());
         if (repaintGraph) repaintGraph();
@@ -151,11 +154,16 @@ void RunEdgeCriteriaDialog(QWidget* parent, TRecording& rec, const std::function
     dialog.SelectKind(k->StatParams.KritArt);
     dialog.SetValue(k->StatParams.KritWert);
     dialog.SetOnChange(apply);
-    if (dialog.exec() == QDialog::Accepted)
+    std::unique_ptr<RecordingEdit> session;
+    if (dialog.exec() == QDialog::Accepted) {
         apply(dialog);
-    else
+        session = MakeEdgeCriteriaEdit(kept, KeepStatParams(rec));
+    } else {
         RestoreStatParams(rec, kept);
+        rec.Modified = modified;
+    }
     if (repaintGraph) repaintGraph();
+    return session;
 }
 
 } // namespace dz

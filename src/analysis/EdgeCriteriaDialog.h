@@ -3,10 +3,12 @@
 // applies to all channels. Every change is handed on at once (OnChange / changed()), so the graph's
 // edge marks follow the dialog while it is open.
 #include "analysis/EdgeCriteria.h"
+#include "recording/EditHistory.h"
 #include "recording/Recording.h"
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -63,9 +65,12 @@ private:
 };
 
 // The menu command "Set edge criteria" for the selected channel: keeps every channel's parameters,
-// opens the dialog with the channel's criterion and applies every change at once (Modified is set,
-// repaintGraph is called so makestats recomputes the marks). OK keeps the applied state; Cancel
-// restores all channels' parameters. Nothing happens without a selected channel.
-void RunEdgeCriteriaDialog(QWidget* parent, TRecording& rec, const std::function<void()>& repaintGraph);
+// opens the dialog with the channel's criterion and applies every change at once (repaintGraph is
+// called so makestats recomputes the marks). OK keeps the applied state and returns the whole
+// session as one edit for the history, which sets it once more; Cancel gives every channel's
+// parameters and the Modified flag back and returns nullptr. Nothing happens without a selected
+// channel.
+std::unique_ptr<RecordingEdit> RunEdgeCriteriaDialog(QWidget* parent, TRecording& rec,
+                                                     const std::function<void()>& repaintGraph);
 
 } // namespace dz

@@ -1,5 +1,6 @@
 #include "analysis/HFUnitDialog.h"
 
+#include "analysis/ChannelEdits.h"
 #include "analysis/ChannelOps.h"
 #include "analysis/HFUnits.h"
 #include "base/Errors.h"
@@ -14,8 +15,6 @@
 #include <QPushButton>
 
 namespace dz {
-
-namespace {} // namespace
 
 HFUnitDialog::HFUnitDialog(const FormatSettings& fs, QWidget* parent) : QDialog(parent) {
     setObjectName("HFUnitDialog");
@@ -49,12 +48,13 @@ double HFUnitDialog::HfFactor() const {
     return dz::HfFactor(rangeCombo->currentIndex(), outputCombo->currentIndex());
 }
 
-TChannel* RunHfConversion(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+std::unique_ptr<RecordingEdit> RunHfConversion(QWidget* parent, const TRecording& rec,
+                                               const FormatSettings& fs) {
     if (!SelectedChannelOf(rec)) return nullptr;
     if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
     HFUnitDialog dialog(fs, parent);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return ConvertToHf(rec, dialog.HfFactor());
+    return MakeHfChannel(dialog.HfFactor());
 }
 
 } // namespace dz

@@ -2,9 +2,10 @@
 // The HF unit dialog: the measuring range set on the HF analyser and its output voltage at full
 // scale, which give the conversion factor from the analyser's DC output (mV) to uW/m^2.
 #include "base/FormatSettings.h"
-#include "recording/Recording.h"
+#include "recording/EditHistory.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -28,9 +29,10 @@ public:
     QPushButton* cancelButton = nullptr;
 };
 
-// The channel menu's HF conversion: the dialog, then a new channel "HF" in uW/m^2 from the selected
-// channel. nullptr when nothing is selected or the dialog is cancelled; EOperationRefused (before
-// the dialog opens) when the recording is full. The caller rebuilds the tree and repaints.
-TChannel* RunHfConversion(QWidget* parent, TRecording& rec, const FormatSettings& fs);
+// The channel menu's HF conversion: the dialog, then the edit that appends a channel "HF" in
+// uW/m^2 from the selected channel (for the edit history to do). nullptr when nothing is selected
+// or the dialog is cancelled; EOperationRefused (before the dialog opens) when the recording is full.
+std::unique_ptr<RecordingEdit> RunHfConversion(QWidget* parent, const TRecording& rec,
+                                               const FormatSettings& fs);
 
 } // namespace dz

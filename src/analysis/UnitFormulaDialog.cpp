@@ -1,5 +1,6 @@
 #include "analysis/UnitFormulaDialog.h"
 
+#include "analysis/ChannelEdits.h"
 #include "analysis/ChannelOps.h"
 #include "analysis/FormulaPaint.h"
 #include "base/Errors.h"
@@ -181,13 +182,14 @@ void UnitFormulaDialog::PutCoefficients() {
     Put(sqrtEdit, Formula_.Wurzel);
 }
 
-TChannel* RunUnitFormulaDialog(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+std::unique_ptr<RecordingEdit> RunUnitFormulaDialog(QWidget* parent, const TRecording& rec,
+                                                    const FormatSettings& fs) {
     const TChannel* source = SelectedChannelOf(rec);
     if (!source) return nullptr;
     if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
     UnitFormulaDialog dialog(DefaultFormulaFor(*source), fs, parent);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return AddFormulaChannel(rec, rec.SelectedChannel, dialog.Formula());
+    return MakeFormulaChannel(rec.SelectedChannel, dialog.Formula());
 }
 
 } // namespace dz

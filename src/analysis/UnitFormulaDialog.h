@@ -3,10 +3,11 @@
 // through three example pairs, with the curve and the output unit.
 #include "analysis/UnitFormula.h"
 #include "base/FormatSettings.h"
-#include "recording/Recording.h"
+#include "recording/EditHistory.h"
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -60,9 +61,10 @@ private:
 };
 
 // The channel menu's "Convert units": the dialog with the root formula for the selected channel,
-// then on OK the derived channel. nullptr when nothing is selected or the dialog is cancelled;
-// EOperationRefused (before the dialog opens) when the recording is full. The caller rebuilds the
-// tree and repaints.
-TChannel* RunUnitFormulaDialog(QWidget* parent, TRecording& rec, const FormatSettings& fs);
+// then on OK the edit that appends the derived channel (for the edit history to do). nullptr when
+// nothing is selected or the dialog is cancelled; EOperationRefused (before the dialog opens) when
+// the recording is full.
+std::unique_ptr<RecordingEdit> RunUnitFormulaDialog(QWidget* parent, const TRecording& rec,
+                                                    const FormatSettings& fs);
 
 } // namespace dz

@@ -9,6 +9,7 @@
 #include "gui/FilePaths.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
+#include "viewer/ViewerFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,20 +258,19 @@ void StartWindow::StartSeeOrSet(int mode) {
 
 void StartWindow::CreateViewer() {
     Viewer = std::make_unique<ViewerWindow>();
-    Viewer->CommandLineFiles = commandLineFiles_;
+    Viewer->Files().SetCommandLineFiles(commandLineFiles_);
     // Size, place and split as the last run left them.
     Viewer->RestoreWindowState();
     // From the viewer a multi-point file opens modally; the viewer waits until it is closed.
     ViewerWindow* viewer = Viewer.get();
-    Viewer->OpenMPMFile = [viewer](const std::string& name) {
-        MultiPointWindow::ShowFileModal(name, viewer);
-    };
+    Viewer->Files().SetMultiPointOpener(
+        [viewer](const std::string& name) { MultiPointWindow::ShowFileModal(name, viewer); });
     // Dropped and recent multi-point files open as from the command line.
-    Viewer->OpenMPMWindow = [this](const std::string& name) { OpenFile(name); };
-    Viewer->ShowAbout = [](QWidget* owner) {
+    Viewer->Files().SetMultiPointWindowOpener([this](const std::string& name) { OpenFile(name); });
+    Viewer->SetShowAbout([](QWidget* owner) {
         AboutWindow about(owner);
         about.exec();
-    };
+    });
 }
 
 void StartWindow::OpenFile(const std::string& name) {
@@ -294,7 +294,7 @@ void StartWindow::OpenFile(const std::string& name) {
 void StartWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
     // While the viewer shows a recording, a track dropped anywhere goes to its KML export rather
     // than replacing the recording by a file the log reader refuses.
-    if (Viewer && Viewer->isVisible() && !Viewer->Rec.Times.empty()) {
+    if (Viewer && Viewer->isVisible() && !Viewer->Recording().Times.empty()) {
         Viewer->DropFiles(paths);
         return;
     }

@@ -360,6 +360,23 @@ constexpr TextRow kTextTable[text::Count] = {
     {text::RelativeToMinimum, {"relativ zum Minimalwert", "relative to the minimum", "relatif au minimum", "relativo al mínimo", "it"}},
     {text::SaveChangesTitle, {"Änderungen speichern", "Save changes", "Enregistrer les modifications", "Guardar cambios", "it"}},
     {text::ConfigWrittenTo, {"CONFIG.ZEM wurde nach %0 geschrieben.", "CONFIG.ZEM was written to %0.", "CONFIG.ZEM a été écrit dans %0.", "CONFIG.ZEM se ha escrito en %0.", "it"}},
+    {text::Undo, {"Rückgängig", "Undo", "Annuler", "Deshacer", "it"}},
+    {text::Redo, {"Wiederherstellen", "Redo", "Rétablir", "Rehacer", "it"}},
+    {text::UndoEdit, {"Rückgängig: %0", "Undo %0", "Annuler : %0", "Deshacer: %0", "it"}},
+    {text::RedoEdit, {"Wiederherstellen: %0", "Redo %0", "Rétablir : %0", "Rehacer: %0", "it"}},
+    {text::EditCommentEdit, {"Kommentar ändern", "edit comment", "modifier le commentaire", "editar comentario", "it"}},
+    {text::DeleteCommentEdit, {"Kommentar löschen", "delete comment", "supprimer le commentaire", "borrar comentario", "it"}},
+    {text::DeleteCommentsEdit, {"%0 Kommentare löschen", "delete %0 comments", "supprimer %0 commentaires", "borrar %0 comentarios", "it"}},
+    {text::TitleEdit, {"Titel ändern", "change title", "modifier le titre", "cambiar título", "it"}},
+    {text::ClockEdit, {"Uhrzeit korrigieren", "correct clock", "corriger l'heure", "corregir la hora", "it"}},
+    {text::TimeRangeEdit, {"Zeitbereich setzen", "set time range", "définir la plage de temps", "definir intervalo de tiempo", "it"}},
+    {text::ConvertUnitEdit, {"%0 in %1 umrechnen", "convert %0 to %1", "convertir %0 en %1", "convertir %0 a %1", "it"}},
+    {text::AddChannelEdit, {"Kanal %0 anlegen", "add channel %0", "ajouter le canal %0", "añadir canal %0", "it"}},
+    {text::DeleteChannelEdit, {"Kanal löschen", "delete channel", "supprimer le canal", "borrar canal", "it"}},
+    {text::RenameChannelEdit, {"Kanal umbenennen", "rename channel", "renommer le canal", "renombrar canal", "it"}},
+    {text::ColourEdit, {"Farbe ändern", "change colour", "changer la couleur", "cambiar color", "it"}},
+    {text::EdgeCriterionEdit, {"Flankenkriterium setzen", "set edge criterion", "définir le critère de flancs", "definir criterio de bordes", "it"}},
+    {text::ThresholdEdit, {"Schwelle verschieben", "move threshold", "déplacer le seuil", "mover umbral", "it"}},
 };
 
 namespace {

@@ -359,6 +359,23 @@ enum Id : int {
     RelativeToMinimum, // "relativ zum Minimalwert"
     SaveChangesTitle, // "Änderungen speichern"
     ConfigWrittenTo, // "CONFIG.ZEM wurde nach %0 geschrieben."
+    Undo, // 342 "Rückgängig"
+    Redo, // 343 "Wiederherstellen"
+    UndoEdit, // 344 "Rückgängig: %0"
+    RedoEdit, // 345 "Wiederherstellen: %0"
+    EditCommentEdit, // 346 "Kommentar ändern"
+    DeleteCommentEdit, // 347 "Kommentar löschen"
+    DeleteCommentsEdit, // 348 "%0 Kommentare löschen"
+    TitleEdit, // 349 "Titel ändern"
+    ClockEdit, // 350 "Uhrzeit korrigieren"
+    TimeRangeEdit, // 351 "Zeitbereich setzen"
+    ConvertUnitEdit, // 352 "%0 in %1 umrechnen"
+    AddChannelEdit, // 353 "Kanal %0 anlegen"
+    DeleteChannelEdit, // 354 "Kanal löschen"
+    RenameChannelEdit, // 355 "Kanal umbenennen"
+    ColourEdit, // 356 "Farbe ändern"
+    EdgeCriterionEdit, // 357 "Flankenkriterium setzen"
+    ThresholdEdit, // 358 "Schwelle verschieben"
     Count
 };
 

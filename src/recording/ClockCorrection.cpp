@@ -8,7 +8,7 @@
 
 namespace dz {
 
-ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
+ClockCorrection FindClockCorrection(const TRecording& rec, const FormatSettings& fs) {
     ClockCorrection result;
     for (size_t k = 0; k < rec.Comments.size(); ++k) {
         const TDisplayedComment& c = rec.Comments[k];
@@ -36,15 +36,24 @@ ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
     } else {
         const TDisplayedComment& c = rec.Comments[static_cast<size_t>(result.CommentPos)];
         result.Shift = result.Time - rec.Times[static_cast<size_t>(c.Index)];
-        for (TDateTime& t : rec.Times) t += result.Shift;
-        // Notes are placed by time: they move with the recording.
-        for (auto& note : rec.AudioNotes) {
-            note->StartTime += result.Shift;
-            note->EndTime += result.Shift;
-        }
-        rec.Modified = true;
     }
     result.Caption = DateTimeToStr(result.Time, fs);
+    return result;
+}
+
+void ShiftClock(TRecording& rec, double shift) {
+    for (TDateTime& t : rec.Times) t += shift;
+    // Notes are placed by time: they move with the recording.
+    for (auto& note : rec.AudioNotes) {
+        note->StartTime += shift;
+        note->EndTime += shift;
+    }
+    rec.Modified = true;
+}
+
+ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs) {
+    ClockCorrection result = FindClockCorrection(rec, fs);
+    if (result.Found) ShiftClock(rec, result.Shift);
     return result;
 }
 

@@ -21,9 +21,12 @@ struct ClockCorrection {
 
 // Searches Comments in order (deleted ones and ones outside the recording skipped; 'c' comments
 // decoded, 'C' comments without their letter, other comments ignored) for a text that reads as a
-// date and time in the short date format and the time format of `fs`. When found: shifts Times
-// and every audio note's StartTime and EndTime, sets Modified. The caller repaints and shows
-// Message or Caption.
+// date and time in the short date format and the time format of `fs`. Changes nothing.
+ClockCorrection FindClockCorrection(const TRecording& rec, const FormatSettings& fs);
+// Adds `shift` days to Times and to every audio note's StartTime and EndTime; sets Modified.
+void ShiftClock(TRecording& rec, double shift);
+// Both: when a time was found, the clock is shifted by it. The caller repaints and shows Message
+// or Caption.
 ClockCorrection CorrectClock(TRecording& rec, const FormatSettings& fs);
 
 } // namespace dz

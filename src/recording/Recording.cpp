@@ -50,16 +50,33 @@ void TRecording::ClearChannels() {
 }
 
 void TRecording::DeleteChannel(int32_t i) {
+    RemoveChannel(i);
+}
+
+std::unique_ptr<TChannel> TRecording::RemoveChannel(int32_t i) {
     if (i < 0 || i >= MaxChannels || i >= ChannelCount())
         throw EOperationRefused("List index (" + std::to_string(i) + ") out of bounds");
     ChannelShown[static_cast<size_t>(i)] = false;
-    TChannel* doomed = Channels[static_cast<size_t>(i)].get();
-    // No sum channel may keep a reference to a freed channel.
+    std::unique_ptr<TChannel> removed = std::move(Channels[static_cast<size_t>(i)]);
+    // No sum channel may keep a reference to a channel that is no member any more.
     for (auto& c : Channels)
-        c->Children.erase(std::remove(c->Children.begin(), c->Children.end(), doomed), c->Children.end());
+        if (c)
+            c->Children.erase(std::remove(c->Children.begin(), c->Children.end(), removed.get()),
+                              c->Children.end());
     Channels[static_cast<size_t>(i)] = std::move(Channels.back());
     Channels.pop_back();
     Modified = true;
+    return removed;
+}
+
+void TRecording::InsertChannel(int32_t i, std::unique_ptr<TChannel> c) {
+    const auto at = static_cast<size_t>(std::clamp(i, 0, ChannelCount()));
+    if (at == Channels.size()) {
+        Channels.push_back(std::move(c));
+        return;
+    }
+    Channels.push_back(std::move(Channels[at]));
+    Channels[at] = std::move(c);
 }
 
 ChannelTree TRecording::BuildChannelTree() const {

@@ -2,9 +2,9 @@
 // The recording the viewer holds: channels sharing one time base, comments, audio notes and the
 // per-recording settings.
 #include "base/DateTime.h"
-#include "recording/Geometry.h"
-#include "recording/Channel.h"
 #include "recording/AudioNote.h"
+#include "recording/Channel.h"
+#include "recording/Geometry.h"
 
 #include <array>
 #include <memory>
@@ -72,6 +72,11 @@ public:
     // Frees channel i (removing it from every Children list), moves the last channel into its
     // slot and sets Modified. Throws for an index outside the list or above 127.
     void DeleteChannel(int32_t i);
+    // DeleteChannel handing the channel over instead of freeing it.
+    std::unique_ptr<TChannel> RemoveChannel(int32_t i);
+    // The reverse of RemoveChannel's move: `c` goes into slot i, the channel there back to the end.
+    // The Children lists and ChannelShown are the caller's (an undo puts back what it kept).
+    void InsertChannel(int32_t i, std::unique_ptr<TChannel> c);
     // The channel tree: channels with more descendants first, sum children below their sum.
     ChannelTree BuildChannelTree() const;
     // What building the tree does to the recording: ChannelShown follows the expansion of every

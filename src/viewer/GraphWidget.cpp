@@ -19,28 +19,34 @@ void GraphWidget::SizeBitmap() {
     const qreal dpr = devicePixelRatioF();
     const QSize device(std::max(1, static_cast<int>(std::ceil(width() * dpr))),
                        std::max(1, static_cast<int>(std::ceil(height() * dpr))));
-    if (Bitmap.size() != device || Bitmap.devicePixelRatio() != dpr) {
-        Bitmap = QImage(device, QImage::Format_RGB32);
-        Bitmap.setDevicePixelRatio(dpr);
+    if (bitmap_.size() != device || bitmap_.devicePixelRatio() != dpr) {
+        bitmap_ = QImage(device, QImage::Format_RGB32);
+        bitmap_.setDevicePixelRatio(dpr);
     }
-    Bitmap.fill(Qt::white);
+    bitmap_.fill(Qt::white);
+}
+
+void GraphWidget::SetMarkerLine(int y) {
+    if (y == markerLineY_) return;
+    markerLineY_ = y;
+    update();
 }
 
 void GraphWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (Bitmap.isNull()) {
+    if (bitmap_.isNull()) {
         p.fillRect(rect(), Qt::white);
         return;
     }
-    p.drawImage(QPoint(0, 0), Bitmap);
+    p.drawImage(QPoint(0, 0), bitmap_);
     // Until the next repaint after a resize, the uncovered part stays plain.
-    const QSize shown = Bitmap.deviceIndependentSize().toSize();
+    const QSize shown = bitmap_.deviceIndependentSize().toSize();
     if (shown.width() < width()) p.fillRect(shown.width(), 0, width() - shown.width(), height(), Qt::white);
     if (shown.height() < height())
         p.fillRect(0, shown.height(), width(), height() - shown.height(), Qt::white);
-    if (MarkerLineY >= 0) {
+    if (markerLineY_ >= 0) {
         p.setPen(QPen(Qt::black, 1));
-        p.drawLine(0, MarkerLineY, width() - 1, MarkerLineY);
+        p.drawLine(0, markerLineY_, width() - 1, markerLineY_);
     }
 }
 

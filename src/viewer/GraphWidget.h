@@ -11,14 +11,17 @@ class GraphWidget : public QWidget {
 public:
     explicit GraphWidget(QWidget* parent = nullptr);
 
-    // Sized in device pixels for crisp drawing on high-density screens; its device pixel ratio is
-    // set so that painters work in the widget's logical pixels.
-    QImage Bitmap;
-    // Makes Bitmap match the widget's size and pixel ratio.
+    // The picture shown, sized in device pixels for crisp drawing on high-density screens; its
+    // device pixel ratio is set so that painters work in the widget's logical pixels.
+    const QImage& Bitmap() const { return bitmap_; }
+    // The picture to paint into.
+    QImage& Canvas() { return bitmap_; }
+    // Makes the picture match the widget's size and pixel ratio, white.
     void SizeBitmap();
-    // A line across the control at this row over the image (the edge threshold being dragged);
+    // A line across the control at this row over the picture (the edge threshold being dragged);
     // -1 for none.
-    int MarkerLineY = -1;
+    int MarkerLine() const { return markerLineY_; }
+    void SetMarkerLine(int y);
 
 signals:
     void mouseMoved(QMouseEvent* event);
@@ -36,6 +39,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QImage bitmap_;
+    int markerLineY_ = -1;
 };
 
 } // namespace dz

@@ -2,26 +2,36 @@
 
 #include "analysis/Stats.h"
 #include "base/Conversions.h"
+#include "base/Errors.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
-#include "mpm/MultiPointWindow.h"
-#include "mpm/ValueTableWindow.h"
 #include "viewer/ChannelTreeWidget.h"
 #include "viewer/GraphPaint.h"
 #include "viewer/GraphWidget.h"
 #include "viewer/StatusStrip.h"
+#include "viewer/ViewerChannels.h"
+#include "viewer/ViewerComments.h"
+#include "viewer/ViewerExports.h"
+#include "viewer/ViewerFiles.h"
+#include "viewer/ViewerMenus.h"
+#include "viewer/ViewerMouse.h"
+#include "viewer/ViewerViewCommands.h"
 
-#include <QActionGroup>
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -30,7 +40,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace dz {
 
@@ -44,362 +53,276 @@ constexpr const char* kSplitterKey = "viewer.splitter";
 // ---- The window -----------------------------------------------------------------------------
 
 ViewerWindow::ViewerWindow(QWidget* parent, const ViewerDelays& delays)
-    : QMainWindow(parent), delays_(delays) {
+    : QMainWindow(parent), delays_(delays), fs_(AppFormatSettings()) {
     CreateControls();
+    menus_ = new ViewerMenus(*this);
+    files_ = new ViewerFiles(*this, doc_, delays_);
+    mouse_ = new ViewerMouse(*this, doc_, delays_);
+    view_ = new ViewerViewCommands(*this, doc_);
+    channels_ = new ViewerChannels(*this, doc_);
+    comments_ = new ViewerComments(*this, doc_);
+    exports_ = new ViewerExports(*this, doc_);
+    BindActions();
+    ConnectControls();
+    RepaintGraph();
 }
 
 ViewerWindow::~ViewerWindow() {
-    if (valueTableWindow) delete valueTableWindow.data();
+    // The parts before the document they work on (the value table reads the recording).
+    delete exports_;
+    delete comments_;
+    delete channels_;
+    delete view_;
+    delete mouse_;
+    delete files_;
+}
+
+void ViewerWindow::SetFormatSettings(const FormatSettings& fs) {
+    fs_ = fs;
+    RepaintGraph();
 }
 
 void ViewerWindow::CreateControls() {
     setWindowTitle(QStringLiteral("DEZire"));
     resize(1432, 797);
     setMinimumSize(720, 460);
-    Fs = AppFormatSettings();
-    // Multi-point files found by the open command are shown in a modal MPM window.
-    OpenMPMFile = [this](const std::string& path) { MultiPointWindow::ShowFileModal(path, this); };
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    splitter = new QSplitter(Qt::Horizontal, central);
-    splitter->setChildrenCollapsible(false);
-    treePanel = new QWidget(splitter);
-    treePanel->setMinimumWidth(170);
-    auto* panelLayout = new QVBoxLayout(treePanel);
+    splitter_ = new QSplitter(Qt::Horizontal, central);
+    splitter_->setChildrenCollapsible(false);
+    treePanel_ = new QWidget(splitter_);
+    treePanel_->setMinimumWidth(170);
+    auto* panelLayout = new QVBoxLayout(treePanel_);
     panelLayout->setContentsMargins(6, 4, 2, 4);
-    channelGroupBox = new QGroupBox(T(text::Channels), treePanel);
+    auto* channelGroupBox = new QGroupBox(T(text::Channels), treePanel_);
     auto* groupLayout = new QVBoxLayout(channelGroupBox);
     groupLayout->setContentsMargins(4, 4, 4, 4);
-    channelTree = new ChannelTreeWidget(Rec, Fs, channelGroupBox);
-    groupLayout->addWidget(channelTree);
+    channelTree_ = new ChannelTreeWidget(doc_.Rec(), fs_, channelGroupBox);
+    groupLayout->addWidget(channelTree_);
     panelLayout->addWidget(channelGroupBox);
 
-    graphPanel = new QWidget(splitter);
-    auto* rightLayout = new QVBoxLayout(graphPanel);
+    graphPanel_ = new QWidget(splitter_);
+    auto* rightLayout = new QVBoxLayout(graphPanel_);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    graphWidget = new GraphWidget(graphPanel);
-    graphScrollBar = new QScrollBar(Qt::Horizontal, graphPanel);
-    graphScrollBar->setFocusPolicy(Qt::NoFocus);
-    graphScrollBar->setPageStep(30);
-    rightLayout->addWidget(graphWidget, 1);
-    rightLayout->addWidget(graphScrollBar);
-    splitter->addWidget(treePanel);
-    splitter->addWidget(graphPanel);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({250, 1182});
+    graphWidget_ = new GraphWidget(graphPanel_);
+    graphScrollBar_ = new QScrollBar(Qt::Horizontal, graphPanel_);
+    graphScrollBar_->setFocusPolicy(Qt::NoFocus);
+    graphScrollBar_->setPageStep(30);
+    rightLayout->addWidget(graphWidget_, 1);
+    rightLayout->addWidget(graphScrollBar_);
+    splitter_->addWidget(treePanel_);
+    splitter_->addWidget(graphPanel_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({250, 1182});
 
-    statusBar = new QStatusBar(central);
-    statusBar->setSizeGripEnabled(false);
+    statusLine_ = new QStatusBar(central);
+    statusLine_->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
-        statusPanels[i] = new QLabel(i == 0   ? QStringLiteral("text")
-                                     : i == 1 ? QStringLiteral("von")
-                                              : QStringLiteral("bis"),
-                                     statusBar);
-        statusBar->addWidget(statusPanels[i]);
+        statusPanels_[i] = new QLabel(i == 0   ? QStringLiteral("text")
+                                      : i == 1 ? QStringLiteral("von")
+                                               : QStringLiteral("bis"),
+                                      statusLine_);
+        statusLine_->addWidget(statusPanels_[i]);
     }
-    statusPanels[0]->setFixedWidth(200);
-    statusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    statusBar->setVisible(false);
-    statusStrip = new StatusStrip(
+    statusPanels_[0]->setFixedWidth(200);
+    statusPanels_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusLine_->setVisible(false);
+    statusStrip_ = new StatusStrip(
         [this] {
             StatusState s;
-            s.Rec = &Rec;
-            s.MouseIndex = MouseIndex;
-            s.Fs = Fs;
+            s.Rec = &doc_.Rec();
+            s.MouseIndex = doc_.MouseIndex();
+            s.Fs = fs_;
             return s;
         },
         central);
 
-    outer->addWidget(splitter, 1);
-    outer->addWidget(statusBar);
-    outer->addWidget(statusStrip);
+    outer->addWidget(splitter_, 1);
+    outer->addWidget(statusLine_);
+    outer->addWidget(statusStrip_);
     setCentralWidget(central);
 
-    idleRepaintTimer = new QTimer(this);
-    idleRepaintTimer->setSingleShot(true);
-    idleRepaintTimer->setInterval(delays_.FirstRepaintMs);
-    connect(idleRepaintTimer, &QTimer::timeout, this, [this] { IdleRepaint(); });
-    hoverReadOutTimer = new QTimer(this);
-    hoverReadOutTimer->setSingleShot(true);
-    hoverReadOutTimer->setInterval(delays_.HoverReadOutMs);
-    connect(hoverReadOutTimer, &QTimer::timeout, this, [this] { ShowHoverReadOut(); });
+    idleRepaintTimer_ = new QTimer(this);
+    idleRepaintTimer_->setSingleShot(true);
+    idleRepaintTimer_->setInterval(delays_.FirstRepaintMs);
+    connect(idleRepaintTimer_, &QTimer::timeout, this, [this] { IdleRepaint(); });
+    setAcceptDrops(true);
+}
 
-    CreateActions();
-    CreateMenus();
+void ViewerWindow::BindActions() {
+    // Each command by its action's name; errors of a command go to the standard error report.
+    const std::pair<const char*, std::function<void()>> handlers[] = {
+        {"openAction", [this] { files_->OpenFile(); }},
+        {"zoomInAction", [this] { view_->RelZoom(ZoomInFactor); }},
+        {"zoomOutAction", [this] { view_->RelZoom(ZoomOutFactor); }},
+        {"scrollLeftAction", [this] { view_->Scroll(-ScrollStep); }},
+        {"scrollRightAction", [this] { view_->Scroll(ScrollStep); }},
+        {"quitAction", [this] { close(); }},
+        {"commentAction", [this] { comments_->EditComment(); }},
+        {"saveAction", [this] { files_->SaveRecording(); }},
+        {"saveAsAction", [this] { files_->SaveAs(); }},
+        {"printAction", [this] { exports_->Print(); }},
+        {"copyGraphAction", [this] { exports_->CopyGraph(); }},
+        {"aboutAction", [this] { ShowAboutWindow(); }},
+        {"viewAllAction", [this] { view_->ViewAll(); }},
+        {"copyHistogramsAction", [this] { exports_->CopyHistograms(); }},
+        {"autoScaleAction", [this] { view_->UseAutomaticScale(); }},
+        {"copyAllAction", [this] { exports_->CopyAll(); }},
+        {"manualScaleAction", [this] { view_->AskManualScale(); }},
+        {"fitScaleAction", [this] { view_->UseFitScale(); }},
+        {"edgeDisplayAction", [this] { view_->EdgeDisplayToggled(); }},
+        {"deleteVisibleCommentsAction", [this] { comments_->DeleteVisibleComments(); }},
+        {"deleteChannelAction", [this] { channels_->DeleteChannel(); }},
+        {"renameChannelAction", [this] { channels_->RenameChannel(); }},
+        {"convertUnitsAction", [this] { channels_->ConvertUnits(); }},
+        {"edgeCriteriaAction", [this] { view_->EditEdgeCriteria(); }},
+        {"teslaGaussAction", [this] { channels_->SwitchTeslaGauss(); }},
+        {"timeRangeAction", [this] { view_->AskTimeRange(); }},
+        {"titleAction", [this] { comments_->EditTitle(); }},
+        {"copyHistogramDataAction", [this] { exports_->CopyHistogramData(); }},
+        {"kmlExportAction", [this] { exports_->ExportKml(); }},
+        {"whiteBackgroundAction", [this] { RepaintGraph(); }},
+        {"channelColourAction", [this] { channels_->ChangeColour(); }},
+        {"readGsmAction", [this] { files_->ReadGsmFile(); }},
+        {"sumChannelsAction", [this] { channels_->SumChannels(); }},
+        {"hfVoltageAction", [this] { channels_->ConvertHfVoltage(); }},
+        {"powerToFieldStrengthAction", [this] { channels_->ConvertPowerDensity(); }},
+        {"valueTableAction", [this] { exports_->ShowValueTable(); }},
+        {"exportGraphAction", [this] { exports_->ExportGraph(); }},
+        {"exportAllAction", [this] { exports_->ExportAll(); }},
+        {"exportHistogramsAction", [this] { exports_->ExportHistograms(); }},
+        {"reportAction", [this] { exports_->WriteReport(); }},
+        {"exportValuesAction", [this] { exports_->ExportValues(); }},
+        {"deleteCommentAction", [this] { comments_->DeleteOfferedComment(); }},
+        {"setTimeAction", [this] { comments_->SetTimeFromComment(); }},
+        {"reloadAction", [this] { files_->Reload(); }},
+        {"undoAction", [this] { Undo(); }},
+        {"redoAction", [this] { Redo(); }},
+    };
+    for (const auto& [name, handler] : handlers)
+        menus_->Bind(QString::fromLatin1(name), [this, handler] { Guarded(handler); });
+}
 
-    connect(graphWidget, &GraphWidget::resized, this, [this] { RepaintGraph(); });
-    connect(graphWidget, &GraphWidget::mouseMoved, this, [this](QMouseEvent* e) {
+void ViewerWindow::ConnectControls() {
+    connect(graphWidget_, &GraphWidget::resized, this, [this] { RepaintGraph(); });
+    connect(graphWidget_, &GraphWidget::mouseMoved, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
         // A release that went elsewhere (a menu opened meanwhile) ends the press here.
-        if (MouseMode != mmIdle && !(e->buttons() & Qt::LeftButton)) AbandonGesture();
-        Guarded([&] { GraphMouseMove(pos.x(), pos.y(), true); });
+        if (mouse_->Mode() != mmIdle && !(e->buttons() & Qt::LeftButton)) mouse_->AbandonGesture();
+        Guarded([&] { mouse_->Move(pos.x(), pos.y(), true); });
     });
-    connect(graphWidget, &GraphWidget::mousePressed, this, [this](QMouseEvent* e) {
+    connect(graphWidget_, &GraphWidget::mousePressed, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
-        Guarded([&] { GraphMouseDown(e->button(), pos.x(), pos.y()); });
+        Guarded([&] { mouse_->Down(e->button(), pos.x(), pos.y()); });
     });
-    connect(graphWidget, &GraphWidget::mouseReleased, this, [this](QMouseEvent* e) {
+    connect(graphWidget_, &GraphWidget::mouseReleased, this, [this](QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
-        Guarded([&] { GraphMouseUp(e->button(), pos.x(), pos.y()); });
+        Guarded([&] { mouse_->Up(e->button(), pos.x(), pos.y()); });
     });
-    connect(graphWidget, &GraphWidget::wheelTurned, this, [this](QWheelEvent* e) { GraphWheel(e); });
-    connect(graphWidget, &GraphWidget::contextMenuAsked, this, [this](QContextMenuEvent* e) {
-        AbandonGesture();
-        PrepareGraphMenu();
-        graphContextMenu->exec(e->globalPos());
+    connect(graphWidget_, &GraphWidget::wheelTurned, this, [this](QWheelEvent* e) { mouse_->Wheel(e); });
+    connect(graphWidget_, &GraphWidget::contextMenuAsked, this, [this](QContextMenuEvent* e) {
+        mouse_->AbandonGesture();
+        comments_->PrepareGraphMenu();
+        Menu(QStringLiteral("graphContextMenu"))->exec(e->globalPos());
     });
-    connect(graphScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { ScrollBarAction(a); });
-    connect(graphScrollBar, &QScrollBar::valueChanged, this, [this](int position) {
-        Guarded([&] { ScrollToPos(ScrollbarCentre(position, graphScrollBar->pageStep())); });
+    connect(graphScrollBar_, &QScrollBar::actionTriggered, this, [this](int a) { ScrollBarAction(a); });
+    connect(graphScrollBar_, &QScrollBar::valueChanged, this, [this](int position) {
+        Guarded([&] { view_->ScrollToPos(ScrollbarCentre(position, graphScrollBar_->pageStep())); });
     });
-    connect(statusStrip, &StatusStrip::clicked, this, [this] { timeRangeAction->trigger(); });
+    connect(statusStrip_, &StatusStrip::clicked, this,
+            [this] { Action(QStringLiteral("timeRangeAction"))->trigger(); });
 
-    channelTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(channelTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PrepareChannelMenu();
-        channelContextMenu->exec(channelTree->viewport()->mapToGlobal(pos));
+    channelTree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(channelTree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        channels_->PrepareMenu();
+        Menu(QStringLiteral("channelContextMenu"))->exec(channelTree_->viewport()->mapToGlobal(pos));
     });
-    connect(channelTree, &QTreeWidget::itemSelectionChanged, this, [this] {
-        ChannelTreeSelectionChanged();
+    connect(channelTree_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        channels_->TreeSelectionChanged();
         RepaintGraph(); // the selected channel gets the bold curve and the bands
     });
-    connect(channelTree, &QTreeWidget::itemClicked, this, [this] { Guarded([&] { ChannelTreeClicked(); }); });
-    connect(channelTree, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* i) { ChannelTreeExpanded(i); });
-    connect(channelTree, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* i) { ChannelTreeCollapsed(i); });
-    channelTree->installEventFilter(this);
-    channelTree->viewport()->installEventFilter(this);
-    statusBar->installEventFilter(this);
+    connect(channelTree_, &QTreeWidget::itemClicked, this,
+            [this] { Guarded([&] { channels_->TreeClicked(); }); });
+    connect(channelTree_, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* i) { channels_->TreeExpanded(i); });
+    connect(channelTree_, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* i) { channels_->TreeCollapsed(i); });
+    QMenu* channelMenu = Menu(QStringLiteral("channelMenu"));
+    connect(channelMenu, &QMenu::aboutToShow, this, [this] {
+        channels_->PrepareMenu();
+        channels_->FillChoiceMenu();
+    });
+    channelTree_->installEventFilter(this);
+    channelTree_->viewport()->installEventFilter(this);
+    statusLine_->installEventFilter(this);
+}
 
-    Rec.SelectedChannel = -1;
-    ManualTop = -1;
-    Rec.ViewStart = 0;
-    Rec.ViewEnd = -1;
-    MouseMode = mmIdle;
-    Rec.Modified = false;
-    Rec.Title.clear();
+// ---- The view ---------------------------------------------------------------------------------
+
+void ViewerWindow::SetView(const ViewRange& v) {
+    if (v == View()) return;
+    doc_.Rec().ViewStart = v.Start;
+    doc_.Rec().ViewEnd = v.End;
     RepaintGraph();
 }
 
-void ViewerWindow::CreateActions() {
-    struct ActionDef {
-        QAction** field;
-        const char* name;
-        const char* category;
-        const char* formCaption;
-        text::Id caption; // NoText: the form caption stays
-        const char* suffix;
-        void (ViewerWindow::*handler)();
-    };
-    const ActionDef defs[] = {
-        {&openAction, "openAction", "Datei", "Öffnen...", text::Open, "...", &ViewerWindow::OpenFile},
-        {&zoomInAction, "zoomInAction", "Ansicht", "Vergrößern", text::Zoom, " +", &ViewerWindow::ZoomIn},
-        {&zoomOutAction, "zoomOutAction", "Ansicht", "Verkleinern", text::Zoom, " -", &ViewerWindow::ZoomOut},
-        {&scrollLeftAction, "scrollLeftAction", "Ansicht", "nach links gehen", text::GoLeft, "",
-         &ViewerWindow::ScrollLeft},
-        {&scrollRightAction, "scrollRightAction", "Ansicht", "nach rechts gehen", text::GoRight, "",
-         &ViewerWindow::ScrollRight},
-        {&quitAction, "quitAction", "Datei", "Beenden...", text::Quit, "", &ViewerWindow::Quit},
-        {&commentAction, "commentAction", "Bearbeiten", "Kommentar...", text::Comment, "...",
-         &ViewerWindow::EditComment},
-        {&saveAction, "saveAction", "Datei", "Speichern", text::Save, "", &ViewerWindow::Save},
-        {&saveAsAction, "saveAsAction", "Datei", "Speichern unter...", text::SaveAs, "...",
-         &ViewerWindow::SaveAs},
-        {&printAction, "printAction", "Datei", "Drucken", text::NoText, "", &ViewerWindow::Print},
-        {&copyGraphAction, "copyGraphAction", "Bearbeiten", "Graph kopieren", text::CopyGraph, "",
-         &ViewerWindow::CopyGraph},
-        {&markOdditiesAction, "markOdditiesAction", "Extras", "Besonderheiten markieren", text::MarkOddities,
-         "", nullptr},
-        {&aboutAction, "aboutAction", "Hilfe", "Über...", text::About, "...", &ViewerWindow::ShowAboutWindow},
-        {&viewAllAction, "viewAllAction", "Ansicht", "Alles", text::All, "...", &ViewerWindow::ViewAll},
-        {&copyHistogramsAction, "copyHistogramsAction", "Bearbeiten", "Histogramme kopieren",
-         text::CopyHistograms, "", &ViewerWindow::CopyHistograms},
-        {&autoScaleAction, "autoScaleAction", "Ansicht", "automatisch", text::Auto, "",
-         &ViewerWindow::UseAutomaticScale},
-        {&copyAllAction, "copyAllAction", "Bearbeiten", "alles kopieren", text::CopyAll, "",
-         &ViewerWindow::CopyAll},
-        {&manualScaleAction, "manualScaleAction", "Ansicht", "manuell...", text::Manual, "...",
-         &ViewerWindow::AskManualScale},
-        {&edgeStudiesAction, "edgeStudiesAction", "Extras", "Flankenbetrachtungen...", text::NoText, "",
-         nullptr},
-        {&edgeDisplayAction, "edgeDisplayAction", "Ansicht", "Flankenanzeige", text::EdgeDisplay, "",
-         &ViewerWindow::EdgeDisplayToggled},
-        {&deleteVisibleCommentsAction, "deleteVisibleCommentsAction", "Extras",
-         "Sichtbare Kommentare löschen", text::DeleteVisibleComments, "",
-         &ViewerWindow::DeleteVisibleComments},
-        {&deleteChannelAction, "deleteChannelAction", "Kanal", "Kanal löschen...", text::DeleteChannel, "...",
-         &ViewerWindow::DeleteChannel},
-        {&renameChannelAction, "renameChannelAction", "Kanal", "Kanal umbenennen...", text::RenameChannel,
-         "...", &ViewerWindow::RenameChannel},
-        {&convertUnitsAction, "convertUnitsAction", "Kanal", "Einheiten umrechnen...", text::ConvertUnits,
-         "...", &ViewerWindow::ConvertUnits},
-        {&edgeCriteriaAction, "edgeCriteriaAction", "Extras", "Flankenkriterien setzen...",
-         text::SetEdgeCriteria, "...", &ViewerWindow::EditEdgeCriteria},
-        {&teslaGaussAction, "teslaGaussAction", "Kanal", "nT -> mG", text::NoText, "",
-         &ViewerWindow::SwitchTeslaGauss},
-        {&timeRangeAction, "timeRangeAction", "Ansicht", "Zeitbereich setzen", text::SetTimespan, "",
-         &ViewerWindow::AskTimeRange},
-        {&titleAction, "titleAction", "Bearbeiten", "Titel ändern", text::SetTitle, "",
-         &ViewerWindow::EditTitle},
-        {&copyHistogramDataAction, "copyHistogramDataAction", "Bearbeiten", "Histogrammdaten kopieren",
-         text::CopyHistogramData, "", &ViewerWindow::CopyHistogramData},
-        {&kmlFileAction, "kmlFileAction", "Extras", "(KML-Datei erzeugen)", text::NoText, "", nullptr},
-        {&kmlExportAction, "kmlExportAction", "Extras", "KML erzeugen", text::CreateKml, "...",
-         &ViewerWindow::ExportKml},
-        {&whiteBackgroundAction, "whiteBackgroundAction", "Ansicht", "Hintegrund weiß", text::BackgroundWhite,
-         "", &ViewerWindow::WhiteBackgroundToggled},
-        {&channelColourAction, "channelColourAction", "Kanal", "Farbe temporär ändern",
-         text::ChangeColourTemporarily, "...", &ViewerWindow::ChangeChannelColour},
-        {&readGsmAction, "readGsmAction", "Extras", "A_GSMeinlesen", text::NoText, "",
-         &ViewerWindow::ReadGsmFile},
-        {&sumChannelsAction, "sumChannelsAction", "Kanal", "Kanäle summieren", text::SumChannels, "",
-         &ViewerWindow::SumChannels},
-        {&hfVoltageAction, "hfVoltageAction", "Kanal", "A_HFumrechnen", text::SelectHfUnit, "",
-         &ViewerWindow::ConvertHfVoltage},
-        {&playAction, "playAction", "", "Play", text::NoText, "", &ViewerWindow::Play},
-        {&valueTableAction, "valueTableAction", "Extras", "Wertetabelle generieren", text::CreateValueTable,
-         "...", &ViewerWindow::ShowValueTable},
-        {&potentialAction, "potentialAction", "Kanal", "A_PotentialA", text::NoText, "", nullptr},
-        {&exportGraphAction, "exportGraphAction", "Datei", "Graph als Bild...", text::GraphPicture, "...",
-         &ViewerWindow::ExportGraph},
-        {&exportAllAction, "exportAllAction", "Datei", "Alles als Bild...", text::AllPicture, "...",
-         &ViewerWindow::ExportAll},
-        {&exportHistogramsAction, "exportHistogramsAction", "Datei", "Histogramme als Bild...",
-         text::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
-        {&reportAction, "reportAction", "Datei", "Bericht...", text::Report, "...",
-         &ViewerWindow::WriteReport},
-        {&exportValuesAction, "exportValuesAction", "Datei", "Werte der Ansicht als CSV...",
-         text::ValuesAsCsv, "...", &ViewerWindow::ExportValues},
-    };
-    for (const ActionDef& s : defs) {
-        QString caption = s.caption != text::NoText ? T(s.caption) + QString::fromUtf8(s.suffix)
-                                                    : QString::fromUtf8(s.formCaption);
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(s.name));
-        a->setProperty("category", QString::fromUtf8(s.category));
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a); // shortcuts work while the menus are closed
-        if (s.handler) {
-            auto handler = s.handler;
-            connect(a, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
-        }
-        *s.field = a;
-        actionTable.push_back(a);
-    }
-    openAction->setToolTip(QStringLiteral("Öffnen"));
-    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    zoomInAction->setShortcuts(
-        {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
-    zoomOutAction->setShortcuts({QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Minus)});
-    zoomOutAction->setToolTip(QStringLiteral("Zoom -"));
-    commentAction->setShortcut(QKeySequence(Qt::Key_K));
-    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAction->setEnabled(false);
-    saveAsAction->setEnabled(false);
-    printAction->setVisible(false);
-    markOdditiesAction->setVisible(false);
-    viewAllAction->setShortcut(QKeySequence(Qt::Key_A));
-    autoScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_A));
-    autoScaleAction->setCheckable(true);
-    manualScaleAction->setCheckable(true);
-    // Beside the automatic and the manual top: the top that fits the data (Shift+F).
-    fitScaleAction = new QAction(T(text::FitToData), this);
-    fitScaleAction->setObjectName(QStringLiteral("fitScaleAction"));
-    fitScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F));
-    fitScaleAction->setCheckable(true);
-    addAction(fitScaleAction);
-    connect(fitScaleAction, &QAction::triggered, this, [this] { Guarded([&] { UseFitScale(); }); });
-    auto* group123 = new QActionGroup(this);
-    group123->addAction(autoScaleAction);
-    group123->addAction(manualScaleAction);
-    group123->addAction(fitScaleAction);
-    autoScaleAction->setChecked(true);
-    edgeStudiesAction->setVisible(false);
-    edgeDisplayAction->setCheckable(true);
-    deleteVisibleCommentsAction->setProperty("tag", 1);
-    convertUnitsAction->setVisible(false);
-    edgeCriteriaAction->setEnabled(false);
-    teslaGaussAction->setProperty("tag", 1);
-    kmlFileAction->setVisible(false);
-    whiteBackgroundAction->setCheckable(true);
-    readGsmAction->setVisible(false);
-    hfVoltageAction->setVisible(false);
-    playAction->setVisible(false);
-    potentialAction->setVisible(false);
-
-    deleteCommentAction = new QAction(QStringLiteral("Kommentar \"\" löschen"), this);
-    deleteCommentAction->setObjectName(QStringLiteral("deleteCommentAction"));
-    deleteCommentAction->setShortcut(QKeySequence(Qt::Key_L));
-    deleteCommentAction->setProperty("tag", -1);
-    addAction(deleteCommentAction);
-    connect(deleteCommentAction, &QAction::triggered, this,
-            [this] { Guarded([&] { DeleteOfferedComment(); }); });
+bool ViewerWindow::EdgesShown() const {
+    return Action(QStringLiteral("edgeDisplayAction"))->isChecked();
 }
 
-void ViewerWindow::CreateMenus() {
-    QMenuBar* bar = menuBar();
-    fileMenu = bar->addMenu(T(text::FileMenu));
-    fileMenu->addActions({openAction, saveAction, saveAsAction, printAction});
-    CreateExportMenu();
-    fileMenu->addSeparator();
-    fileMenu->addAction(quitAction);
+bool ViewerWindow::WhiteBackground() const {
+    return Action(QStringLiteral("whiteBackgroundAction"))->isChecked();
+}
 
-    editMenu = bar->addMenu(T(text::EditMenu));
-    editMenu->addActions({copyAllAction, copyGraphAction, copyHistogramsAction, copyHistogramDataAction,
-                          deleteVisibleCommentsAction, titleAction});
-    setTimeAction = editMenu->addAction(QStringLiteral("Zeit setzen..."));
-    connect(setTimeAction, &QAction::triggered, this, [this] { Guarded([&] { SetTimeFromComment(); }); });
+// ---- Edits --------------------------------------------------------------------------------------
 
-    viewMenu = bar->addMenu(T(text::ViewMenu));
-    viewMenu->addActions({edgeDisplayAction, timeRangeAction});
-    scaleMenu = viewMenu->addMenu(T(text::YScale));
-    scaleMenu->addActions({autoScaleAction, manualScaleAction, fitScaleAction});
-    viewMenu->addSeparator();
-    viewMenu->addActions({viewAllAction, zoomOutAction, zoomInAction, whiteBackgroundAction});
+bool ViewerWindow::ApplyEdit(std::unique_ptr<RecordingEdit> edit) {
+    const RecordingEdit* done = edit.get();
+    bool changed = false;
+    try {
+        changed = doc_.Do(std::move(edit));
+    } catch (const EOperationRefused& e) {
+        QMessageBox::information(this, QStringLiteral("DEZire"), Q(e.what()));
+        return false;
+    }
+    if (changed)
+        ShowEdited(*done);
+    else
+        RepaintGraph();
+    return changed;
+}
 
-    channelMenu = bar->addMenu(T(text::ChannelMenu));
-    channelMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
-                             renameChannelAction, deleteChannelAction, sumChannelsAction});
-    connect(channelMenu, &QMenu::aboutToShow, this, [this] { PrepareChannelMenu(); });
-    channelChoiceMenu = new QMenu(T(text::Channels), channelMenu);
-    channelChoiceMenu->setObjectName(QStringLiteral("channelChoiceMenu"));
-    channelMenu->insertMenu(channelMenu->actions().value(0), channelChoiceMenu);
-    channelMenu->insertSeparator(channelMenu->actions().value(1));
-    connect(channelMenu, &QMenu::aboutToShow, this, [this] { FillChannelChoiceMenu(); });
+void ViewerWindow::Undo() {
+    mouse_->AbandonGesture();
+    if (const RecordingEdit* undone = doc_.History().Undo()) ShowEdited(*undone);
+}
 
-    extrasMenu = bar->addMenu(T(text::Extras));
-    extrasMenu->addActions({edgeDisplayAction, edgeCriteriaAction, markOdditiesAction,
-                            deleteVisibleCommentsAction, kmlFileAction, kmlExportAction, readGsmAction,
-                            valueTableAction});
+void ViewerWindow::Redo() {
+    mouse_->AbandonGesture();
+    if (const RecordingEdit* redone = doc_.History().Redo()) ShowEdited(*redone);
+}
 
-    CreateOpenCommands();
+void ViewerWindow::ShowEdited(const RecordingEdit& edit) {
+    if (edit.ChangesChannels()) {
+        BuildChannelTree();
+        channels_->ShowTeslaGaussDirection();
+    }
+    channelTree_->viewport()->update();
+    UpdateScrollbar();
+    UpdateEditMenu();
+    RepaintGraph();
+}
 
-    helpMenu = bar->addMenu(T(text::HelpMenu));
-    helpMenu->addAction(aboutAction);
-    AddMenuKeys(this, bar);
-
-    graphContextMenu = new QMenu(this);
-    graphContextMenu->addActions({commentAction, deleteCommentAction, titleAction, playAction});
-
-    channelContextMenu = new QMenu(this);
-    potentialPlaceholderAction = new QAction(QStringLiteral("A_Potential"), this);
-    channelContextMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
-                                    potentialPlaceholderAction, renameChannelAction, deleteChannelAction,
-                                    copyHistogramsAction, copyHistogramDataAction, channelColourAction});
-    powerToFieldStrengthAction = channelContextMenu->addAction(QString::fromUtf8("µW/m² => mV/m"));
-    powerToFieldStrengthAction->setEnabled(false);
-    // What the channel's context menu offers, reachable without a mouse as well.
-    channelMenu->addSeparator();
-    channelMenu->addActions({channelColourAction, powerToFieldStrengthAction});
-    connect(powerToFieldStrengthAction, &QAction::triggered, this,
-            [this] { Guarded([&] { ConvertPowerDensity(); }); });
+void ViewerWindow::UpdateEditMenu() {
+    const RecordingEdit* undo = doc_.History().NextUndo();
+    const RecordingEdit* redo = doc_.History().NextRedo();
+    menus_->ShowEdits(undo ? Q(undo->Name()) : QString(), redo ? Q(redo->Name()) : QString());
 }
 
 // ---- Keyboard and what is remembered between runs --------------------------------------------
@@ -421,7 +344,7 @@ void ViewerWindow::RestoreWindowState() {
     if (comma == std::string::npos) return;
     try {
         const int tree = std::stoi(sizes.substr(0, comma)), graph = std::stoi(sizes.substr(comma + 1));
-        if (tree > 0 && graph > 0) splitter->setSizes({tree, graph});
+        if (tree > 0 && graph > 0) splitter_->setSizes({tree, graph});
     } catch (const std::exception&) {
         // A damaged entry: the designed split stays.
     }
@@ -430,12 +353,61 @@ void ViewerWindow::RestoreWindowState() {
 void ViewerWindow::SaveWindowState() {
     if (!rememberWindowState_) return;
     const std::string geometry = saveGeometry().toBase64().toStdString();
-    const QList<int> sizes = splitter->sizes();
+    const QList<int> sizes = splitter_->sizes();
     UpdateProgramState([&](StateFile& state) {
         state.Set(kGeometryKey, geometry);
         if (sizes.size() == 2)
             state.Set(kSplitterKey, std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
     });
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event) {
+    // The window stays open when the user cancels or a chosen save did not complete.
+    if (files_->AskSaveIfModified()) {
+        SaveWindowState();
+        event->accept();
+    } else
+        event->ignore();
+}
+
+void ViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!PathsFromMimeData(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void ViewerWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = PathsFromMimeData(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: the files open once it has.
+    QTimer::singleShot(0, this, [this, paths] { Guarded([&] { files_->DropFiles(paths); }); });
+}
+
+void ViewerWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && files_)
+        files_->CheckOpenFileChanged();
+}
+
+// ---- What the start window uses -----------------------------------------------------------------
+
+void ViewerWindow::LoadFile(const std::string& path) {
+    files_->LoadFile(path);
+}
+
+bool ViewerWindow::AskSaveIfModified() {
+    return files_->AskSaveIfModified();
+}
+
+void ViewerWindow::OpenFile() {
+    files_->OpenFile();
+}
+
+void ViewerWindow::DropFiles(const std::vector<std::string>& paths) {
+    files_->DropFiles(paths);
+}
+
+void ViewerWindow::ShowAboutWindow() {
+    if (showAbout_) showAbout_(this);
 }
 
 // ---- Errors -----------------------------------------------------------------------------------
@@ -452,42 +424,57 @@ void ViewerWindow::Guarded(const std::function<void()>& f) {
     }
 }
 
+// ---- Controls ---------------------------------------------------------------------------------
+
+QAction* ViewerWindow::Action(const QString& name) const {
+    return menus_->Action(name);
+}
+
+QMenu* ViewerWindow::Menu(const QString& name) const {
+    return menus_->Menu(name);
+}
+
+const QList<QAction*>& ViewerWindow::ActionList() const {
+    return menus_->ActionList();
+}
+
 // ---- Repaint ----------------------------------------------------------------------------------
 
 void ViewerWindow::RepaintGraph() {
-    if (!idleRepaintTimer->isActive()) idleRepaintTimer->start();
+    if (!idleRepaintTimer_->isActive()) idleRepaintTimer_->start();
 }
 
 bool ViewerWindow::RepaintPending() const {
-    return idleRepaintTimer->isActive();
+    return idleRepaintTimer_->isActive();
 }
 
 void ViewerWindow::FlushRepaint() {
-    if (!idleRepaintTimer->isActive()) return;
-    idleRepaintTimer->stop();
+    if (!idleRepaintTimer_->isActive()) return;
+    idleRepaintTimer_->stop();
     IdleRepaint();
 }
 
 void ViewerWindow::IdleRepaint() {
-    idleRepaintTimer->stop();
+    idleRepaintTimer_->stop();
     QElapsedTimer clock;
     clock.start();
     PaintGraphNow();
-    idleRepaintTimer->setInterval(
+    idleRepaintTimer_->setInterval(
         NextRepaintDelay(static_cast<double>(clock.nsecsElapsed()) / 1.0e6, delays_));
 }
 
 void ViewerWindow::PaintGraphNow() {
     ++paintCount_;
+    TRecording& rec = doc_.Rec();
     UpdateScrollbar();
-    graphWidget->SizeBitmap();
-    const QRect area(0, 0, graphWidget->width(), graphWidget->height());
-    const bool edges = edgeDisplayAction->isChecked();
+    graphWidget_->SizeBitmap();
+    const QRect area(0, 0, graphWidget_->width(), graphWidget_->height());
+    const bool edges = EdgesShown();
     // Errors of a channel's statistics are shown once the graph is drawn with the statistics as
     // they stand.
-    const auto computeStats = [this, edges] {
+    const auto computeStats = [this, &rec, edges] {
         try {
-            makestats(Rec, edges, graphWidget->width());
+            makestats(rec, edges, graphWidget_->width());
         } catch (const std::exception& e) {
             QTimer::singleShot(0, this, [this, msg = std::string(e.what())] {
                 QMessageBox::critical(this, QStringLiteral("DEZire"), ReadableMessage(msg));
@@ -498,108 +485,125 @@ void ViewerWindow::PaintGraphNow() {
     bool statsAfterPicture = false;
     GraphResult r;
     {
-        QPainter p(&graphWidget->Bitmap);
-        p.setFont(graphWidget->font());
-        if (Rec.ViewStart >= Rec.ViewEnd) {
+        QPainter p(&graphWidget_->Canvas());
+        p.setFont(graphWidget_->font());
+        if (!doc_.HasView()) {
             PaintEmptyCross(p, area);
         } else {
             // A long view shows its picture first: its scale needs only the smallest and largest
             // samples, the rest of the statistics follows once the picture is on the screen. (The
             // edge strip is part of the picture.)
             statsAfterPicture =
-                !edges && UpdateViewExtremes(Rec, false, graphWidget->width(), StatsAfterPictureSamples) >=
+                !edges && UpdateViewExtremes(rec, false, graphWidget_->width(), StatsAfterPictureSamples) >=
                               StatsAfterPictureSamples;
             if (!statsAfterPicture) computeStats();
             GraphState s;
-            s.Rec = &Rec;
+            s.Rec = &rec;
             s.Edges = edges;
             s.Screen = true;
-            s.WhiteBackground = whiteBackgroundAction->isChecked();
-            s.ManualTop = ManualTop;
-            s.FitToData = FitToData;
-            s.Fs = Fs;
+            s.WhiteBackground = WhiteBackground();
+            s.ManualTop = doc_.Scale().ManualTop;
+            s.FitToData = doc_.Scale().FitToData;
+            s.Fs = fs_;
             s.ButtonFace = palette().color(QPalette::Button);
             r = PaintGraph(p, area, s);
             drawn = true;
         }
     }
     if (statsAfterPicture) {
-        graphWidget->repaint();
+        graphWidget_->repaint();
         computeStats();
     }
     if (drawn) {
         if (r.Drawn) KeepFromPaint(r);
-        channelTree->viewport()->update();
-        statusPanels[1]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewStart)], Fs)));
-        statusPanels[2]->setText(Q(DefaultDateTimeText(Rec.Times[static_cast<size_t>(Rec.ViewEnd)], Fs)));
+        channelTree_->viewport()->update();
+        statusPanels_[1]->setText(Q(DefaultDateTimeText(rec.Times[static_cast<size_t>(rec.ViewStart)], fs_)));
+        statusPanels_[2]->setText(Q(DefaultDateTimeText(rec.Times[static_cast<size_t>(rec.ViewEnd)], fs_)));
     }
-    // A hidden table is rebuilt when it is shown again.
-    if (auto* table = qobject_cast<ValueTableWindow*>(valueTableWindow.data()); table && table->isVisible())
-        table->BuildTable();
-    if (!statsAfterPicture) graphWidget->repaint();
-    statusStrip->update();
+    exports_->RebuildValueTable();
+    if (!statsAfterPicture) graphWidget_->repaint();
+    statusStrip_->update();
 }
 
 void ViewerWindow::KeepFromPaint(const GraphResult& r) {
-    YTop = r.YTop;
-    YBottom = r.YBottom;
+    TRecording& rec = doc_.Rec();
+    doc_.Scale().Top = r.YTop;
+    doc_.Scale().Bottom = r.YBottom;
     // The statistics follow the range drawn, the mouse finds labels and notes where they were drawn.
     for (const int32_t i : r.CurveChannels) {
-        TChannelStatParams& params = Rec.Channels[static_cast<size_t>(i)]->StatParams;
+        TChannelStatParams& params = rec.Channels[static_cast<size_t>(i)]->StatParams;
         params.FromIndex = r.StatsRange.Start;
         params.ToIndex = r.StatsRange.End;
     }
-    for (size_t k = 0; k < r.CommentBoxes.size(); ++k) Rec.Comments[k].Box = r.CommentBoxes[k];
+    for (size_t k = 0; k < r.CommentBoxes.size(); ++k) rec.Comments[k].Box = r.CommentBoxes[k];
     for (size_t k = 0; k < r.NoteBoxes.size(); ++k)
-        if (TAudioNote* note = Rec.AudioNotes[k].get()) note->Box = r.NoteBoxes[k];
+        if (TAudioNote* note = rec.AudioNotes[k].get()) note->Box = r.NoteBoxes[k];
 }
 
 void ViewerWindow::UpdateScrollbar() {
     ScrollbarModel m =
-        ComputeScrollbar(View(), Rec.SampleCount(), graphScrollBar->property("largeChange").toInt());
+        ComputeScrollbar(View(), doc_.Rec().SampleCount(), graphScrollBar_->property("largeChange").toInt());
     if (m.Valid) {
-        QSignalBlocker block(graphScrollBar);
-        graphScrollBar->setRange(0, std::max(0, m.Max - m.PageSize));
-        graphScrollBar->setPageStep(std::max(1, m.PageSize));
-        graphScrollBar->setValue(m.Position);
-        graphScrollBar->setProperty("largeChange", m.LargeChange);
+        QSignalBlocker block(graphScrollBar_);
+        graphScrollBar_->setRange(0, std::max(0, m.Max - m.PageSize));
+        graphScrollBar_->setPageStep(std::max(1, m.PageSize));
+        graphScrollBar_->setValue(m.Position);
+        graphScrollBar_->setProperty("largeChange", m.LargeChange);
     }
-    statusStrip->update();
+    statusStrip_->update();
 }
 
 void ViewerWindow::ScrollBarAction(int action) {
     // A click beside the slider moves by half a view (at most 500 samples), not by a whole page.
-    int step = graphScrollBar->property("largeChange").toInt();
+    int step = graphScrollBar_->property("largeChange").toInt();
     if (step <= 0) return;
     if (action == QAbstractSlider::SliderPageStepAdd)
-        graphScrollBar->setSliderPosition(graphScrollBar->value() + step);
+        graphScrollBar_->setSliderPosition(graphScrollBar_->value() + step);
     else if (action == QAbstractSlider::SliderPageStepSub)
-        graphScrollBar->setSliderPosition(graphScrollBar->value() - step);
+        graphScrollBar_->setSliderPosition(graphScrollBar_->value() - step);
 }
 
 void ViewerWindow::UpdateCaption() {
-    setWindowTitle(ReadableMessage(Rec.CaptionText()));
+    setWindowTitle(ReadableMessage(doc_.Rec().CaptionText()));
+}
+
+void ViewerWindow::BuildChannelTree() {
+    TRecording& rec = doc_.Rec();
+    const ChannelTree tree = rec.BuildChannelTree();
+    rec.ApplyChannelTree(tree);
+    // The last expanded node is the selected one.
+    channelTree_->ShowTree(tree, rec.SelectedChannel);
+}
+
+void ViewerWindow::ChannelsChanged() {
+    BuildChannelTree();
+    RepaintGraph();
+}
+
+void ViewerWindow::ShowLoadedRecording() {
+    UpdateScrollbar();
+    Action(QStringLiteral("saveAction"))->setEnabled(true);
+    Action(QStringLiteral("saveAsAction"))->setEnabled(true);
+    makestats(doc_.Rec(), true, graphWidget_->width());
+    BuildChannelTree();
+    RepaintGraph();
+    // A recording read afresh: its file is the saved point, and nothing of the last one is undone.
+    doc_.History().Clear();
+    UpdateEditMenu();
+    UpdateCaption();
 }
 
 // ---- Keyboard ---------------------------------------------------------------------------------
 
 bool ViewerWindow::HandleViewKey(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-        scrollLeftAction->trigger();
-        return true;
-    case Qt::Key_Right:
-        scrollRightAction->trigger();
-        return true;
-    case Qt::Key_Up:
-        zoomInAction->trigger();
-        return true;
-    case Qt::Key_Down:
-        zoomOutAction->trigger();
-        return true;
-    default:
-        return false;
-    }
+    const char* name = key == Qt::Key_Left    ? "scrollLeftAction"
+                       : key == Qt::Key_Right ? "scrollRightAction"
+                       : key == Qt::Key_Up    ? "zoomInAction"
+                       : key == Qt::Key_Down  ? "zoomOutAction"
+                                              : nullptr;
+    if (!name) return false;
+    Action(QString::fromLatin1(name))->trigger();
+    return true;
 }
 
 void ViewerWindow::keyPressEvent(QKeyEvent* event) {
@@ -611,7 +615,7 @@ void ViewerWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == channelTree || watched == channelTree->viewport()) {
+    if (watched == channelTree_ || watched == channelTree_->viewport()) {
         // The tree takes no keys: arrows move the graph, letters are the window's shortcuts.
         if (event->type() == QEvent::KeyPress) {
             HandleViewKey(static_cast<QKeyEvent*>(event)->key());
@@ -619,24 +623,18 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::KeyRelease) return true;
     }
-    if (watched == statusBar && event->type() == QEvent::MouseButtonPress) {
-        timeRangeAction->trigger();
+    if (watched == statusLine_ && event->type() == QEvent::MouseButtonPress) {
+        Action(QStringLiteral("timeRangeAction"))->trigger();
         return true;
     }
-    if (watched == statusBar && event->type() == QEvent::Resize) LayoutStatusPanels();
+    if (watched == statusLine_ && event->type() == QEvent::Resize) LayoutStatusPanels();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void ViewerWindow::LayoutStatusPanels() {
-    const int w = (statusBar->width() - 200) / 2;
-    statusPanels[1]->setFixedWidth(std::max(0, w));
-    statusPanels[2]->setFixedWidth(std::max(0, w));
-}
-
-// ---- Help -------------------------------------------------------------------------------------
-
-void ViewerWindow::ShowAboutWindow() {
-    if (ShowAbout) ShowAbout(this);
+    const int w = (statusLine_->width() - 200) / 2;
+    statusPanels_[1]->setFixedWidth(std::max(0, w));
+    statusPanels_[2]->setFixedWidth(std::max(0, w));
 }
 
 } // namespace dz

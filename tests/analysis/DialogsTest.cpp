@@ -62,13 +62,15 @@ TEST(HfUnitDialog, RunCreatesTheChannelOnlyOnOK) {
     WhenShown<HFUnitDialog>([](HFUnitDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
     EXPECT_EQ(RunHfConversion(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 1);
+    EditHistory history(rec);
 
     WhenShown<HFUnitDialog>([](HFUnitDialog& d) {
         d.rangeCombo->setCurrentIndex(2); // 200 uW/m^2 at 2 V: 0.1 per mV
         QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
-    TChannel* hf = RunHfConversion(nullptr, rec, FormatSettings::English());
-    ASSERT_NE(hf, nullptr);
+    ASSERT_TRUE(history.Do(RunHfConversion(nullptr, rec, FormatSettings::English())));
+    ASSERT_EQ(rec.ChannelCount(), 2);
+    const TChannel* hf = rec.Channels[1].get();
     EXPECT_EQ(hf->Values, (std::vector<float>{50, 200}));
     EXPECT_EQ(hf->UnitCode, 'P');
 }
@@ -96,11 +98,12 @@ protected:
         kept = rec.Channels[1]->StatParams;
     }
     void Run() {
-        RunEdgeCriteriaDialog(nullptr, rec, [this] {
+        session = RunEdgeCriteriaDialog(nullptr, rec, [this] {
             ++repaints;
             makestats(rec, true, 4);
         });
     }
+    std::unique_ptr<RecordingEdit> session;
     TRecording rec;
     TChannelStatParams kept;
     int repaints = 0;
@@ -127,10 +130,19 @@ TEST_F(EdgeCriteriaDialogRun, ChangesApplyAtOnceAndOKKeepsThem) {
         EXPECT_EQ(rec.Channels[1]->StatParams, kept); // only the dialog's channel
         QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
+    const TChannelStatParams opened = rec.Channels[0]->StatParams;
     Run();
     EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsoluteRise);
     EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, 5.5);
     EXPECT_GT(repaints, 3);
+    // The whole session is one edit: undone, the criterion is the one the dialog opened with.
+    EditHistory history(rec);
+    ASSERT_TRUE(history.Do(std::move(session)));
+    EXPECT_EQ(history.NextUndo()->Name(), "set edge criterion");
+    history.Undo();
+    EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, opened.KritArt);
+    EXPECT_EQ(rec.Channels[0]->StatParams.KritWert, opened.KritWert);
+    EXPECT_EQ(rec.Channels[1]->StatParams, kept);
 }
 
 TEST_F(EdgeCriteriaDialogRun, AllChannelsAndCancelRestores) {
@@ -147,7 +159,8 @@ TEST_F(EdgeCriteriaDialogRun, AllChannelsAndCancelRestores) {
     Run();
     EXPECT_EQ(rec.Channels[0]->StatParams, keptA);
     EXPECT_EQ(rec.Channels[1]->StatParams, kept);
-    EXPECT_TRUE(rec.Modified); // applied while open
+    EXPECT_FALSE(rec.Modified); // applied while open, given back on cancel
+    EXPECT_EQ(session, nullptr);
 }
 
 TEST(EdgeCriteriaDialogNoSelection, DoesNothing) {
@@ -211,8 +224,10 @@ TEST(UnitFormulaDialog, RunAddsTheDerivedChannel) {
         EXPECT_NEAR(d.OutputEdits[2]->value(), 194.16, 1e-9);
         QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
-    TChannel* k = RunUnitFormulaDialog(nullptr, rec, FormatSettings::English());
-    ASSERT_NE(k, nullptr);
+    EditHistory history(rec);
+    ASSERT_TRUE(history.Do(RunUnitFormulaDialog(nullptr, rec, FormatSettings::English())));
+    ASSERT_EQ(rec.ChannelCount(), 2);
+    const TChannel* k = rec.Channels[1].get();
     EXPECT_EQ(k->Name, "HF in mV/m");
     EXPECT_EQ(k->UnitCode, 'D');
     EXPECT_FLOAT_EQ(k->Values[2], float(19.4164 * 2));

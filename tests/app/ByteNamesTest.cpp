@@ -6,6 +6,8 @@
 #include "support/ModalAnswer.h"
 #include "support/SampleLog.h"
 #include "support/TempDir.h"
+#include "viewer/RecordingEdits.h"
+#include "viewer/ViewerFiles.h"
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -43,8 +45,8 @@ TEST_F(ByteNames, StartOptionsOpenAndWriteByTheBytes) {
     StartWindow start;
     start.ActOnCommandLine(ParseStartOptions({log, mpm, "-s", config}));
     ASSERT_TRUE(start.Viewer);
-    EXPECT_EQ(start.Viewer->Rec.FileName, log);
-    EXPECT_EQ(start.Viewer->Rec.SampleCount(), 3);
+    EXPECT_EQ(start.Viewer->Recording().FileName, log);
+    EXPECT_EQ(start.Viewer->Recording().SampleCount(), 3);
     EXPECT_TRUE(start.Viewer->windowTitle().endsWith(QStringLiteral("d\\xE9/log\\xE9.txt")))
         << start.Viewer->windowTitle().toStdString();
     ASSERT_EQ(start.MpmWindows().size(), 1u);
@@ -63,22 +65,21 @@ TEST_F(ByteNames, SaveAsKeepsTheBytesOfTheName) {
     WriteFileAtomic(log, kLog);
     ViewerWindow viewer(nullptr, ViewerDelays::None());
     viewer.LoadFile(log);
-    ASSERT_EQ(viewer.Rec.FileName, log);
+    ASSERT_EQ(viewer.Recording().FileName, log);
 
-    viewer.Rec.Title = "kept";
+    viewer.ApplyEdit(MakeTitleEdit({"kept"}));
     test::AnswerNextModal<QFileDialog>([](QFileDialog& d) { static_cast<QDialog&>(d).accept(); });
-    viewer.SaveAs();
-    EXPECT_EQ(viewer.Rec.FileName, log);
+    viewer.Files().SaveAs();
+    EXPECT_EQ(viewer.Recording().FileName, log);
     EXPECT_NE(ReadFileBytes(log).find("kept"), std::string::npos);
 
     test::AnswerNextModal<QFileDialog>([this](QFileDialog& d) {
         d.selectFile(QString::fromStdString(tmp.file("copy.txt")));
         static_cast<QDialog&>(d).accept();
     });
-    viewer.SaveAs();
-    EXPECT_EQ(viewer.Rec.FileName, tmp.file("copy.txt"));
+    viewer.Files().SaveAs();
+    EXPECT_EQ(viewer.Recording().FileName, tmp.file("copy.txt"));
     EXPECT_TRUE(FileExists(tmp.file("copy.txt")));
-    viewer.Rec.Modified = false;
 }
 
 } // namespace

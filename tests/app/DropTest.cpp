@@ -11,6 +11,7 @@
 #include "support/ModalAnswer.h"
 #include "support/SampleLog.h"
 #include "support/TempDir.h"
+#include "viewer/RecordingEdits.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -52,9 +53,6 @@ protected:
         WriteFileAtomic(log, kLog);
         WriteFileAtomic(mpm, kMpm);
     }
-    void TearDown() override {
-        if (start.Viewer) start.Viewer->Rec.Modified = false;
-    }
     test::TempDir tmp;
     test::EnvScope config{"XDG_CONFIG_HOME", tmp.file("config")};
     std::string log, mpm;
@@ -64,7 +62,7 @@ protected:
 TEST_F(Drops, OnTheStartWindow) {
     EXPECT_TRUE(Drop(&start, {mpm, log}));
     ASSERT_TRUE(start.Viewer);
-    EXPECT_EQ(start.Viewer->Rec.FileName, log);
+    EXPECT_EQ(start.Viewer->Recording().FileName, log);
     ASSERT_EQ(start.MpmWindows().size(), 1u);
     EXPECT_EQ(start.MpmWindows()[0]->FileName, mpm);
     // What is no file gets the open dialog's message.
@@ -95,14 +93,14 @@ TEST_F(Drops, OnTheViewerAndOnAMultiPointWindow) {
     // A log dropped on the multi-point window replaces the viewer's, after the question.
     const std::string other = tmp.file("other.txt");
     WriteFileAtomic(other, kLog + "01.02.2010 12:00:03,000;1,100;2,000;\r\n");
-    viewer->Rec.Modified = true;
+    viewer->ApplyEdit(MakeTitleEdit({"unsaved"}));
     test::AnswerNextModal<SaveQuestionDialog>([](SaveQuestionDialog& q) { q.cancelButton->click(); });
     EXPECT_TRUE(Drop(room, {other}));
-    EXPECT_EQ(viewer->Rec.FileName, log); // cancelled
-    viewer->Rec.Modified = false;
+    EXPECT_EQ(viewer->Recording().FileName, log); // cancelled
+    viewer->Undo();
     EXPECT_TRUE(Drop(room, {other}));
-    EXPECT_EQ(viewer->Rec.FileName, other);
-    EXPECT_EQ(viewer->Rec.SampleCount(), 4);
+    EXPECT_EQ(viewer->Recording().FileName, other);
+    EXPECT_EQ(viewer->Recording().SampleCount(), 4);
 }
 
 TEST_F(Drops, ATrackOnTheViewerGoesToTheKmlExport) {
@@ -115,7 +113,7 @@ TEST_F(Drops, ATrackOnTheViewerGoesToTheKmlExport) {
     });
     EXPECT_TRUE(Drop(start.Viewer.get(), {track}));
     EXPECT_TRUE(asked); // with that track chosen: no open dialog came first
-    EXPECT_EQ(start.Viewer->Rec.FileName, log);
+    EXPECT_EQ(start.Viewer->Recording().FileName, log);
     // The same on a multi-point window while the viewer shows the recording.
     start.OpenFile(mpm);
     ASSERT_EQ(start.MpmWindows().size(), 1u);
@@ -126,7 +124,7 @@ TEST_F(Drops, ATrackOnTheViewerGoesToTheKmlExport) {
     });
     EXPECT_TRUE(Drop(start.MpmWindows()[0], {track}));
     EXPECT_TRUE(asked);
-    EXPECT_EQ(start.Viewer->Rec.FileName, log);
+    EXPECT_EQ(start.Viewer->Recording().FileName, log);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "base/FileUtil.h"
 #include "gui/SaveQuestionDialog.h"
 #include "support/ModalAnswer.h"
+#include "viewer/RecordingEdits.h"
+#include "viewer/ViewerFiles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -38,7 +40,7 @@ QString WriteFixture(const QTemporaryDir& dir, const QString& name) {
 }
 
 std::string FileOf(const StartWindow& w) {
-    return w.Viewer ? w.Viewer->Rec.FileName : std::string("(no viewer)");
+    return w.Viewer ? w.Viewer->Recording().FileName : std::string("(no viewer)");
 }
 
 class StartWindowTest : public ::testing::Test {
@@ -167,7 +169,7 @@ TEST_F(StartWindowTest, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem)
     answer_ = first;
     ClickPicture(941, 220);
     ASSERT_EQ(FileOf(window_), first.toStdString());
-    window_.Viewer->Rec.Modified = true;
+    window_.Viewer->ApplyEdit(MakeTitleEdit({"unsaved"}));
 
     answer_ = MakeFile(QStringLiteral("second.txt"));
     int asked = 0;
@@ -178,7 +180,7 @@ TEST_F(StartWindowTest, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem)
     ClickPicture(941, 220);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(FileOf(window_), first.toStdString()); // cancelled: the changes stay
-    EXPECT_TRUE(window_.Viewer->Rec.Modified);
+    EXPECT_TRUE(window_.Viewer->Recording().Modified);
 
     AnswerNextModal([&](QWidget* w) {
         ++asked;
@@ -187,13 +189,13 @@ TEST_F(StartWindowTest, UnsavedChangesAreAskedAboutBeforeAnotherLogReplacesThem)
     ClickPicture(941, 220);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(FileOf(window_), answer_.toStdString());
-    EXPECT_FALSE(window_.Viewer->Rec.Modified);
+    EXPECT_FALSE(window_.Viewer->Recording().Modified);
 }
 
 TEST_F(StartWindowTest, ClosingAsksTheViewerAndStaysOpenWhenCancelled) {
     answer_ = MakeFile(QStringLiteral("first.txt"));
     ClickPicture(941, 220);
-    window_.Viewer->Rec.Modified = true;
+    window_.Viewer->ApplyEdit(MakeTitleEdit({"unsaved"}));
     AnswerNextModal([](QWidget* w) { qobject_cast<SaveQuestionDialog*>(w)->cancelButton->click(); });
     window_.closeButton->click();
     EXPECT_TRUE(window_.isVisible());
@@ -269,7 +271,7 @@ TEST_F(StartCommandLine, NamedFilesOpenWithoutTheDialog) {
     ASSERT_EQ(w->MpmWindows().size(), 1u);
     EXPECT_TRUE(w->MpmWindows()[0]->windowTitle().contains(QStringLiteral("room.9PM")));
     // The viewer's open command knows the files named, not the switches or the language.
-    EXPECT_EQ(w->Viewer->CommandLineFiles,
+    EXPECT_EQ(w->Viewer->Files().CommandLineFiles(),
               (std::vector<std::string>{a.toStdString(), mpm.toStdString(), b.toStdString(),
                                         dir_.filePath(QStringLiteral("missing.txt")).toStdString()}));
 }

@@ -5,9 +5,9 @@
 #include "base/FileUtil.h"
 #include "cli/CliRecording.h"
 #include "gui/GuiSupport.h"
-#include "recording/LogWriter.h"
 #include "recording/RecordingTestSupport.h" // Wav8, PutFile
 #include "support/LanguageScope.h"
+#include "support/RecordingDump.h"
 #include "viewer/ViewerPictures.h"
 #include "viewer/ViewerWindow.h"
 
@@ -17,11 +17,11 @@
 #include <QImage>
 #include <QTest>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace dz;
+using dz::test::Changes;
+using dz::test::Dump;
 
 namespace {
 
@@ -40,54 +40,6 @@ std::string WriteLog(const test::TempDir& dir, int rows) {
     }
     text += "#TRoom 3\r\n";
     return test::PutFile(dir, "log.txt", text);
-}
-
-// Everything of a recording: the log as saved, and all the saved text leaves out (statistics with
-// their parameters, label and note boxes, colours, shown flags), numbers to the last bit.
-std::string Dump(const TRecording& rec) {
-    std::ostringstream out;
-    out << std::hexfloat;
-    test::TempDir dir;
-    if (SaveLog(rec, dir.file("dump.txt")) == SaveOutcome::Saved) out << ReadFileBytes(dir.file("dump.txt"));
-    out << "\nview " << rec.ViewStart << ' ' << rec.ViewEnd << " selected " << rec.SelectedChannel << " peak "
-        << rec.PeakMode << " modified " << rec.Modified << " title " << rec.Title << '\n';
-    for (bool shown : rec.ChannelShown) out << shown;
-    for (const auto& c : rec.Channels) {
-        const TChannelStatParams& p = c->StatParams;
-        const TChannelStats& s = c->Stats;
-        out << "\nchannel " << c->Name << ' ' << c->UnitCode << ' ' << c->Color << " ok " << c->StatsOK
-            << " params " << p.FromIndex << ' ' << p.ToIndex << ' ' << p.Columns << ' ' << p.KritWert << ' '
-            << p.KritArt << " computed " << s.Computed.FromIndex << ' ' << s.Computed.ToIndex << ' '
-            << s.Computed.Columns << ' ' << s.Computed.KritWert << ' ' << s.Computed.KritArt << " stats "
-            << s.Min << ' ' << s.Max << ' ' << s.Mean << ' ' << s.StdDev << ' ' << s.P95 << ' ' << s.BinWidth
-            << ' ' << s.EdgesPerHour << ' ' << s.PeakMean << ' ' << c->SampleInterval << " histogram";
-        for (int32_t h : s.Histo) out << ' ' << h;
-        out << " edges ";
-        for (uint8_t e : s.EdgeMarks) out << int(e);
-        out << " values " << c->Values.size() << ' ' << c->Invalid.size() << " children "
-            << c->Children.size();
-    }
-    for (const auto& cm : rec.Comments)
-        out << "\ncomment " << cm.Index << ' ' << cm.Text << " box " << cm.Box.Left << ',' << cm.Box.Top
-            << ',' << cm.Box.Right << ',' << cm.Box.Bottom;
-    for (const auto& n : rec.AudioNotes)
-        if (n)
-            out << "\nnote " << n->FileName << ' ' << n->Index << ' ' << n->StartTime << ' ' << n->EndTime
-                << " box " << n->Box.Left << ',' << n->Box.Top << ',' << n->Box.Right << ',' << n->Box.Bottom;
-    return out.str();
-}
-
-// The lines that differ between two dumps (a whole dump is too long to read in a failure).
-std::string Changes(const std::string& before, const std::string& after) {
-    std::istringstream a(before), b(after);
-    std::string changes, la, lb;
-    while (true) {
-        const bool moreA = static_cast<bool>(std::getline(a, la)),
-                   moreB = static_cast<bool>(std::getline(b, lb));
-        if (!moreA && !moreB) return changes;
-        if (!moreA || !moreB || la != lb)
-            changes += "- " + (moreA ? la : "") + "\n+ " + (moreB ? lb : "") + "\n";
-    }
 }
 
 bool HasInk(const QImage& img) {
@@ -128,25 +80,22 @@ TEST(DrawingChangesNothing, ClipboardPicturesOfTheViewer) {
     test::LanguageScope english(LangEnglish);
     test::TempDir dir;
     ViewerWindow form(nullptr, ViewerDelays::None());
-    form.CommandLineFiles.clear();
     form.resize(1200, 700);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.LoadFile(QString::fromStdString(WriteLog(dir, 200)));
     form.FlushRepaint();
-    ASSERT_NE(form.Rec.AudioNotes.at(0)->Box, TRect{});
+    ASSERT_NE(form.Recording().AudioNotes.at(0)->Box, TRect{});
     // Scrolled past the note, the repaint still to come: the screen keeps the boxes and the
     // statistics range of the last paint until that repaint.
-    form.Rec.ViewStart = 100;
-    form.Rec.ViewEnd = 199;
-    const std::string before = Dump(form.Rec);
+    form.SetView({100, 199});
+    const std::string before = Dump(form.Recording());
     // (Copying the histograms computes the statistics of every channel first: a command of its
     // own, not a picture.)
-    for (QAction* copy : {form.copyAllAction, form.copyGraphAction}) {
+    for (QAction* copy : {form.Action("copyAllAction"), form.Action("copyGraphAction")}) {
         QGuiApplication::clipboard()->clear();
         copy->trigger();
         EXPECT_TRUE(HasInk(QGuiApplication::clipboard()->image())) << copy->objectName().toStdString();
-        EXPECT_EQ(Changes(before, Dump(form.Rec)), "") << copy->objectName().toStdString();
+        EXPECT_EQ(Changes(before, Dump(form.Recording())), "") << copy->objectName().toStdString();
     }
-    form.Rec.Modified = false;
 }

@@ -7,6 +7,8 @@
 #include "support/LanguageScope.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
+#include "viewer/RecordingEdits.h"
+#include "viewer/ViewerFiles.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
@@ -33,10 +35,7 @@ protected:
         ASSERT_TRUE(tmp.valid());
         viewer = std::make_unique<ViewerWindow>(nullptr, ViewerDelays::None());
     }
-    void TearDown() override {
-        viewer->Rec.Modified = false;
-        viewer.reset();
-    }
+    void TearDown() override { viewer.reset(); }
     std::string Write(const std::string& name, int rows) {
         WriteFileAtomic(tmp.file(name), Log(rows));
         return tmp.file(name);
@@ -49,20 +48,20 @@ protected:
 
 TEST_F(OpenCommands, RecentFilesAreKeptBetweenRunsAndVanishedOnesLeave) {
     const std::string a = Write("a.txt", 3), b = Write("b\xE9.txt", 4);
-    emit viewer->fileMenu->aboutToShow();
-    EXPECT_FALSE(viewer->recentMenu->isEnabled());
+    emit viewer->Menu("fileMenu")->aboutToShow();
+    EXPECT_FALSE(viewer->Menu("recentMenu")->isEnabled());
     viewer->LoadFile(a);
     viewer->LoadFile(b);
     viewer->LoadFile(a);
     EXPECT_EQ(RecentFileList().Paths(), (std::vector<std::string>{a, b}));
-    emit viewer->fileMenu->aboutToShow(); // the list as the File menu opens
-    EXPECT_TRUE(viewer->recentMenu->isEnabled());
-    ASSERT_EQ(viewer->recentMenu->actions().size(), 2);
-    EXPECT_EQ(viewer->recentMenu->actions()[1]->text(),
+    emit viewer->Menu("fileMenu")->aboutToShow(); // the list as the File menu opens
+    EXPECT_TRUE(viewer->Menu("recentMenu")->isEnabled());
+    ASSERT_EQ(viewer->Menu("recentMenu")->actions().size(), 2);
+    EXPECT_EQ(viewer->Menu("recentMenu")->actions()[1]->text(),
               "&2  " + QString::fromStdString(tmp.file("b")) + "\\xE9.txt");
 
-    viewer->recentMenu->actions()[1]->trigger();
-    EXPECT_EQ(viewer->Rec.FileName, b);
+    viewer->Menu("recentMenu")->actions()[1]->trigger();
+    EXPECT_EQ(viewer->Recording().FileName, b);
 
     std::remove(a.c_str());
     QString shown;
@@ -70,45 +69,45 @@ TEST_F(OpenCommands, RecentFilesAreKeptBetweenRunsAndVanishedOnesLeave) {
         shown = box.text();
         box.accept();
     });
-    viewer->OpenRecentFile(a);
+    viewer->Files().OpenRecentFile(a);
     EXPECT_EQ(shown, QString::fromStdString(a) + " no longer exists and was removed from the list.");
-    EXPECT_EQ(viewer->Rec.FileName, b);
+    EXPECT_EQ(viewer->Recording().FileName, b);
     EXPECT_EQ(RecentFileList().Paths(), (std::vector<std::string>{b}));
-    EXPECT_EQ(viewer->recentMenu->actions().size(), 1);
+    EXPECT_EQ(viewer->Menu("recentMenu")->actions().size(), 1);
 }
 
 TEST_F(OpenCommands, ReloadAsksFirstAndReadsTheFileAgain) {
     const std::string a = Write("a.txt", 3);
     viewer->LoadFile(a);
     Write("a.txt", 5);
-    viewer->Rec.Modified = true;
+    viewer->ApplyEdit(MakeTitleEdit({"unsaved"}));
     test::AnswerNextModal<SaveQuestionDialog>([](SaveQuestionDialog& q) { q.cancelButton->click(); });
-    viewer->reloadAction->trigger();
-    EXPECT_EQ(viewer->Rec.SampleCount(), 3);
-    viewer->Rec.Modified = false;
-    EXPECT_EQ(viewer->reloadAction->shortcut(), QKeySequence(Qt::Key_F5));
-    viewer->reloadAction->trigger();
-    EXPECT_EQ(viewer->Rec.SampleCount(), 5);
+    viewer->Action("reloadAction")->trigger();
+    EXPECT_EQ(viewer->Recording().SampleCount(), 3);
+    viewer->Undo();
+    EXPECT_EQ(viewer->Action("reloadAction")->shortcut(), QKeySequence(Qt::Key_F5));
+    viewer->Action("reloadAction")->trigger();
+    EXPECT_EQ(viewer->Recording().SampleCount(), 5);
 }
 
 TEST_F(OpenCommands, AChangedFileIsOfferedNeverReloadedByItself) {
     const std::string a = Write("a.txt", 3);
     viewer->LoadFile(a);
     viewer->show();
-    viewer->CheckOpenFileChanged();
-    EXPECT_FALSE(viewer->fileChangedBar->isVisible());
+    viewer->Files().CheckOpenFileChanged();
+    EXPECT_FALSE(viewer->Files().ChangedBar()->isVisible());
     Write("a.txt", 6);
-    viewer->CheckOpenFileChanged();
-    EXPECT_TRUE(viewer->fileChangedBar->isVisible());
-    EXPECT_EQ(viewer->Rec.SampleCount(), 3);
-    viewer->fileChangedReloadButton->click();
-    EXPECT_EQ(viewer->Rec.SampleCount(), 6);
-    EXPECT_FALSE(viewer->fileChangedBar->isVisible());
+    viewer->Files().CheckOpenFileChanged();
+    EXPECT_TRUE(viewer->Files().ChangedBar()->isVisible());
+    EXPECT_EQ(viewer->Recording().SampleCount(), 3);
+    viewer->Files().ChangedBarReloadButton()->click();
+    EXPECT_EQ(viewer->Recording().SampleCount(), 6);
+    EXPECT_FALSE(viewer->Files().ChangedBar()->isVisible());
     // Our own save is no change from outside.
-    viewer->Rec.Title = "x";
-    ASSERT_TRUE(viewer->SaveRecording());
-    viewer->CheckOpenFileChanged();
-    EXPECT_FALSE(viewer->fileChangedBar->isVisible());
+    viewer->ApplyEdit(MakeTitleEdit({"x"}));
+    ASSERT_TRUE(viewer->Files().SaveRecording());
+    viewer->Files().CheckOpenFileChanged();
+    EXPECT_FALSE(viewer->Files().ChangedBar()->isVisible());
 }
 
 } // namespace

@@ -155,22 +155,21 @@ TEST_F(Report, BatchToolRefusals) {
 TEST_F(Report, FileMenuWritesAndPrintsTheReport) {
     test::LanguageScope english{LangEnglish};
     ViewerWindow form(nullptr, ViewerDelays::None());
-    form.CommandLineFiles.clear();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.LoadFile(log);
-    EXPECT_EQ(form.reportAction->text(), "Report...");
-    EXPECT_EQ(form.printAction->text(), "Print...");
-    EXPECT_TRUE(form.printAction->isVisible());
-    const QList<QAction*> items = form.fileMenu->actions();
-    EXPECT_EQ(items.indexOf(form.reportAction) + 1, items.indexOf(form.printAction));
+    EXPECT_EQ(form.Action("reportAction")->text(), "Report...");
+    EXPECT_EQ(form.Action("printAction")->text(), "Print...");
+    EXPECT_TRUE(form.Action("printAction")->isVisible());
+    const QList<QAction*> items = form.Menu("fileMenu")->actions();
+    EXPECT_EQ(items.indexOf(form.Action("reportAction")) + 1, items.indexOf(form.Action("printAction")));
 
     const std::string path = dir.file("chosen.pdf");
     test::AnswerNextModal<QFileDialog>([path](QFileDialog& d) {
         d.selectFile(QString::fromStdString(path));
         static_cast<QDialog&>(d).accept();
     });
-    form.reportAction->trigger();
+    form.Action("reportAction")->trigger();
     const std::string text = test::PdfText(QString::fromStdString(path)).toStdString();
     EXPECT_THAT(text, HasSubstr("night.txt"));
     EXPECT_THAT(text, HasSubstr("Kanal1 [V/m]"));
@@ -180,6 +179,6 @@ TEST_F(Report, FileMenuWritesAndPrintsTheReport) {
         if (auto* preview = d.findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
         d.reject();
     });
-    form.printAction->trigger();
+    form.Action("printAction")->trigger();
     EXPECT_GE(previewPages, 1);
 }

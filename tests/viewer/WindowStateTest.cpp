@@ -6,6 +6,8 @@
 #include "support/EnvScope.h"
 #include "support/LanguageScope.h"
 #include "support/TempDir.h"
+#include "viewer/ViewerChannels.h"
+#include "viewer/ViewerFiles.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QApplication>
@@ -39,7 +41,7 @@ TEST_F(WindowState, FirstSizeFitsTheScreenThenAsLeft) {
         EXPECT_LE(least.height(), 768 - 48);
 
         viewer.resize(760, 500);
-        viewer.splitter->setSizes({300, 460});
+        viewer.Splitter()->setSizes({300, 460});
         viewer.show();
         ASSERT_TRUE(viewer.close());
     }
@@ -47,7 +49,7 @@ TEST_F(WindowState, FirstSizeFitsTheScreenThenAsLeft) {
     next.RestoreWindowState();
     next.show();
     EXPECT_EQ(next.size(), QSize(760, 500));
-    EXPECT_EQ(next.splitter->sizes().value(0), 300);
+    EXPECT_EQ(next.Splitter()->sizes().value(0), 300);
 
     // A window that was not asked to remember saves nothing.
     ViewerWindow other(nullptr, ViewerDelays::None());
@@ -82,7 +84,7 @@ TEST_F(WindowState, OpenDialogStartsInTheLastFolder) {
         viewer.LoadFile(log);
     }
     ViewerWindow next(nullptr, ViewerDelays::None());
-    EXPECT_EQ(next.LastOpenFolder, ExtractFilePath(log));
+    EXPECT_EQ(next.Files().LastOpenFolder(), ExtractFilePath(log));
 }
 
 TEST_F(WindowState, MenusWithoutAMouse) {
@@ -91,19 +93,19 @@ TEST_F(WindowState, MenusWithoutAMouse) {
     viewer.show();
     viewer.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
-    EXPECT_EQ(viewer.fileMenu->title(), "&File");
-    EXPECT_EQ(viewer.extrasMenu->title(), "E&xtras");
+    EXPECT_EQ(viewer.Menu("fileMenu")->title(), "&File");
+    EXPECT_EQ(viewer.Menu("extrasMenu")->title(), "E&xtras");
     const auto opened = [](QMenu* menu) {
         const bool open = QApplication::activePopupWidget() == menu;
         if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
         return open;
     };
     QTest::keyClick(&viewer, Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(opened(viewer.fileMenu));
+    EXPECT_TRUE(opened(viewer.Menu("fileMenu")));
     QTest::keyClick(&viewer, Qt::Key_V, Qt::AltModifier);
-    EXPECT_TRUE(opened(viewer.viewMenu));
+    EXPECT_TRUE(opened(viewer.Menu("viewMenu")));
     QTest::keyClick(&viewer, Qt::Key_F10);
-    EXPECT_TRUE(opened(viewer.fileMenu));
+    EXPECT_TRUE(opened(viewer.Menu("fileMenu")));
 }
 
 TEST_F(WindowState, ChannelsChosenFromTheChannelMenu) {
@@ -112,31 +114,31 @@ TEST_F(WindowState, ChannelsChosenFromTheChannelMenu) {
                          "01.02.2010 12:00:01,000;1,500;2,500;\r\n");
     ViewerWindow viewer(nullptr, ViewerDelays::None());
     viewer.LoadFile(log);
-    viewer.FillChannelChoiceMenu();
-    const QList<QAction*> items = viewer.channelChoiceMenu->actions();
+    viewer.Channels().FillChoiceMenu();
+    const QList<QAction*> items = viewer.Menu("channelChoiceMenu")->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[1]->text(), "&2  B-Feld");
     const auto choose = [&](int n) {
-        viewer.FillChannelChoiceMenu(); // as the Channel menu opens
-        viewer.channelChoiceMenu->actions()[n]->trigger();
+        viewer.Channels().FillChoiceMenu(); // as the Channel menu opens
+        viewer.Menu("channelChoiceMenu")->actions()[n]->trigger();
     };
     // The second channel starts hidden: chosen, it is selected and shown.
-    ASSERT_TRUE(viewer.Rec.ChannelShown[0]);
-    ASSERT_FALSE(viewer.Rec.ChannelShown[1]);
+    ASSERT_TRUE(viewer.Recording().ChannelShown[0]);
+    ASSERT_FALSE(viewer.Recording().ChannelShown[1]);
     EXPECT_FALSE(items[1]->isChecked());
     choose(1);
-    EXPECT_TRUE(viewer.Rec.ChannelShown[1]);
-    EXPECT_EQ(viewer.Rec.SelectedChannel, 1);
+    EXPECT_TRUE(viewer.Recording().ChannelShown[1]);
+    EXPECT_EQ(viewer.Recording().SelectedChannel, 1);
     // A shown channel that is not the selected one is only selected.
     choose(0);
-    EXPECT_EQ(viewer.Rec.SelectedChannel, 0);
-    EXPECT_TRUE(viewer.Rec.ChannelShown[0] && viewer.Rec.ChannelShown[1]);
+    EXPECT_EQ(viewer.Recording().SelectedChannel, 0);
+    EXPECT_TRUE(viewer.Recording().ChannelShown[0] && viewer.Recording().ChannelShown[1]);
     // The selected one chosen again is hidden.
     choose(1);
-    EXPECT_EQ(viewer.Rec.SelectedChannel, 1);
+    EXPECT_EQ(viewer.Recording().SelectedChannel, 1);
     choose(1);
-    EXPECT_FALSE(viewer.Rec.ChannelShown[1]);
-    EXPECT_TRUE(viewer.Rec.ChannelShown[0]);
+    EXPECT_FALSE(viewer.Recording().ChannelShown[1]);
+    EXPECT_TRUE(viewer.Recording().ChannelShown[0]);
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 #include "viewer/ChannelTreeWidget.h"
 #include "viewer/GraphPaint.h"
 #include "viewer/GraphWidget.h"
+#include "viewer/RecordingEdits.h"
 #include "viewer/StatusStrip.h"
 #include "viewer/TimeRangeDialog.h"
+#include "viewer/ViewerChannels.h"
+#include "viewer/ViewerExports.h"
+#include "viewer/ViewerFiles.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
@@ -24,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -32,8 +37,10 @@ using dz::test::AnswerNextModal;
 
 namespace {
 
-// A log of `rows` samples, one second apart, with an E and a B channel and a comment at row 5.
-QString WriteLog(const QTemporaryDir& dir, const QString& name, int rows, int channels = 2) {
+// A log of `rows` samples, one second apart, with an E and a B channel and a comment at row 5; the
+// values r % 7 + c + 0.5 (times `scale`) of row r and channel c.
+QString WriteLog(const QTemporaryDir& dir, const QString& name, int rows, int channels = 2,
+                 double scale = 1) {
     QByteArray text;
     const char* codes = "EBUP";
     for (int c = 0; c < channels; ++c) text += codes[c % 4];
@@ -45,7 +52,8 @@ QString WriteLog(const QTemporaryDir& dir, const QString& name, int rows, int ch
                     .arg(r / 60, 2, 10, QChar('0'))
                     .arg(r % 60, 2, 10, QChar('0'))
                     .toUtf8();
-        for (int c = 0; c < channels; ++c) text += QByteArray::number(r % 7 + c) + ",500;";
+        for (int c = 0; c < channels; ++c)
+            text += QString::number((r % 7 + c + 0.5) * scale, 'f', 3).replace('.', ',').toUtf8() + ";";
         if (r == 5) text += "CHier";
         text += "\r\n";
     }
@@ -66,22 +74,18 @@ void ClickButton(QWidget* dialog, const QString& caption) {
 }
 
 QTreeWidgetItem* ChannelItem(ViewerWindow& f, int index) {
-    return f.channelTree->ChannelRow(index);
+    return f.Tree()->ChannelRow(index);
 }
 
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<ViewerWindow>(nullptr, ViewerDelays::None());
-        form->CommandLineFiles.clear();
         form->resize(1000, 600);
     }
-    void TearDown() override {
-        form->Rec.Modified = false;
-        form.reset();
-    }
-    void Open(int rows, int channels = 2) {
-        path = WriteLog(dir, "log.txt", rows, channels);
+    void TearDown() override { form.reset(); }
+    void Open(int rows, int channels = 2, double scale = 1) {
+        path = WriteLog(dir, "log.txt", rows, channels, scale);
         form->LoadFile(path);
         form->FlushRepaint();
     }
@@ -95,21 +99,21 @@ protected:
 
 TEST_F(Window, StartsEmptyWithCompleteMenus) {
     EXPECT_EQ(form->windowTitle(), "DEZire");
-    EXPECT_EQ(form->Rec.ViewStart, 0);
-    EXPECT_EQ(form->Rec.ViewEnd, -1);
-    EXPECT_FALSE(form->saveAction->isEnabled());
-    EXPECT_FALSE(form->saveAsAction->isEnabled());
-    EXPECT_TRUE(form->autoScaleAction->isChecked());
-    EXPECT_FALSE(form->playAction->isVisible());
-    EXPECT_EQ(form->zoomInAction->text(), "Zoom +");
-    EXPECT_EQ(form->openAction->text(), "Open...");
-    EXPECT_EQ(form->openAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(form->actionTable.size(), 44);
-    EXPECT_EQ(form->powerToFieldStrengthAction->text(), QString::fromUtf8("µW/m² => mV/m"));
-    EXPECT_FALSE(form->powerToFieldStrengthAction->isEnabled());
+    EXPECT_EQ(form->Recording().ViewStart, 0);
+    EXPECT_EQ(form->Recording().ViewEnd, -1);
+    EXPECT_FALSE(form->Action("saveAction")->isEnabled());
+    EXPECT_FALSE(form->Action("saveAsAction")->isEnabled());
+    EXPECT_TRUE(form->Action("autoScaleAction")->isChecked());
+    EXPECT_FALSE(form->Action("playAction")->isVisible());
+    EXPECT_EQ(form->Action("zoomInAction")->text(), "Zoom +");
+    EXPECT_EQ(form->Action("openAction")->text(), "Open...");
+    EXPECT_EQ(form->Action("openAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form->ActionList().size(), 44);
+    EXPECT_EQ(form->Action("powerToFieldStrengthAction")->text(), QString::fromUtf8("µW/m² => mV/m"));
+    EXPECT_FALSE(form->Action("powerToFieldStrengthAction")->isEnabled());
     form->FlushRepaint();
     // The empty state: a white area with a black cross.
-    const QImage& img = form->graphWidget->Bitmap;
+    const QImage& img = form->Graph()->Bitmap();
     const qreal dpr = img.devicePixelRatio();
     EXPECT_EQ(img.pixelColor(QPoint(img.width() / 2, img.height() / 2)), QColor(Qt::black));
     EXPECT_EQ(img.pixelColor(QPoint(static_cast<int>(10 * dpr), img.height() / 2)), QColor(Qt::white));
@@ -117,48 +121,48 @@ TEST_F(Window, StartsEmptyWithCompleteMenus) {
 
 TEST_F(Window, OpenLogShowsFirstChannel) {
     Open(100);
-    EXPECT_EQ(form->Rec.ChannelCount(), 2);
-    EXPECT_EQ(form->Rec.ViewStart, 0);
-    EXPECT_EQ(form->Rec.ViewEnd, 99);
-    EXPECT_TRUE(form->Rec.ChannelShown[0]);
-    EXPECT_FALSE(form->Rec.ChannelShown[1]);
-    EXPECT_EQ(form->Rec.SelectedChannel, 0);
-    EXPECT_TRUE(form->saveAction->isEnabled());
-    EXPECT_FALSE(form->Rec.Modified);
+    EXPECT_EQ(form->Recording().ChannelCount(), 2);
+    EXPECT_EQ(form->Recording().ViewStart, 0);
+    EXPECT_EQ(form->Recording().ViewEnd, 99);
+    EXPECT_TRUE(form->Recording().ChannelShown[0]);
+    EXPECT_FALSE(form->Recording().ChannelShown[1]);
+    EXPECT_EQ(form->Recording().SelectedChannel, 0);
+    EXPECT_TRUE(form->Action("saveAction")->isEnabled());
+    EXPECT_FALSE(form->Recording().Modified);
     EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
     ASSERT_NE(ChannelItem(*form, 0), nullptr);
     EXPECT_TRUE(ChannelItem(*form, 0)->isExpanded());
     EXPECT_EQ(ChannelItem(*form, 0)->child(0)->text(0), "STAT0");
-    EXPECT_EQ(form->graphScrollBar->pageStep(), 99);
+    EXPECT_EQ(form->ScrollBar()->pageStep(), 99);
     // The comment at row 5 was drawn and remembered for mouse hits.
-    ASSERT_EQ(form->Rec.Comments.size(), 1u);
-    EXPECT_NE(form->Rec.Comments[0].Box, TRect{});
+    ASSERT_EQ(form->Recording().Comments.size(), 1u);
+    EXPECT_NE(form->Recording().Comments[0].Box, TRect{});
 }
 
 TEST_F(Window, KeysZoomEvenWithTheTreeFocused) {
     Open(1000);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->channelTree->setFocus();
-    QTreeWidgetItem* before = form->channelTree->currentItem();
-    QTest::keyClick(form->channelTree, Qt::Key_Up);
-    EXPECT_EQ(form->Rec.ViewStart, 125);
-    EXPECT_EQ(form->Rec.ViewEnd, 874);
-    QTest::keyClick(form->channelTree, Qt::Key_Right);
-    EXPECT_EQ(form->Rec.ViewStart, 250); // 30 % to the right, stopped by the end
-    QTest::keyClick(form->channelTree, Qt::Key_Down);
-    EXPECT_GT(form->Rec.ViewEnd - form->Rec.ViewStart, 749);
-    EXPECT_EQ(form->channelTree->currentItem(), before); // the selection never moves by keys
-    QTest::keyClick(form->channelTree, Qt::Key_A);       // show all
-    EXPECT_EQ(form->Rec.ViewStart, 0);
-    EXPECT_EQ(form->Rec.ViewEnd, 999);
-    QTest::keyClick(form->channelTree, Qt::Key_PageUp);
-    EXPECT_EQ(form->Rec.ViewStart, 125);
+    form->Tree()->setFocus();
+    QTreeWidgetItem* before = form->Tree()->currentItem();
+    QTest::keyClick(form->Tree(), Qt::Key_Up);
+    EXPECT_EQ(form->Recording().ViewStart, 125);
+    EXPECT_EQ(form->Recording().ViewEnd, 874);
+    QTest::keyClick(form->Tree(), Qt::Key_Right);
+    EXPECT_EQ(form->Recording().ViewStart, 250); // 30 % to the right, stopped by the end
+    QTest::keyClick(form->Tree(), Qt::Key_Down);
+    EXPECT_GT(form->Recording().ViewEnd - form->Recording().ViewStart, 749);
+    EXPECT_EQ(form->Tree()->currentItem(), before); // the selection never moves by keys
+    QTest::keyClick(form->Tree(), Qt::Key_A);       // show all
+    EXPECT_EQ(form->Recording().ViewStart, 0);
+    EXPECT_EQ(form->Recording().ViewEnd, 999);
+    QTest::keyClick(form->Tree(), Qt::Key_PageUp);
+    EXPECT_EQ(form->Recording().ViewStart, 125);
     // Many zoom steps before the idle time give one repaint.
     EXPECT_TRUE(form->RepaintPending());
     form->FlushRepaint();
     EXPECT_FALSE(form->RepaintPending());
-    EXPECT_EQ(form->graphScrollBar->value(), 125);
+    EXPECT_EQ(form->ScrollBar()->value(), 125);
 }
 
 TEST_F(Window, ManyRepaintRequestsBeforeTheEventLoopRunsGiveOnePaint) {
@@ -167,8 +171,8 @@ TEST_F(Window, ManyRepaintRequestsBeforeTheEventLoopRunsGiveOnePaint) {
     const int painted = form->PaintCount();
     for (int i = 0; i < 20; ++i) {
         form->RepaintGraph();
-        form->zoomInAction->trigger();
-        form->scrollRightAction->trigger();
+        form->Action("zoomInAction")->trigger();
+        form->Action("scrollRightAction")->trigger();
     }
     EXPECT_EQ(form->PaintCount(), painted);
     EXPECT_TRUE(form->RepaintPending());
@@ -176,7 +180,7 @@ TEST_F(Window, ManyRepaintRequestsBeforeTheEventLoopRunsGiveOnePaint) {
     EXPECT_EQ(form->PaintCount(), painted + 1);
     EXPECT_FALSE(form->RepaintPending());
     // The one paint shows the view as the last request left it.
-    EXPECT_EQ(form->graphScrollBar->value(), form->Rec.ViewStart);
+    EXPECT_EQ(form->ScrollBar()->value(), form->Recording().ViewStart);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->PaintCount(), painted + 1);
 }
@@ -193,7 +197,7 @@ TEST_F(Window, AClickOnTheStatusStripAsksForTheTimeRange) {
         d.toEdit->setText("2012-03-01 12:10:00");
         d.okButton->click();
     });
-    QTest::mouseClick(form->statusStrip, Qt::LeftButton);
+    QTest::mouseClick(form->Strip(), Qt::LeftButton);
     EXPECT_EQ(shownFrom, "2012-03-01 12:00:00");
     EXPECT_EQ(shownTo, "2012-03-01 12:16:39");
     EXPECT_EQ(form->View(), (ViewRange{300, 600}));
@@ -204,17 +208,17 @@ TEST_F(Window, AClickOnTheStatusStripAsksForTheTimeRange) {
         d.fromEdit->setText("2012-03-01 12:01:00");
         d.cancelButton->click();
     });
-    QTest::mouseClick(form->statusStrip, Qt::LeftButton);
+    QTest::mouseClick(form->Strip(), Qt::LeftButton);
     EXPECT_EQ(form->View(), (ViewRange{300, 600}));
 }
 
 TEST_F(Window, TinyRecordingIsNotZoomedAway) {
     Open(2);
-    EXPECT_EQ(form->Rec.ViewEnd, 1);
-    form->zoomOutAction->trigger();
-    form->scrollRightAction->trigger();
-    EXPECT_EQ(form->Rec.ViewStart, 0);
-    EXPECT_EQ(form->Rec.ViewEnd, 1);
+    EXPECT_EQ(form->Recording().ViewEnd, 1);
+    form->Action("zoomOutAction")->trigger();
+    form->Action("scrollRightAction")->trigger();
+    EXPECT_EQ(form->Recording().ViewStart, 0);
+    EXPECT_EQ(form->Recording().ViewEnd, 1);
 }
 
 TEST_F(Window, TreeExpandCollapseAndStatClicks) {
@@ -224,28 +228,28 @@ TEST_F(Window, TreeExpandCollapseAndStatClicks) {
     QTreeWidgetItem* k1 = ChannelItem(*form, 1);
     QTreeWidgetItem* k0 = ChannelItem(*form, 0);
     k1->setExpanded(true);
-    EXPECT_TRUE(form->Rec.ChannelShown[1]);
-    EXPECT_EQ(form->Rec.SelectedChannel, 1); // expanding selects
+    EXPECT_TRUE(form->Recording().ChannelShown[1]);
+    EXPECT_EQ(form->Recording().SelectedChannel, 1); // expanding selects
     k1->setExpanded(false);
-    EXPECT_FALSE(form->Rec.ChannelShown[1]);
-    EXPECT_EQ(form->Rec.SelectedChannel, 1); // collapsing does not
+    EXPECT_FALSE(form->Recording().ChannelShown[1]);
+    EXPECT_EQ(form->Recording().SelectedChannel, 1); // collapsing does not
     // A click on the arrow in the bar toggles the node.
-    QRect row = form->channelTree->visualItemRect(k0);
-    QPoint arrow = form->channelTree->ArrowCentre(QRect(0, row.y(), row.width(), row.height()), 0);
-    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, arrow);
-    EXPECT_FALSE(form->Rec.ChannelShown[0]);
-    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, arrow);
-    EXPECT_TRUE(form->Rec.ChannelShown[0]);
+    QRect row = form->Tree()->visualItemRect(k0);
+    QPoint arrow = form->Tree()->ArrowCentre(QRect(0, row.y(), row.width(), row.height()), 0);
+    QTest::mouseClick(form->Tree()->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_FALSE(form->Recording().ChannelShown[0]);
+    QTest::mouseClick(form->Tree()->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_TRUE(form->Recording().ChannelShown[0]);
 
     // Statistics rows: without the edge display a click only selects.
     QTreeWidgetItem* stat0 = k0->child(0);
-    QRect statRect = form->channelTree->visualItemRect(stat0);
+    QRect statRect = form->Tree()->visualItemRect(stat0);
     k1->setSelected(true);
-    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {}, statRect.center());
+    QTest::mouseClick(form->Tree()->viewport(), Qt::LeftButton, {}, statRect.center());
     EXPECT_TRUE(stat0->isSelected());
-    EXPECT_EQ(form->Rec.SelectedChannel, 0);
+    EXPECT_EQ(form->Recording().SelectedChannel, 0);
     // With it, the parent is selected and the edge criteria dialog opens for that channel.
-    form->edgeDisplayAction->trigger();
+    form->Action("edgeDisplayAction")->trigger();
     ChannelItem(*form, 1)->setExpanded(true);
     QTreeWidgetItem* stat1 = ChannelItem(*form, 1)->child(0);
     bool dialogSeen = false;
@@ -253,10 +257,10 @@ TEST_F(Window, TreeExpandCollapseAndStatClicks) {
         dialogSeen = true;
         static_cast<QDialog*>(w)->reject();
     });
-    QTest::mouseClick(form->channelTree->viewport(), Qt::LeftButton, {},
-                      form->channelTree->visualItemRect(stat1).center());
+    QTest::mouseClick(form->Tree()->viewport(), Qt::LeftButton, {},
+                      form->Tree()->visualItemRect(stat1).center());
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(form->Rec.SelectedChannel, 1);
+    EXPECT_EQ(form->Recording().SelectedChannel, 1);
     EXPECT_TRUE(ChannelItem(*form, 1)->isSelected());
     EXPECT_FALSE(stat1->isSelected());
 }
@@ -271,26 +275,26 @@ TEST_F(Window, ChannelPopupFollowsTheUnit) {
                  {2, false, true, false, false},
                  {3, false, false, true, true}};
     for (const auto& c : cases) {
-        form->Rec.SelectedChannel = c.channel;
-        form->PrepareChannelMenu();
-        EXPECT_EQ(form->teslaGaussAction->isVisible(), c.tesla) << c.channel;
-        EXPECT_EQ(form->hfVoltageAction->isVisible(), c.hf) << c.channel;
-        EXPECT_EQ(form->convertUnitsAction->isVisible(), c.einheit) << c.channel;
-        EXPECT_EQ(form->powerToFieldStrengthAction->isEnabled(), c.hfItem) << c.channel;
+        form->Channels().Select(c.channel);
+        form->Channels().PrepareMenu();
+        EXPECT_EQ(form->Action("teslaGaussAction")->isVisible(), c.tesla) << c.channel;
+        EXPECT_EQ(form->Action("hfVoltageAction")->isVisible(), c.hf) << c.channel;
+        EXPECT_EQ(form->Action("convertUnitsAction")->isVisible(), c.einheit) << c.channel;
+        EXPECT_EQ(form->Action("powerToFieldStrengthAction")->isEnabled(), c.hfItem) << c.channel;
     }
-    form->Rec.SelectedChannel = -1; // no channel: nothing changes
-    form->PrepareChannelMenu();
-    EXPECT_TRUE(form->powerToFieldStrengthAction->isEnabled());
+    form->Channels().Select(-1); // no channel: nothing changes
+    form->Channels().PrepareMenu();
+    EXPECT_TRUE(form->Action("powerToFieldStrengthAction")->isEnabled());
 }
 
 TEST_F(Window, CloseWithUnsavedChangesAndCancel) {
     Open(50);
     form->show();
-    form->Rec.Modified = true;
+    form->ApplyEdit(MakeTitleEdit({"unsaved"}));
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Rec.Modified);
+    EXPECT_TRUE(form->Recording().Modified);
     // "Do NOT Save" lets it close; the changes stay unsaved.
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Do NOT Save"); });
     EXPECT_TRUE(form->close());
@@ -300,21 +304,21 @@ TEST_F(Window, CloseWithUnsavedChangesAndCancel) {
 TEST_F(Window, SaveOnCloseWritesTheFile) {
     Open(50);
     form->show();
-    form->Rec.Modified = true;
-    form->Rec.Title = "Saved title";
+    form->ApplyEdit(MakeTitleEdit({"Saved title"}));
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Save"); });
     EXPECT_TRUE(form->close());
-    EXPECT_FALSE(form->Rec.Modified);
+    EXPECT_FALSE(form->Recording().Modified);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("#TSaved title\r\n"));
+    EXPECT_TRUE(f.readAll().contains("#T\"Saved title\"\r\n"));
 }
 
 TEST_F(Window, ZlgSaveTellsAndKeepsTheWindowOpen) {
     Open(50);
     form->show();
-    form->Rec.FileName = dir.filePath("x.zlg").toStdString();
-    form->Rec.Modified = true;
+    form->LoadFile(dir.filePath("x.zlg")); // a ZLG file: only its name is taken
+    ASSERT_EQ(form->Recording().FileName, dir.filePath("x.zlg").toStdString());
+    form->ApplyEdit(MakeTitleEdit({"unsaved"}));
     bool told = false;
     AnswerNextModal([&](QWidget* question) {
         AnswerNextModal([&](QWidget* message) {
@@ -326,21 +330,22 @@ TEST_F(Window, ZlgSaveTellsAndKeepsTheWindowOpen) {
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(told);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Rec.Modified);
+    EXPECT_TRUE(form->Recording().Modified);
     EXPECT_FALSE(QFile::exists(dir.filePath("x.zlg")));
 }
 
 TEST_F(Window, OpenCommandAsksFirstAndUsesTheCommandLineFile) {
     Open(50);
     const QString second = WriteLog(dir, "second.txt", 80);
-    form->CommandLineFiles = {"--see", second.toStdString(), dir.filePath("missing.txt").toStdString()};
-    form->Rec.Modified = true;
+    form->Files().SetCommandLineFiles(
+        {"--see", second.toStdString(), dir.filePath("missing.txt").toStdString()});
+    form->ApplyEdit(MakeTitleEdit({"unsaved"}));
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
     form->OpenFile();
-    EXPECT_EQ(form->Rec.SampleCount(), 50); // cancelled: nothing loaded
-    form->Rec.Modified = false;
+    EXPECT_EQ(form->Recording().SampleCount(), 50); // cancelled: nothing loaded
+    form->Undo();
     form->OpenFile(); // no dialog: the existing command-line file is loaded
-    EXPECT_EQ(form->Rec.SampleCount(), 80);
+    EXPECT_EQ(form->Recording().SampleCount(), 80);
 }
 
 TEST_F(Window, InvalidFileKeepsTheOldChannels) {
@@ -352,8 +357,8 @@ TEST_F(Window, InvalidFileKeepsTheOldChannels) {
     f.close();
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     form->LoadFile(bad);
-    EXPECT_EQ(form->Rec.ChannelCount(), 2);
-    EXPECT_EQ(form->Rec.ViewStart, form->Rec.ViewEnd);
+    EXPECT_EQ(form->Recording().ChannelCount(), 2);
+    EXPECT_EQ(form->Recording().ViewStart, form->Recording().ViewEnd);
     EXPECT_EQ(form->windowTitle(), "DEZire - " + bad + " could not be loaded");
 }
 
@@ -368,13 +373,13 @@ TEST_F(Window, FailedLoadsShowThatNothingIsLoaded) {
     f.close();
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     form->LoadFile(broken);
-    EXPECT_EQ(form->Rec.ViewStart >= form->Rec.ViewEnd, true);
+    EXPECT_EQ(form->Recording().ViewStart >= form->Recording().ViewEnd, true);
     EXPECT_EQ(form->windowTitle(), "DEZire - " + broken + " could not be loaded");
 
     Open(50);
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     form->LoadFile(dir.filePath("missing.txt"));
-    EXPECT_EQ(form->Rec.SampleCount(), 50);
+    EXPECT_EQ(form->Recording().SampleCount(), 50);
     EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
 }
 
@@ -391,7 +396,7 @@ TEST_F(Window, HeaderWithoutRowsIsExplained) {
     });
     form->LoadFile(empty);
     EXPECT_EQ(shown, "The file holds no measurements.");
-    EXPECT_EQ(form->Rec.SampleCount(), 0);
+    EXPECT_EQ(form->Recording().SampleCount(), 0);
 }
 
 // Only a completed save names the file: a Save as that cannot be written changes neither the
@@ -403,9 +408,9 @@ TEST_F(Window, FailedSaveAsKeepsNameAndTitle) {
         error = qobject_cast<QMessageBox*>(w)->text();
         static_cast<QDialog*>(w)->accept();
     });
-    EXPECT_FALSE(form->SaveRecordingTo(dir.filePath("no-such-folder/x.txt").toStdString()));
+    EXPECT_FALSE(form->Files().SaveRecordingTo(dir.filePath("no-such-folder/x.txt").toStdString()));
     EXPECT_TRUE(error.contains("no-such-folder")) << error.toStdString();
-    EXPECT_EQ(form->Rec.FileName, path.toStdString());
+    EXPECT_EQ(form->Recording().FileName, path.toStdString());
     EXPECT_EQ(form->windowTitle(), "ZEM: " + path);
 
     const QString copy = dir.filePath("copy.txt");
@@ -413,69 +418,74 @@ TEST_F(Window, FailedSaveAsKeepsNameAndTitle) {
         d.selectFile(copy);
         static_cast<QDialog&>(d).accept();
     });
-    form->SaveAs();
-    EXPECT_EQ(form->Rec.FileName, copy.toStdString());
+    form->Files().SaveAs();
+    EXPECT_EQ(form->Recording().FileName, copy.toStdString());
     EXPECT_EQ(form->windowTitle(), "ZEM: " + copy);
 }
 
 // Shift+F fits the scale to small readings; the automatic scale stays what it was.
 TEST_F(Window, FitToDataScale) {
-    Open(100);
-    TChannel& k = *form->Rec.Channels[0];
-    for (float& v : k.Values) v *= 0.02f; // at most 0.13
-    k.CalcStats();
+    Open(100, 2, 0.02); // at most 0.13
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->channelTree->setFocus();
-    QTest::keyClick(form->channelTree, Qt::Key_F, Qt::ShiftModifier);
+    form->Tree()->setFocus();
+    QTest::keyClick(form->Tree(), Qt::Key_F, Qt::ShiftModifier);
     form->FlushRepaint();
-    EXPECT_TRUE(form->fitScaleAction->isChecked());
-    EXPECT_DOUBLE_EQ(form->YTop, 0.2);
-    EXPECT_TRUE(form->MakePictureContext().FitToData);
-    form->autoScaleAction->trigger();
+    EXPECT_TRUE(form->Action("fitScaleAction")->isChecked());
+    EXPECT_DOUBLE_EQ(form->Document().Scale().Top, 0.2);
+    EXPECT_TRUE(form->Exports().MakePictureContext().FitToData);
+    form->Action("autoScaleAction")->trigger();
     form->FlushRepaint();
-    EXPECT_FALSE(form->fitScaleAction->isChecked());
-    EXPECT_EQ(form->YTop, 10);
-    EXPECT_TRUE(form->scaleMenu->actions().contains(form->fitScaleAction));
+    EXPECT_FALSE(form->Action("fitScaleAction")->isChecked());
+    EXPECT_EQ(form->Document().Scale().Top, 10);
+    EXPECT_TRUE(form->Menu("scaleMenu")->actions().contains(form->Action("fitScaleAction")));
 }
 
 TEST_F(Window, ManualScaleAndStatusPanels) {
     Open(300);
     AnswerNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    form->manualScaleAction->trigger(); // cancelled: manual with the last automatic top
-    EXPECT_EQ(form->ManualTop, 10);
-    EXPECT_TRUE(form->manualScaleAction->isChecked());
-    form->autoScaleAction->trigger();
-    EXPECT_EQ(form->ManualTop, -1);
-    EXPECT_TRUE(form->autoScaleAction->isChecked());
+    form->Action("manualScaleAction")->trigger(); // cancelled: manual with the last automatic top
+    EXPECT_EQ(form->Document().Scale().ManualTop, 10);
+    EXPECT_TRUE(form->Action("manualScaleAction")->isChecked());
+    form->Action("autoScaleAction")->trigger();
+    EXPECT_EQ(form->Document().Scale().ManualTop, -1);
+    EXPECT_TRUE(form->Action("autoScaleAction")->isChecked());
     form->FlushRepaint();
-    EXPECT_FALSE(form->statusPanels[1]->text().isEmpty());
-    EXPECT_FALSE(form->statusBar->isVisible());
+    EXPECT_FALSE(form->StatusPanel(1)->text().isEmpty());
+    EXPECT_FALSE(form->StatusLine()->isVisible());
 }
 
 TEST_F(Window, ALongViewIsDrawnBeforeItsStatisticsAndGetsThemRightAfter) {
     // Long enough for the picture to go first: the scale already follows the new view's largest
     // sample, and when the paint returns the statistics are complete for that view.
-    Open(100);
-    TRecording& rec = form->Rec;
     const size_t n = static_cast<size_t>(StatsAfterPictureSamples) + 1000;
-    const TDateTime step = rec.Times[1] - rec.Times[0];
-    while (rec.Times.size() < n) rec.Times.push_back(rec.Times.back() + step);
-    for (auto& k : rec.Channels) {
-        k->Values.resize(n);
-        for (size_t i = 0; i < n; ++i) k->Values[i] = static_cast<float>(i % 1000) * 0.01f;
-        k->Invalid.assign(n, 0);
+    std::string text = "EBr Date;Kanal1;Kanal2;User\r\n";
+    text.reserve(n * 40);
+    for (size_t i = 0; i < n; ++i) {
+        // One second apart from 1 March 2012; values i % 1000 / 100, and 37 only in the second view.
+        const double v = i == n - 10 ? 37 : static_cast<double>(i % 1000) * 0.01;
+        char row[64];
+        std::snprintf(row, sizeof row, "%02d.03.2012 %02d:%02d:%02d,000;%.3f;%.3f;\r\n", int(1 + i / 86400),
+                      int(i / 3600 % 24), int(i / 60 % 60), int(i % 60), v,
+                      static_cast<double>(i % 1000) * 0.01);
+        for (char* c = row; *c; ++c)
+            if (*c == '.' && c - row > 10) *c = ',';
+        text += row;
     }
-    rec.Channels[0]->Values[n - 10] = 37; // only in the second view
-    rec.ViewStart = 0;
-    rec.ViewEnd = static_cast<int32_t>(n) - 100;
-    form->RepaintGraph();
+    const QString log = dir.filePath("long.txt");
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    f.close();
+    form->LoadFile(log);
+    const TRecording& rec = form->Recording();
+    ASSERT_EQ(rec.Times.size(), n);
+    form->SetView({0, static_cast<int32_t>(n) - 100});
     form->FlushRepaint();
-    EXPECT_EQ(form->YTop, 10);
-    rec.ViewEnd = static_cast<int32_t>(n) - 1;
-    form->RepaintGraph();
+    EXPECT_EQ(form->Document().Scale().Top, 10);
+    form->SetView({0, static_cast<int32_t>(n) - 1});
     form->FlushRepaint();
-    EXPECT_EQ(form->YTop, 50);
+    EXPECT_EQ(form->Document().Scale().Top, 50);
     const TChannel& k = *rec.Channels[0];
     EXPECT_TRUE(k.StatsOK);
     EXPECT_EQ(k.Stats.Computed.ToIndex, rec.ViewEnd);

@@ -1,5 +1,5 @@
 // The measurement report of the view: written as a PDF file, or printed after a preview.
-#include "viewer/ViewerWindow.h"
+#include "viewer/ViewerExports.h"
 
 #include "analysis/Stats.h"
 #include "export/ExportFileDialog.h"
@@ -7,6 +7,8 @@
 #include "gui/QtText.h"
 #include "viewer/ReportContent.h"
 #include "viewer/ReportPaint.h"
+#include "viewer/ViewerDocument.h"
+#include "viewer/ViewerWindow.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -15,46 +17,47 @@
 
 namespace dz {
 
-ReportOptions ViewerWindow::MakeReportOptions() {
+ReportOptions ViewerExports::MakeReportOptions() {
     // The statistics as the channel tree shows them after the pending repaint.
-    FlushRepaint();
-    CompleteShownStats(Rec);
+    window_.FlushRepaint();
+    CompleteShownStats(doc_.Rec());
     ReportOptions options;
     options.Picture = MakePictureContext();
     options.Made = Now();
     return options;
 }
 
-void ViewerWindow::WriteReport() {
-    if (Rec.ViewStart >= Rec.ViewEnd) return; // nothing loaded: nothing to report
+void ViewerExports::WriteReport() {
+    if (!doc_.HasView()) return; // nothing loaded: nothing to report
     const std::optional<ExportFileChoice> choice =
-        AskExportFile(this, T(text::Report), ExportSuggestionFor("report"),
+        AskExportFile(&window_, T(text::Report), ExportSuggestionFor("report"),
                       {{QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")}}, "report");
     if (!choice) return;
     WaitCursor wait;
-    WriteBytes(choice->Path, ReportPdf(Rec, MakeReportOptions()));
+    WriteBytes(choice->Path, ReportPdf(doc_.Rec(), MakeReportOptions()));
 }
 
-void ViewerWindow::Print() {
-    if (Rec.ViewStart >= Rec.ViewEnd) return;
+void ViewerExports::Print() {
+    if (!doc_.HasView()) return;
     const ReportOptions options = MakeReportOptions();
+    const TRecording& rec = doc_.Rec();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportPageLayout());
-    printer.setDocName(Q(MakeReportContent(Rec, options.Picture.Fs, options.Made).DocumentTitle));
-    QPrintPreviewDialog preview(&printer, this);
+    printer.setDocName(Q(MakeReportContent(rec, options.Picture.Fs, options.Made).DocumentTitle));
+    QPrintPreviewDialog preview(&printer, &window_);
     preview.setObjectName(QStringLiteral("reportPreview"));
     preview.setWindowTitle(T(text::Print));
     // Large enough to read a page: most of the screen's height, an A4 page's width to it.
-    if (const QScreen* screen = this->screen()) {
+    if (const QScreen* screen = window_.screen()) {
         const QRect free = screen->availableGeometry();
         const int h = free.height() * 9 / 10;
         preview.resize(std::min(free.width() * 9 / 10, h * 9 / 10), h);
     }
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &options](QPrinter* target) {
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &rec, &options](QPrinter* target) {
         try {
-            PaintReport(*target, Rec, options);
+            PaintReport(*target, rec, options);
         } catch (const std::exception& e) {
-            ReportException(this, e);
+            ReportException(&window_, e);
         }
     });
     preview.exec();
