@@ -86,10 +86,6 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---------------------------------------------------------------------------------------------
 
-const QString StartWindow::OpenDialogFilter =
-    T(text::LogFiles) + QStringLiteral(" (*.txt *.TXT *.*PM *.*pm);;") + T(text::ZlgFiles) +
-    QStringLiteral(" (*.zlg *.ZLG)");
-
 StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("DIRidez"));
     auto* layout = new QVBoxLayout(this);
@@ -123,7 +119,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     lastFolder_ = LastFolder();
     RunOpenDialog = [this](QWidget* parent) {
         const QString picked =
-            QFileDialog::getOpenFileName(parent, QString(), PathToQt(lastFolder_), OpenDialogFilter);
+            QFileDialog::getOpenFileName(parent, QString(), PathToQt(lastFolder_), OpenLogFilter());
         if (picked.isEmpty()) return std::string();
         const std::string name = PathFromDialog(picked, lastFolder_);
         lastFolder_ = ExtractFilePath(name);
@@ -161,7 +157,6 @@ StartWindow::~StartWindow() {
 void StartWindow::ActOnCommandLine(const StartOptions& options) {
     // What the viewer's open command loads instead of its dialog: the parameters that are no
     // switch, no switch's value and not the language choice.
-    commandLineFiles_ = options.Files;
     // Files named on the command line are opened instead of the open dialog.
     std::vector<std::string> existing;
     for (const std::string& name : options.Files)
@@ -258,7 +253,6 @@ void StartWindow::StartSeeOrSet(int mode) {
 
 void StartWindow::CreateViewer() {
     Viewer = std::make_unique<ViewerWindow>();
-    Viewer->Files().SetCommandLineFiles(commandLineFiles_);
     // Size, place and split as the last run left them.
     Viewer->RestoreWindowState();
     // From the viewer a multi-point file opens modally; the viewer waits until it is closed.

@@ -88,7 +88,6 @@ public:
 
     // The open dialog; tests hand in their own. An empty name means cancelled.
     std::function<std::string(QWidget* parent)> RunOpenDialog;
-    static const QString OpenDialogFilter;
 
     std::unique_ptr<ViewerWindow> Viewer;
     std::unique_ptr<ConfiguratorWindow> Configurator;
@@ -116,7 +115,6 @@ private:
     void CreateViewer();
 
     std::string unattendedTarget_;
-    std::vector<std::string> commandLineFiles_;
     std::string lastFolder_;
     std::vector<QPointer<MultiPointWindow>> mpmWindows_;
 };

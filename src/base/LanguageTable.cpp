@@ -377,6 +377,9 @@ constexpr TextRow kTextTable[text::Count] = {
     {text::ColourEdit, {"Farbe ändern", "change colour", "changer la couleur", "cambiar color", "it"}},
     {text::EdgeCriterionEdit, {"Flankenkriterium setzen", "set edge criterion", "définir le critère de flancs", "definir criterio de bordes", "it"}},
     {text::ThresholdEdit, {"Schwelle verschieben", "move threshold", "déplacer le seuil", "mover umbral", "it"}},
+    {text::FileChangedWithEdits, {"Die Datei wurde außerhalb des Programms geändert, seit sie geladen wurde, und Ihre Änderungen sind nicht gespeichert. Sie zu speichern würde die neuen Daten der Datei überschreiben.", "The file has changed on disk since it was loaded, and your edits are not saved. Saving them over it would lose the file's new data.", "Le fichier a été modifié sur le disque depuis son chargement, et vos modifications ne sont pas enregistrées. Les enregistrer par-dessus effacerait les nouvelles données du fichier.", "El archivo ha cambiado en el disco desde que se cargó y sus cambios no están guardados. Guardarlos encima borraría los datos nuevos del archivo.", "it"}},
+    {text::SaveMyVersionAs, {"Meine Fassung speichern unter...", "Save my version as...", "Enregistrer ma version sous...", "Guardar mi versión como...", "it"}},
+    {text::DiscardAndReload, {"Meine Änderungen verwerfen und neu laden", "Discard my edits and reload", "Abandonner mes modifications et recharger", "Descartar mis cambios y recargar", "it"}},
 };
 
 namespace {

@@ -376,6 +376,9 @@ enum Id : int {
     ColourEdit, // 356 "Farbe ändern"
     EdgeCriterionEdit, // 357 "Flankenkriterium setzen"
     ThresholdEdit, // 358 "Schwelle verschieben"
+    FileChangedWithEdits, // "Die Datei wurde außerhalb des Programms geändert, seit sie geladen ..."
+    SaveMyVersionAs, // "Meine Fassung speichern unter..."
+    DiscardAndReload, // "Meine Änderungen verwerfen und neu laden"
     Count
 };
 

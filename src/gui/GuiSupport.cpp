@@ -2,6 +2,7 @@
 
 #include "gui/FilePaths.h"
 #include "gui/Mnemonics.h"
+#include "gui/QtText.h"
 
 #include <QAction>
 #include <QLocale>
@@ -135,6 +136,11 @@ bool Application::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show)
         if (auto* menu = qobject_cast<QMenu*>(watched)) AddMenuItemKeys(menu);
     return QApplication::eventFilter(watched, event);
+}
+
+QString OpenLogFilter() {
+    return T(text::LogFiles) + QStringLiteral(" (*.txt *.TXT *.*PM *.*pm);;") + T(text::ZlgFiles) +
+           QStringLiteral(" (*.zlg *.ZLG);;") + T(text::AllFiles) + QStringLiteral(" (*)");
 }
 
 void QuitProgram(QWidget* window) {

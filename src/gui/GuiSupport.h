@@ -48,6 +48,9 @@ void AddMenuKeys(QWidget* window, QMenuBar* bar);
 // application object does this for every menu as it is shown.
 void AddMenuItemKeys(QMenu* menu);
 
+// The file types of the open dialogs for logs and multi-point files, in the chosen language.
+QString OpenLogFilter();
+
 // Ends the program as Ctrl+Q does (see Application::SetQuit); where nothing ends the program (a
 // window on its own, as in the tests), closes `window`.
 void QuitProgram(QWidget* window);

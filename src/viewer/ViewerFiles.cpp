@@ -140,21 +140,12 @@ bool ViewerFiles::AskSaveIfModified() {
 
 void ViewerFiles::OpenFile() {
     if (!AskSaveIfModified()) return;
-    std::string chosen;
-    int counted = 0;
-    for (const std::string& arg : commandLineFiles_)
-        if (!arg.empty() && FileExists(arg)) {
-            chosen = arg;
-            ++counted;
-        }
-    if (counted == 0) {
-        const QString picked = QFileDialog::getOpenFileName(
-            &window_, T(text::OpenExistingFile), PathToQt(lastOpenFolder_),
-            QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG);;* (*)"));
-        if (picked.isEmpty()) return;
-        chosen = PathFromDialog(picked, lastOpenFolder_);
-        RememberFolderOf(chosen);
-    }
+    // Always the dialog: the files named on the command line were opened at the start already.
+    const QString picked = QFileDialog::getOpenFileName(&window_, T(text::OpenExistingFile),
+                                                        PathToQt(lastOpenFolder_), OpenLogFilter());
+    if (picked.isEmpty()) return;
+    const std::string chosen = PathFromDialog(picked, lastOpenFolder_);
+    RememberFolderOf(chosen);
     lastOpenFolder_ = chosen;
     if (FileExists(chosen)) LoadFile(chosen);
 }
@@ -162,7 +153,43 @@ void ViewerFiles::OpenFile() {
 // ---- Saving -----------------------------------------------------------------------------------
 
 bool ViewerFiles::SaveRecording() {
+    if (FileChangedOnDisk()) {
+        switch (AskAboutChangedFile()) {
+        case ChangedFileAnswer::SaveMyVersionAs:
+            return SaveAs();
+        case ChangedFileAnswer::DiscardAndReload:
+            LoadFile(doc_.Rec().FileName);
+            return false; // nothing of the edits was saved
+        case ChangedFileAnswer::Cancel:
+            return false;
+        }
+    }
     return SaveRecordingTo(doc_.Rec().FileName);
+}
+
+bool ViewerFiles::FileChangedOnDisk() const {
+    const std::string& name = doc_.Rec().FileName;
+    if (name.empty() || !fileStamp_.Exists) return false;
+    const FileStamp now = StampOfFile(name);
+    return now.Exists && !(now == fileStamp_);
+}
+
+ViewerFiles::ChangedFileAnswer ViewerFiles::AskAboutChangedFile() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("DEZire"), T(text::FileChangedWithEdits),
+                    QMessageBox::NoButton, &window_);
+    box.setObjectName(QStringLiteral("changedFileQuestion"));
+    QPushButton* saveAs = box.addButton(T(text::SaveMyVersionAs), QMessageBox::AcceptRole);
+    saveAs->setObjectName(QStringLiteral("saveMyVersionAsButton"));
+    QPushButton* reload = box.addButton(T(text::DiscardAndReload), QMessageBox::DestructiveRole);
+    reload->setObjectName(QStringLiteral("discardAndReloadButton"));
+    QPushButton* cancel = box.addButton(T(text::Cancel), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    box.setDefaultButton(saveAs);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveMyVersionAs;
+    if (box.clickedButton() == reload) return ChangedFileAnswer::DiscardAndReload;
+    return ChangedFileAnswer::Cancel;
 }
 
 bool ViewerFiles::SaveRecordingTo(const std::string& target) {
@@ -191,16 +218,17 @@ bool ViewerFiles::SaveRecordingTo(const std::string& target) {
     return true;
 }
 
-void ViewerFiles::SaveAs() {
+bool ViewerFiles::SaveAs() {
     QFileDialog dialog(&window_);
+    dialog.setObjectName(QStringLiteral("SaveAsDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setNameFilters({QStringLiteral("*.txt (*.txt)"), QStringLiteral("ZLG (*.zlg)")});
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const std::string& current = doc_.Rec().FileName;
+    // The dialog asks before an existing file is replaced, as the export dialogs do.
+    const std::string current = doc_.Rec().FileName;
     if (!current.empty()) dialog.selectFile(PathToQt(current));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    SaveRecordingTo(PathFromDialog(dialog.selectedFiles().first(), current));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    return SaveRecordingTo(PathFromDialog(dialog.selectedFiles().first(), current));
 }
 
 void ViewerFiles::ReadGsmFile() {
@@ -261,8 +289,22 @@ void ViewerFiles::CheckOpenFileChanged() {
 }
 
 void ViewerFiles::Reload() {
-    if (doc_.Rec().FileName.empty() || !AskSaveIfModified()) return;
     const std::string path = doc_.Rec().FileName;
+    if (path.empty()) return;
+    if (doc_.History().Modified() && FileChangedOnDisk()) {
+        // Saving the edits over the file would lose what was added to it since.
+        switch (AskAboutChangedFile()) {
+        case ChangedFileAnswer::SaveMyVersionAs:
+            SaveAs();
+            return;
+        case ChangedFileAnswer::DiscardAndReload:
+            break;
+        case ChangedFileAnswer::Cancel:
+            return;
+        }
+    } else if (!AskSaveIfModified()) {
+        return;
+    }
     LoadFile(path);
 }
 

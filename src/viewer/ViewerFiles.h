@@ -33,8 +33,6 @@ public:
     // The open command: loads the command line's file when one exists, else asks for a file.
     void OpenFile();
     // Command-line parameters that the open command loads instead of showing its dialog.
-    void SetCommandLineFiles(std::vector<std::string> files) { commandLineFiles_ = std::move(files); }
-    const std::vector<std::string>& CommandLineFiles() const { return commandLineFiles_; }
     // Opens a multi-point file in its own window; by default a modal one over the viewer.
     void SetMultiPointOpener(std::function<void(const std::string&)> open) {
         openMultiPoint_ = std::move(open);
@@ -47,10 +45,18 @@ public:
     }
 
     // Save with the outcome: true when the file was written. Saving sets the history's saved point.
+    // When the file changed on disk since it was read or written here, the user is asked first:
+    // writing over it would lose what was added to it (a device still logging, say).
     bool SaveRecording();
     // Save to `target`; only when the file was written do FileName and the title change.
     bool SaveRecordingTo(const std::string& target);
-    void SaveAs();
+    // The save dialog, which asks before replacing an existing file; true when the file was written.
+    bool SaveAs();
+    // Whether the open file changed on disk since it was read or written here.
+    bool FileChangedOnDisk() const;
+    // What to do with unsaved edits of a file that changed on disk.
+    enum class ChangedFileAnswer { SaveMyVersionAs, DiscardAndReload, Cancel };
+    ChangedFileAnswer AskAboutChangedFile();
     // Names the file chosen (the GSM file command has nothing more to do).
     void ReadGsmFile();
 
@@ -61,7 +67,8 @@ public:
     // File -> Recent files: a vanished file is taken off the list with a message.
     void OpenRecentFile(const std::string& path);
     void FillRecentMenu();
-    // F5: the open log read again, after the unsaved-changes question.
+    // F5: the open log read again, after the unsaved-changes question (or, when the file changed on
+    // disk, the question about the changed file).
     void Reload();
     // Shows the bar above the graph when the open file changed outside the program since it was
     // read or written here. It never reloads by itself.
@@ -83,7 +90,6 @@ private:
 
     ViewerWindow& window_;
     ViewerDocument& doc_;
-    std::vector<std::string> commandLineFiles_;
     std::function<void(const std::string&)> openMultiPoint_, openMultiPointWindow_;
     std::string lastOpenFolder_;
     FileStamp fileStamp_;

@@ -175,7 +175,7 @@ void ViewerMenus::CreateMenus() {
     edit->addSeparator();
     edit->addActions({a("copyAllAction"), a("copyGraphAction"), a("copyHistogramsAction"),
                       a("copyHistogramDataAction"), a("deleteVisibleCommentsAction"), a("titleAction")});
-    QAction* setTime = edit->addAction(QStringLiteral("Zeit setzen..."));
+    QAction* setTime = edit->addAction(T(text::SetTime) + QStringLiteral("..."));
     setTime->setObjectName(QStringLiteral("setTimeAction"));
     setTime->setParent(&window_);
 

@@ -11,6 +11,7 @@
 #include "viewer/ViewerWindow.h"
 
 #include <QPrintPreviewDialog>
+#include <QToolBar>
 #include <QPrinter>
 #include <QScreen>
 #include <algorithm>
@@ -47,11 +48,17 @@ void ViewerExports::Print() {
     QPrintPreviewDialog preview(&printer, &window_);
     preview.setObjectName(QStringLiteral("reportPreview"));
     preview.setWindowTitle(T(text::Print));
-    // Large enough to read a page: most of the screen's height, an A4 page's width to it.
+    // Large enough to read a page: most of the screen's height, an A4 page's width to it, and at
+    // least the whole toolbar, whose Print button would otherwise hide behind its overflow.
     if (const QScreen* screen = window_.screen()) {
         const QRect free = screen->availableGeometry();
         const int h = free.height() * 9 / 10;
-        preview.resize(std::min(free.width() * 9 / 10, h * 9 / 10), h);
+        int w = h * 9 / 10;
+        if (const QToolBar* bar = preview.findChild<QToolBar*>()) {
+            const QMargins m = preview.contentsMargins();
+            w = std::max(w, bar->sizeHint().width() + m.left() + m.right() + 16);
+        }
+        preview.resize(std::min(free.width(), w), h);
     }
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &rec, &options](QPrinter* target) {
         try {

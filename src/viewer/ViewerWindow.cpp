@@ -163,7 +163,7 @@ void ViewerWindow::BindActions() {
         {"zoomOutAction", [this] { view_->RelZoom(ZoomOutFactor); }},
         {"scrollLeftAction", [this] { view_->Scroll(-ScrollStep); }},
         {"scrollRightAction", [this] { view_->Scroll(ScrollStep); }},
-        {"quitAction", [this] { close(); }},
+        {"quitAction", [this] { QuitProgram(this); }},
         {"commentAction", [this] { comments_->EditComment(); }},
         {"saveAction", [this] { files_->SaveRecording(); }},
         {"saveAsAction", [this] { files_->SaveAs(); }},

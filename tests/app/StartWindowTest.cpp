@@ -270,10 +270,6 @@ TEST_F(StartCommandLine, NamedFilesOpenWithoutTheDialog) {
     EXPECT_EQ(FileOf(*w), b.toStdString()); // the last log named
     ASSERT_EQ(w->MpmWindows().size(), 1u);
     EXPECT_TRUE(w->MpmWindows()[0]->windowTitle().contains(QStringLiteral("room.9PM")));
-    // The viewer's open command knows the files named, not the switches or the language.
-    EXPECT_EQ(w->Viewer->Files().CommandLineFiles(),
-              (std::vector<std::string>{a.toStdString(), mpm.toStdString(), b.toStdString(),
-                                        dir_.filePath(QStringLiteral("missing.txt")).toStdString()}));
 }
 
 TEST_F(StartCommandLine, SetTimePathWritesTheConfigurationUnattended) {

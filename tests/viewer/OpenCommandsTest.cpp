@@ -12,6 +12,7 @@
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,15 +80,75 @@ TEST_F(OpenCommands, RecentFilesAreKeptBetweenRunsAndVanishedOnesLeave) {
 TEST_F(OpenCommands, ReloadAsksFirstAndReadsTheFileAgain) {
     const std::string a = Write("a.txt", 3);
     viewer->LoadFile(a);
-    Write("a.txt", 5);
     viewer->ApplyEdit(MakeTitleEdit({"unsaved"}));
     test::AnswerNextModal<SaveQuestionDialog>([](SaveQuestionDialog& q) { q.cancelButton->click(); });
     viewer->Action("reloadAction")->trigger();
-    EXPECT_EQ(viewer->Recording().SampleCount(), 3);
+    EXPECT_TRUE(viewer->Recording().Modified);
     viewer->Undo();
+    Write("a.txt", 5);
     EXPECT_EQ(viewer->Action("reloadAction")->shortcut(), QKeySequence(Qt::Key_F5));
     viewer->Action("reloadAction")->trigger();
     EXPECT_EQ(viewer->Recording().SampleCount(), 5);
+}
+
+// Unsaved edits of a file that grew on disk: every way of saving or reloading says so, and
+// nothing writes over the file's new rows unasked.
+TEST_F(OpenCommands, EditsOfAFileChangedOnDiskAreNeverSavedOverIt) {
+    const std::string a = Write("a.txt", 3);
+    const auto clickIn = [](const char* button) {
+        test::AnswerNextModal<QMessageBox>([button](QMessageBox& box) {
+            EXPECT_EQ(box.objectName(), "changedFileQuestion");
+            EXPECT_TRUE(box.text().startsWith("The file has changed on disk")) << box.text().toStdString();
+            box.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    viewer->LoadFile(a);
+    viewer->ApplyEdit(MakeTitleEdit({"mine"}));
+    Write("a.txt", 6); // the device went on logging
+
+    clickIn("cancelButton"); // F5
+    viewer->Action("reloadAction")->trigger();
+    EXPECT_EQ(viewer->Recording().SampleCount(), 3);
+    clickIn("cancelButton"); // Ctrl+S
+    EXPECT_FALSE(viewer->Files().SaveRecording());
+    EXPECT_EQ(ReadFileBytes(a), Log(6));
+
+    // Save my version as...: the device's file stays as it is.
+    const std::string mine = tmp.file("mine.txt");
+    clickIn("saveMyVersionAsButton");
+    test::AnswerNextModal<QFileDialog>([&](QFileDialog& d) {
+        d.selectFile(QString::fromStdString(mine));
+        static_cast<QDialog&>(d).accept();
+    });
+    viewer->Action("saveAction")->trigger();
+    EXPECT_EQ(ReadFileBytes(a), Log(6));
+    EXPECT_TRUE(FileExists(mine));
+    EXPECT_EQ(viewer->Recording().FileName, mine);
+    EXPECT_FALSE(viewer->Recording().Modified);
+
+    // Discard my edits and reload: the file's rows, without the edit.
+    viewer->LoadFile(a);
+    viewer->ApplyEdit(MakeTitleEdit({"again"}));
+    Write("a.txt", 8);
+    clickIn("discardAndReloadButton");
+    viewer->Action("reloadAction")->trigger();
+    EXPECT_EQ(viewer->Recording().SampleCount(), 8);
+    EXPECT_FALSE(viewer->Recording().Modified);
+}
+
+TEST_F(OpenCommands, SaveAsAsksBeforeReplacingAFile) {
+    const std::string a = Write("a.txt", 3);
+    const std::string other = Write("other.txt", 4);
+    viewer->LoadFile(a);
+    QFileDialog* seen = nullptr;
+    test::AnswerNextModal<QFileDialog>([&](QFileDialog& d) {
+        seen = &d;
+        EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
+        static_cast<QDialog&>(d).reject();
+    });
+    EXPECT_FALSE(viewer->Files().SaveAs());
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(ReadFileBytes(other), Log(4));
 }
 
 TEST_F(OpenCommands, AChangedFileIsOfferedNeverReloadedByItself) {

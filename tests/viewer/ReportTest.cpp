@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QToolBar>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -175,10 +177,16 @@ TEST_F(Report, FileMenuWritesAndPrintsTheReport) {
     EXPECT_THAT(text, HasSubstr("Kanal1 [V/m]"));
 
     int previewPages = 0;
-    test::AnswerNextModal<QPrintPreviewDialog>([&previewPages](QPrintPreviewDialog& d) {
+    int previewWidth = 0, toolbarWidth = 0;
+    test::AnswerNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
         if (auto* preview = d.findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
+        previewWidth = d.width();
+        if (auto* bar = d.findChild<QToolBar*>()) toolbarWidth = bar->sizeHint().width();
+        if (d.screen()) toolbarWidth = std::min(toolbarWidth, d.screen()->availableGeometry().width());
         d.reject();
     });
     form.Action("printAction")->trigger();
     EXPECT_GE(previewPages, 1);
+    EXPECT_GT(toolbarWidth, 0);
+    EXPECT_GE(previewWidth, toolbarWidth); // the whole toolbar, Print button included
 }

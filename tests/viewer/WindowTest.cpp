@@ -334,18 +334,24 @@ TEST_F(Window, ZlgSaveTellsAndKeepsTheWindowOpen) {
     EXPECT_FALSE(QFile::exists(dir.filePath("x.zlg")));
 }
 
-TEST_F(Window, OpenCommandAsksFirstAndUsesTheCommandLineFile) {
+TEST_F(Window, OpenCommandAsksFirstAndAlwaysOffersTheDialog) {
     Open(50);
     const QString second = WriteLog(dir, "second.txt", 80);
-    form->Files().SetCommandLineFiles(
-        {"--see", second.toStdString(), dir.filePath("missing.txt").toStdString()});
     form->ApplyEdit(MakeTitleEdit({"unsaved"}));
     AnswerNextModal([](QWidget* w) { ClickButton(w, "Cancel"); });
     form->OpenFile();
     EXPECT_EQ(form->Recording().SampleCount(), 50); // cancelled: nothing loaded
     form->Undo();
-    form->OpenFile(); // no dialog: the existing command-line file is loaded
+    // Also after a start with files on the command line: the dialog, in the chosen language.
+    QString filters;
+    AnswerNextModal<QFileDialog>([&](QFileDialog& d) {
+        filters = d.nameFilters().join(';');
+        d.selectFile(second);
+        static_cast<QDialog&>(d).accept();
+    });
+    form->OpenFile();
     EXPECT_EQ(form->Recording().SampleCount(), 80);
+    EXPECT_TRUE(filters.startsWith("Log files")) << filters.toStdString();
 }
 
 TEST_F(Window, InvalidFileKeepsTheOldChannels) {
