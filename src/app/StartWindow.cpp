@@ -7,6 +7,7 @@
 #include "base/FileUtil.h"
 #include "gui/DropPlan.h"
 #include "gui/FilePaths.h"
+#include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "viewer/ViewerFiles.h"

@@ -3,12 +3,11 @@
 #include "base/Language.h"
 
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace dz {
@@ -42,13 +41,21 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     okButton->setAutoDefault(false);
     cancelButton->setAutoDefault(false);
     clearButton->setAutoDefault(false);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* confirm = new QShortcut(keys, this);
-        confirm->setContext(Qt::WindowShortcut);
-        connect(confirm, &QShortcut::activated, this, &QDialog::accept);
-    }
+    textEdit->installEventFilter(this); // Ctrl+Enter, which the editor would take for a line
     resize(509, 311);
     setMinimumSize(320, 180);
+}
+
+bool MultiLineInputDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers().testFlag(Qt::ControlModifier)) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void MultiLineInputDialog::ClearText() {

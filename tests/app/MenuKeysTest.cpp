@@ -57,7 +57,7 @@ QStringList MenuKeyFaults(QWidget& window) {
 
 TEST(MenuKeys, EveryItemOfEveryMenuHasALetterOfItsOwnInEveryLanguage) {
     for (int lang : {LangGerman, LangEnglish, LangFrench, LangSpanish}) {
-        LanguageScope scope(lang);
+        test::LanguageScope scope(lang);
         std::vector<std::unique_ptr<QWidget>> windows;
         windows.push_back(std::make_unique<ViewerWindow>());
         windows.push_back(std::make_unique<MultiPointWindow>());

@@ -155,6 +155,7 @@ TEST(MultiInput, ShowsItsInstructionTabLeavesTheTextAndCtrlEnterConfirms) {
         afterTab = f->focusWidget();
         f->textEdit->setFocus();
         QTest::keyClick(f->textEdit, Qt::Key_Return, Qt::ControlModifier);
+        if (f->isVisible()) f->reject(); // not confirmed: fail rather than wait
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(instruction, QStringLiteral("Enter the comment"));

@@ -19,7 +19,9 @@ TEST(Mnemonics, EachTitleALetterOfItsOwn) {
         {{"Copy all", "copy graph", "Y-Scale"}, {"&Copy all", "copy &graph", "&Y-Scale"}},
         // Letters outside ASCII are not offered; a title without a free letter stays as it is.
         {{"Öl", "L", "l"}, {"Ö&l", "L", "l"}},
-        {{"A & B", "a"}, {"&A && B", "a"}},
+        {{"A & B", "a"}, {"A && &B", "&a"}},
+        // A title whose only letter is taken gets it when the earlier one can move to another.
+        {{"Ab", "A", "Bar"}, {"A&b", "&A", "Ba&r"}},
         {{}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(WithMnemonics(c.titles), c.marked);
