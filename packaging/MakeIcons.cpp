@@ -1,7 +1,7 @@
 // make-icons FOLDER: the program icon for the desktop's icon theme, drawn by the program's own
 // icon code: a scalable SVG and PNGs of 48, 128 and 256 pixels.
 #include "app/StartPicture.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "analysis/Edges.h"
 #include "base/Conversions.h"
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

@@ -3,7 +3,7 @@
 #include "app/AboutInfo.h"
 #include "base/ConfigFolder.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "gui/GuiSupport.h"
 #include "app/StartPicture.h"
 #include "gui/QtText.h"

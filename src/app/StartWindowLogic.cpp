@@ -1,6 +1,5 @@
 #include "app/StartWindowLogic.h"
 
-#include "base/FileUtil.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
 #include "base/StateFile.h"
 
+#include "base/AtomicFile.h"
 #include "base/ConfigFolder.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 
 namespace dz {
 

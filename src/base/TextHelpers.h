@@ -8,6 +8,8 @@
 
 namespace dz {
 
+std::string UpperCase(std::string_view s); // ASCII letters only
+std::string LowerCase(std::string_view s); // ASCII letters only
 // s without the blanks and control characters (<= ' ') at both ends.
 std::string_view Trim(std::string_view s);
 // Decimal digits of n with '0' in front until at least `width` characters.

@@ -2,7 +2,7 @@
 #include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "recording/CommentText.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // diridez-cli kml LOG TRACK.gpx -o OUT.kml: the viewer's KML export with the export dialog's
 // options.
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "gps/GpsTrack.h"

@@ -2,7 +2,7 @@
 // data sets; -o has the copy-all picture drawn (MpmPicture.h) as PNG, SVG or PDF.
 #include "analysis/HFUnits.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "recording/FileKinds.h"
 #include "cli/Cli.h"
 #include "cli/MpmPicture.h"
 #include "export/PictureFormat.h"

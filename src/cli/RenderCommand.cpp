@@ -2,7 +2,7 @@
 // picture) as the viewer draws it, in the format the extension names.
 #include "analysis/Stats.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "export/PictureFile.h"

@@ -1,7 +1,6 @@
 // diridez-cli report LOG -o OUT.pdf: the measurement report of the viewer's File -> Report.
 #include "analysis/Stats.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "export/PictureFile.h"

@@ -2,7 +2,9 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
 

@@ -2,7 +2,9 @@
 
 #include "base/ConfigFolder.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
+#include "base/TextHelpers.h"
 #include "base/Language.h"
 #include "base/Conversions.h"
 

@@ -1,7 +1,7 @@
 #include "export/CsvOptionsDialog.h"
 
 #include "base/ExportTexts.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "export/ExportFileDialog.h"
 #include "gui/DialogButtons.h"
 #include "gui/GuiSupport.h"

@@ -2,7 +2,7 @@
 
 #include "base/ConfigFolder.h"
 #include "base/ExportTexts.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/StateFile.h"
 #include "gui/FilePaths.h"
 #include "gui/GuiSupport.h"

@@ -1,7 +1,7 @@
 #include "export/PictureFile.h"
 
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 
 #include <QBuffer>
 #include <QPageLayout>

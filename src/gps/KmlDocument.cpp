@@ -1,7 +1,7 @@
 #include "gps/KmlDocument.h"
 
 #include "base/Conversions.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "gps/KmlNames.h"
 #include "gps/KmlNumbers.h"
 

@@ -1,6 +1,6 @@
 #include "gps/KmlExportDialog.h"
 
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/Language.h"
 #include "gps/GpsTrack.h"
 #include "gps/KmlNames.h"

@@ -1,7 +1,7 @@
 #include "gui/ProgramState.h"
 
 #include "base/ConfigFolder.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 
 namespace dz {
 

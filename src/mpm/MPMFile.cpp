@@ -1,7 +1,10 @@
 #include "mpm/MPMFile.h"
 
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
+#include "recording/FileKinds.h"
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
 

@@ -2,7 +2,7 @@
 
 #include "analysis/HFUnitDialog.h"
 #include "base/Conversions.h"
-#include "base/FileUtil.h"
+#include "recording/FileKinds.h"
 #include "base/Language.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"

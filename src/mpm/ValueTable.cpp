@@ -1,6 +1,6 @@
 #include "mpm/ValueTable.h"
 
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/Language.h"
 #include "base/Conversions.h"
 #include "base/TextHelpers.h"

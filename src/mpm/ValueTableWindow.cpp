@@ -1,7 +1,7 @@
 #include "mpm/ValueTableWindow.h"
 
 #include "base/ExportTexts.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "base/Language.h"
 #include "export/ExportFileDialog.h"
 #include "export/ValuesCsv.h"

@@ -2,7 +2,7 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 
 #include <algorithm>
 #include <cerrno>

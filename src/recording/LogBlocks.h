@@ -6,7 +6,7 @@
 // by line, as the one-thread reading would have. Reading a block touches nothing shared; at most
 // a few blocks are held at a time, so the memory does not grow with the log.
 #include "base/DateTime.h"
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 #include "recording/LogFileInput.h"
 
 #include <cstddef>

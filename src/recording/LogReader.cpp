@@ -5,13 +5,15 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
+#include "recording/FileKinds.h"
 #include "base/TextHelpers.h"
 #include "recording/AudioNote.h"
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
 #include "recording/LineScanner.h"
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 #include "recording/LogBlocks.h"
 #include "recording/LogLineReader.h"
 #include "recording/LogFileInput.h"
@@ -470,10 +472,6 @@ ELogReadError::ELogReadError(std::string errorText, int32_t rowIndex, std::strin
           return msg;
       }()),
       errorText_(std::move(errorText)), rowIndex_(rowIndex), line_(line), cause_(std::move(cause)) {}
-
-bool IsZlgFileName(std::string_view path) {
-    return UpperCase(ExtractFileExt(path)) == ".ZLG";
-}
 
 bool IsSafeNoteFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;

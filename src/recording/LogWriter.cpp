@@ -1,9 +1,11 @@
 #include "recording/LogWriter.h"
 
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
 #include "base/Conversions.h"
 
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 
 #include <algorithm>
 #include <charconv>

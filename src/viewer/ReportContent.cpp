@@ -2,7 +2,7 @@
 
 #include "base/Conversions.h"
 #include "base/ExportTexts.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
 #include "mpm/ValueTable.h"

@@ -3,7 +3,9 @@
 #include "viewer/ViewerWindow.h"
 
 #include "analysis/Stats.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
+#include "recording/FileKinds.h"
 #include "base/Language.h"
 #include "base/TextHelpers.h"
 #include "base/ViewerTexts.h"

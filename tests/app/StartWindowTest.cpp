@@ -3,7 +3,7 @@
 #include "app/StartPicture.h"
 #include "app/StartWindowLogic.h"
 #include "base/AppFlags.h"
-#include "base/FileUtil.h"
+#include "recording/FileKinds.h"
 #include "gui/SaveQuestionDialog.h"
 #include "support/ModalAnswer.h"
 

@@ -2,7 +2,8 @@
 #include "support/LanguageScope.h"
 #include "support/TempDir.h"
 #include "configurator/Presets.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "configurator/ConfigZem.h"
 #include "configurator/Presets.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

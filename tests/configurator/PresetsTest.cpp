@@ -1,6 +1,7 @@
 #include "configurator/Presets.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "support/CurrentFolderScope.h"
 #include "support/EnvScope.h"

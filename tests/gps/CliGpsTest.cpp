@@ -2,7 +2,8 @@
 #include "GpsTestUtil.h"
 #include "support/CliRun.h"
 #include "support/LanguageScope.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "GpsTestUtil.h"
 #include "GpxDomReference.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "gps/GpxReader.h"
 
 #include <cstring>

@@ -2,7 +2,6 @@
 // several producers, and files that must be refused cleanly.
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "gps/KmlDocument.h"
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "gps/KmlExportForm.h"
 
 #include <QDir>

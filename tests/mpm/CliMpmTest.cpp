@@ -1,5 +1,5 @@
 // diridez-cli mpm: JSON of the data sets, conversions, the copy-all picture and the exit codes.
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "support/CliRun.h"
 #include "support/PictureChecks.h"
 

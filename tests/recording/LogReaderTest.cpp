@@ -1,8 +1,8 @@
-#include "recording/LogReader.h"
-#include "RecordingTestSupport.h"
 #include "base/DateTime.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "recording/FileKinds.h"
+#include "recording/LogReader.h"
+#include "RecordingTestSupport.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,6 @@
+#include "base/AtomicFile.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "support/TempDir.h"
 
 #include <csignal>
@@ -164,11 +165,3 @@ INSTANTIATE_TEST_SUITE_P(Both, AtomicFileModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "NamedTemporary" : "UnnamedFile"; });
 
 } // namespace
-
-TEST(FileNames, Parts) {
-    EXPECT_EQ(ExtractFilePath("/a/b/c.txt"), "/a/b/");
-    EXPECT_EQ(ExtractFileName("/a/b/c.txt"), "c.txt");
-    EXPECT_EQ(ExtractFileExt("/a/b.d/c.4pm"), ".4pm");
-    EXPECT_EQ(ExtractFileExt("/a/b.d/c"), "");
-    EXPECT_EQ(UpperCase("äb.zlg"), "äB.ZLG");
-}

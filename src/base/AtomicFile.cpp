@@ -1,6 +1,7 @@
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 
 #include "base/Errors.h"
+#include "base/PathNames.h"
 
 #include <algorithm>
 #include <atomic>
@@ -335,77 +336,6 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     AtomicFile f(path);
     f.Write(bytes);
     f.Commit();
-}
-
-std::string ReadFileBytes(const std::string& path, uint64_t maxBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw EInOutError(ErrorText("Cannot open file", path));
-    std::string out;
-    // Room for the whole file at once: a string growing by doubling would briefly need three
-    // times a large file's size. A file that grows meanwhile is still read to its end.
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= maxBytes)
-        out.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (out.size() + n > maxBytes) {
-            std::fclose(f);
-            throw EInOutError("File \"" + path + "\" is too large");
-        }
-        out.append(buf, n);
-    }
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw EInOutError(ErrorText("Cannot read file", path));
-    return out;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-int64_t FileSize(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<int64_t>(st.st_size);
-}
-
-std::string ExtractFilePath(std::string_view path) {
-    size_t p = path.find_last_of('/');
-    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
-}
-
-std::string ExtractFileName(std::string_view path) {
-    size_t p = path.find_last_of('/');
-    return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
-}
-
-std::string ExtractFileExt(std::string_view path) {
-    std::string name = ExtractFileName(path);
-    size_t p = name.find_last_of('.');
-    return p == std::string::npos ? std::string() : name.substr(p);
-}
-
-std::string UpperCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return r;
-}
-
-std::string LowerCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return r;
-}
-
-bool IsMultiPointFileName(std::string_view path) {
-    const std::string ext = UpperCase(ExtractFileExt(path));
-    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
 }
 
 } // namespace dz

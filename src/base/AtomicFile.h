@@ -1,7 +1,6 @@
 #pragma once
-// File access shared by every reader and writer.
+// Saving files so that a failure at any moment leaves the old file as it was.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -56,22 +55,7 @@ namespace detail {
 extern bool forceNamedTemporaries;
 } // namespace detail
 
+// An AtomicFile with these bytes, committed.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
-// The whole file; EInOutError when it cannot be read or is larger than maxBytes.
-std::string ReadFileBytes(const std::string& path, uint64_t maxBytes = UINT64_MAX);
-bool FileExists(const std::string& path);
-// Size in bytes, -1 when the file does not exist.
-int64_t FileSize(const std::string& path);
-// Folder part including the final '/', empty when there is none.
-std::string ExtractFilePath(std::string_view path);
-// File name without folder.
-std::string ExtractFileName(std::string_view path);
-// Extension including the dot, as written ("" when there is none).
-std::string ExtractFileExt(std::string_view path);
-std::string UpperCase(std::string_view s); // ASCII letters only
-std::string LowerCase(std::string_view s); // ASCII letters only
-// A file of the multi-point kind: its extension, dot included and upper-cased, has "PM" as its
-// 3rd and 4th characters (".4PM", ".6pm"; not ".PM" or ".10PM").
-bool IsMultiPointFileName(std::string_view path);
 
 } // namespace dz

@@ -1,4 +1,4 @@
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 
 #include <algorithm>
 #include <atomic>
