@@ -2,6 +2,7 @@
 // Exceptions of the core. The windows show what() in a message box; the batch tool prints it.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace dz {
 
@@ -16,6 +17,10 @@ class EInOutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// "WHAT "NAME": the system's text for the error number", the name shown as ReadableName shows
+// it. The message of an EInOutError.
+std::string FileErrorText(std::string_view what, std::string_view path, int error);
 
 // A file whose content is refused ("Invalid file", "Bad Header ", ...).
 class EFileFormatError : public std::runtime_error {

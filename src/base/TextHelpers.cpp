@@ -154,6 +154,28 @@ std::string ReadableBytes(std::string_view bytes) {
     return out;
 }
 
+std::string ReadableName(std::string_view bytes) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : ReadableBytes(bytes)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
 std::string UpperCase(std::string_view s) {
     std::string r(s);
     for (char& c : r)

@@ -312,6 +312,11 @@ std::vector<int> ParseIndexList(const QString& text) {
     return result;
 }
 
+std::string OutputPath(const QCommandLineParser& p, const QString& option) {
+    const std::string path = Bytes(p.value(option));
+    return path == "-" ? std::string(StandardOutputPath) : path;
+}
+
 int IntOption(const QCommandLineParser& p, const QString& name, int fallback) {
     if (!p.isSet(name)) return fallback;
     bool ok = false;

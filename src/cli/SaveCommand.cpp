@@ -12,7 +12,7 @@ int RunSave(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (args.size() != 1) throw UsageError("save needs exactly one LOG file");
     if (!p.isSet("output") || p.value("output").isEmpty()) throw UsageError("save needs -o OUT");
     auto rec = OpenLogAsViewer(Bytes(args[0]));
-    const std::string out = Bytes(p.value("output"));
+    const std::string out = OutputPath(p, "output");
     switch (SaveLog(*rec, out)) {
     case SaveOutcome::Saved:
         return 0;
@@ -29,7 +29,7 @@ const bool registered = RegisterCommand({
     "Load a device log, then write it as the viewer's Save does.",
     "LOG",
     [](QCommandLineParser& p) {
-        p.addOption({{"o", "output"}, "The file to write.", "OUT"});
+        p.addOption({{"o", "output"}, "The file to write (- for standard output).", "OUT"});
     },
     RunSave,
 });

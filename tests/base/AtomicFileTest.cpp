@@ -1,16 +1,21 @@
 #include "base/AtomicFile.h"
 #include "base/Errors.h"
 #include "base/FileReading.h"
+#include "base/SignalCleanup.h"
 #include "support/TempDir.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace dz;
@@ -104,18 +109,30 @@ TEST_P(AtomicFileModes, FailuresKeepTheOldFileAndLeaveNothing) {
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640)); // kept
 }
 
-TEST_P(AtomicFileModes, ASaveRemovesWhatAKilledSaveLeftButNotAWriteInProgress) {
+// Of what lies beside the target a save removes only its own leftovers: our temporary name for
+// this target, a regular file with no other name, that no running save holds. The user's files
+// stay, whatever they are called.
+TEST_P(AtomicFileModes, ASaveRemovesOnlyItsOwnLeftovers) {
     const std::string target = dir.file("log.txt");
     WriteFileAtomic(target, "old");
     const std::string stale = dir.file(TemporaryNameFor("log.txt") + "0a1b2c");
-    const std::string older = dir.file("log.txt.tmp123456"); // named by earlier versions
-    const std::string unrelated = dir.file("log.txt.tmpx");
-    for (const std::string& p : {stale, older, unrelated}) WriteFileAtomic(p, "left over");
-    AtomicFile other(dir.file("other.txt")); // a save of another file is left alone
+    const std::vector<std::string> users = {
+        dir.file("log.txt.tmp1"),
+        dir.file("log.txt.tmp123456"),
+        dir.file("log.txt.tmpx"),
+        dir.file(TemporaryNameFor("log.txt") + "0a1b2c3"),  // not our name's shape
+        dir.file(TemporaryNameFor("log.txt") + "notHEX"),
+    };
+    for (const std::string& p : users) WriteFileAtomic(p, "mine");
+    WriteFileAtomic(stale, "left over");
+    const std::string linked = dir.file(TemporaryNameFor("log.txt") + "dddddd");
+    WriteFileAtomic(dir.file("keep.txt"), "linked");
+    fs::create_hard_link(dir.file("keep.txt"), linked); // a name of a file that has another
+    AtomicFile other(dir.file("other.txt"));              // a save of another file is left alone
     WriteFileAtomic(target, "new");
     EXPECT_FALSE(fs::exists(stale));
-    EXPECT_FALSE(fs::exists(older));
-    EXPECT_TRUE(fs::exists(unrelated));
+    for (const std::string& p : users) EXPECT_EQ(ReadFileBytes(p), "mine") << p;
+    EXPECT_EQ(ReadFileBytes(linked), "linked");
     EXPECT_EQ(ReadFileBytes(target), "new");
     // A temporary whose writer still holds it stays.
     const int held = ::open(stale.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -137,6 +154,7 @@ TEST_P(AtomicFileModes, AProcessKilledWhileWritingLeavesTheOldFileAndNoLeftover)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            RemoveTemporariesOnSignals(); // as the programs' main() does
             AtomicFile f(target);
             f.Write(std::string(4 << 20, 'w'));
             const char ready = 1;
@@ -161,7 +179,144 @@ TEST_P(AtomicFileModes, AProcessKilledWhileWritingLeavesTheOldFileAndNoLeftover)
     }
 }
 
+// Another name of the same file would keep the old content: such a target is refused, and both
+// names keep what they had.
+TEST_P(AtomicFileModes, AFileWithSeveralNamesIsRefused) {
+    const std::string target = dir.file("one.txt");
+    WriteFileAtomic(target, "old");
+    fs::create_hard_link(target, dir.path() / "two.txt");
+    try {
+        WriteFileAtomic(target, "new");
+        ADD_FAILURE() << "saved";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("hard links"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(ReadFileBytes(dir.file("two.txt")), "old");
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}
+
+// Root saving over another user's file leaves it theirs, with its permissions.
+TEST_P(AtomicFileModes, TheOwnerGroupAndModeStay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const std::string target = dir.file("theirs.txt");
+    WriteFileAtomic(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    WriteFileAtomic(target, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFileBytes(target), "new");
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, AtomicFileModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "NamedTemporary" : "UnnamedFile"; });
+
+} // namespace
+
+namespace {
+
+// Runs `body` in a child process; as root the child first becomes an ordinary user (nobody), for
+// whom permissions count. True when body returned true there.
+bool AsOrdinaryUser(const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// As `echo x > prot.txt` is refused for a read-only file, so is a save, although the folder
+// would let it put a new file in its place.
+TEST(AtomicFile, AFileTheUserMayNotWriteIsRefusedWithTheSystemsMessage) {
+    const test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string target = dir.file("prot.txt");
+    WriteFileAtomic(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+        WriteFileAtomic(dir.file("free.txt"), "the folder is writable");
+        try {
+            WriteFileAtomic(target, "new");
+        } catch (const EInOutError& e) {
+            return std::string(e.what()).find(std::strerror(EACCES)) != std::string::npos;
+        }
+        return false;
+    }));
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}
+
+// What is not a regular file is written into, as a plain write does, and stays what it is.
+TEST(AtomicFile, AFifoOrADeviceIsWrittenIntoNotReplaced) {
+    const test::TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        AtomicFile f(fifo);
+        EXPECT_TRUE(f.Streaming());
+        f.Write("through the pipe");
+        f.Commit();
+    }
+    char buf[64] = {};
+    EXPECT_EQ(::read(reader, buf, sizeof buf), 16);
+    EXPECT_EQ(std::string(buf), "through the pipe");
+    ::close(reader);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // The null device, as a node of its own (only root may make one).
+    const std::string device = dir.file("nulldev");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        WriteFileAtomic(device, "gone");
+        ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    EXPECT_EQ(EntriesIn(dir.path()), ::lstat(device.c_str(), &st) == 0 ? 2u : 1u);
+}
+
+// /dev/stdout is standard output as the program has it: a pipe, or a file it appends to.
+TEST(AtomicFile, StandardOutputIsWrittenAsTheProgramHasIt) {
+    const test::TempDir dir;
+    const std::string appended = dir.file("appended.txt");
+    WriteFileAtomic(appended, "first ");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        WriteFileAtomic("/dev/stdout", "to the pipe");
+        const int file = ::open(appended.c_str(), O_WRONLY | O_APPEND);
+        ::dup2(file, 1);
+        WriteFileAtomic("/dev/stdout", "second");
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string got;
+    char buf[64];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(got, "to the pipe");
+    EXPECT_EQ(ReadFileBytes(appended), "first second");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
 
 } // namespace
