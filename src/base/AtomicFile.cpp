@@ -189,9 +189,9 @@ std::string TemporaryNameFor(std::string_view targetName) {
     return ".~" + std::string(targetName.substr(0, keep)) + "." + hash + ".";
 }
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::string target, OtherTargets others) : target_(std::move(target)) {
     final_ = FollowLinks(target_);
-    if (const int fd = DescriptorNamed(final_); fd >= 0) {
+    if (const int fd = DescriptorNamed(final_); fd >= 0 && others == OtherTargets::WriteInto) {
         OpenStream(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
         return;
     }
@@ -201,6 +201,8 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
             errno = EISDIR;
             throw EInOutError(ErrorText("Cannot create file", target_));
         }
+        if (!S_ISREG(st.st_mode) && others == OtherTargets::Refuse)
+            throw EInOutError("Cannot create file \"" + ReadableName(target_) + "\": not a regular file");
         if (!S_ISREG(st.st_mode)) {
             // A FIFO, a terminal, a device: written into as a plain write would (a FIFO waits for
             // its reader here), never replaced.
@@ -357,8 +359,8 @@ void AtomicFile::Commit() {
     if (closeResult != 0 && errno != EINTR) throw EInOutError(ErrorText("Cannot write file", target_));
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    AtomicFile f(path);
+void WriteFileAtomic(const std::string& path, std::string_view bytes, AtomicFile::OtherTargets others) {
+    AtomicFile f(path, others);
     f.Write(bytes);
     f.Commit();
 }

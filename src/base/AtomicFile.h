@@ -32,7 +32,12 @@ namespace dz {
 //   what was written before a failure stays written.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string target);
+    // What becomes of a target that exists and is neither a regular file nor a folder. The
+    // program's own files (its state, its presets) refuse it: a FIFO there would stop the program
+    // until something reads it.
+    enum class OtherTargets { WriteInto, Refuse };
+
+    explicit AtomicFile(std::string target, OtherTargets others = OtherTargets::WriteInto);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -79,6 +84,7 @@ extern bool forceNamedTemporaries;
 } // namespace detail
 
 // An AtomicFile with these bytes, committed.
-void WriteFileAtomic(const std::string& path, std::string_view bytes);
+void WriteFileAtomic(const std::string& path, std::string_view bytes,
+                     AtomicFile::OtherTargets others = AtomicFile::OtherTargets::WriteInto);
 
 } // namespace dz

@@ -5,6 +5,11 @@
 #include "base/Errors.h"
 #include "base/FileReading.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
 namespace dz {
 
 namespace {
@@ -82,7 +87,21 @@ void StateFile::Load(const std::string& path) {
 }
 
 void StateFile::Save(const std::string& path) const {
-    WriteFileAtomic(path, Text());
+    WriteFileAtomic(path, Text(), AtomicFile::OtherTargets::Refuse);
+}
+
+void StateFile::Update(const std::string& path, const std::function<void(StateFile&)>& change) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+    // Without a lock file (a folder we may not write) the save below fails anyway.
+    FileDescriptor lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    if (lock.IsOpen())
+        while (::flock(lock.Get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+    StateFile state;
+    state.Load(path);
+    change(state);
+    state.Save(path);
 }
 
 std::string StateFile::Get(const std::string& key, const std::string& fallback) const {

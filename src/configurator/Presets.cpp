@@ -246,7 +246,7 @@ void LoadPresets(std::vector<TPreset>& list, const std::string& folder) {
 }
 
 void SavePresets(const std::vector<TPreset>& list, const std::string& folder) {
-    WriteFileAtomic(FolderFile(folder, PresetFileName), PresetFileText(list));
+    WriteFileAtomic(FolderFile(folder, PresetFileName), PresetFileText(list), AtomicFile::OtherTargets::Refuse);
     // Its presets now live in DIRidez.ini.
     std::string old = FolderFile(folder, OldPresetFileName);
     if (FileExists(old)) std::remove(old.c_str());

@@ -22,9 +22,7 @@ void UpdateProgramState(const std::function<void(StateFile&)>& change) {
     try {
         if (ConfigFolder().empty()) return;
         EnsureConfigFolder();
-        StateFile state = ProgramState();
-        change(state);
-        state.Save(StateFilePath());
+        StateFile::Update(StateFilePath(), change);
     } catch (const std::exception&) {
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
+#include "base/FileReading.h"
 #include "base/PathNames.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@
 #include <cstring>
 
 namespace dz {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-} // namespace
 
 namespace {
 
@@ -95,8 +88,7 @@ double TEnvelope::operator[](size_t k) const {
 }
 
 std::unique_ptr<TAudioNote> TAudioNote::Create(const std::string& fileName, TDateTime time) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(fileName.c_str(), "rb"));
-    if (!f) throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
+    const FileStream f = OpenRegularFileStream(fileName);
     return Create(f.get(), fileName, time);
 }
 
