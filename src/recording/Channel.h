@@ -1,6 +1,8 @@
 #pragma once
 // One channel of a recording: its unit, colour, samples, invalid marks, sum children and
 // statistics.
+#include "recording/Units.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,11 +34,6 @@ struct TChannelStats {
     double SpitzenMittel = 0;
     TChannelStatParams Berechnet{0, 0, 0, 0.0, 0};
 };
-
-// Unit code <-> unit text ('E' "V/m", 'B' "nT", 'b' "mG", ...). Unknown codes give "",
-// unknown texts give '_'.
-std::string UnitTextOf(char code);
-char UnitCodeOf(std::string_view text);
 
 class TChannel {
 public:

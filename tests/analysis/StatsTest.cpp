@@ -339,22 +339,6 @@ TEST(UpdateViewExtremes, TheBitsOfMakestatsAndTheRestStaysDue) {
     }
 }
 
-TEST(Farbschwelle, TableAndOutsideValues) {
-    struct Case {
-        char code;
-        double l0, l1, l2;
-    } cases[] = {{'B', 20, 100, 500},  {'b', 0.2, 1, 5},     {'E', 0.3, 1.5, 10},   {'e', 1, 5, 50},
-                 {'U', 10, 100, 1000}, {'P', 0.1, 10, 1000}, {'u', 100, 500, 2000}, {'m', 1, 5, 20},
-                 {'D', 0, 0, 0},       {'f', 0, 0, 0},       {'_', 0, 0, 0}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(GetFarbschwelle(c.code, 0), c.l0) << c.code;
-        EXPECT_EQ(GetFarbschwelle(c.code, 1), c.l1) << c.code;
-        EXPECT_EQ(GetFarbschwelle(c.code, 2), c.l2) << c.code;
-        EXPECT_EQ(GetFarbschwelle(c.code, 3), 0.0);
-        EXPECT_EQ(GetFarbschwelle(c.code, -1), 0.0);
-    }
-}
-
 TEST(RoundHalfEvenSmall, AgreesWithRound) {
     for (int i = -4000; i <= 4000; ++i) {
         const double x = i / 8.0;

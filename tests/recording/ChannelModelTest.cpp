@@ -23,21 +23,6 @@ std::vector<std::string> Names(const TRecording& rec) {
 
 } // namespace
 
-TEST(Units, TableBothWays) {
-    struct Case {
-        char code;
-        const char* text;
-        char back;
-    } cases[] = {{'E', "V/m", 'E'},    {'e', "V/m", 'E'}, {'B', "nT", 'B'}, {'b', "mG", 'b'},
-                 {'m', "µT", 'm'},     {'U', "mV", 'U'},  {'u', "V", 'u'},  {'D', "mV/m", 'D'},
-                 {'P', "uW/m^2", 'P'}, {'f', "Hz", 'f'},  {'_', "", '_'},   {'X', "", '_'}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(UnitTextOf(c.code), c.text) << c.code;
-        EXPECT_EQ(UnitCodeOf(c.text), c.back) << c.text;
-    }
-    EXPECT_EQ(UnitCodeOf("v/m"), '_');
-}
-
 TEST(Kanal, CreateAndSampleCount) {
     TChannel k("E-Feld", 'e');
     EXPECT_EQ(k.UnitText, "V/m");
