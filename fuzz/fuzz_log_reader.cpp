@@ -25,7 +25,7 @@ void CheckConsistent(const dz::TRecording& rec) {
     if (rec.SelectedChannel >= rec.ChannelCount()) std::abort();
 }
 
-template <typename T> bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename T> bool SameBits(const dz::SampleArray<T>& a, const dz::SampleArray<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 

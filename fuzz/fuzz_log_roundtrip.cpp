@@ -21,12 +21,12 @@
 
 namespace {
 
-template <typename T> bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename T> bool SameBits(const dz::SampleArray<T>& a, const dz::SampleArray<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 // The same values as numbers of a log: bit for bit, but a zero is a zero whatever its sign.
-bool SameValues(const std::vector<float>& a, const std::vector<float>& b) {
+bool SameValues(const dz::SampleArray<float>& a, const dz::SampleArray<float>& b) {
     if (a.size() != b.size()) return false;
     for (size_t k = 0; k < a.size(); ++k)
         if (std::memcmp(&a[k], &b[k], sizeof a[k]) != 0 && !(a[k] == 0 && b[k] == 0)) return false;

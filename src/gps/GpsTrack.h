@@ -83,18 +83,18 @@ public:
     // looked up then.
     // Appends the channel's Style (once per colour, before every placemark) and its line
     // placemarks, split every 31999 points.
-    void AddKanalLinie(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
+    void AddKanalLinie(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& zeiten,
                        double zeitverschiebung, double zeitschritt, int32_t wertauswahl, double skalierung);
-    void AddKanalLinie(const TChannel&, TColor, std::vector<TDateTime>&&, double, double, int32_t,
+    void AddKanalLinie(const TChannel&, TColor, SampleArray<TDateTime>&&, double, double, int32_t,
                        double) = delete;
-    void AddKanalLinie(TChannel&&, TColor, const std::vector<TDateTime>&, double, double, int32_t,
+    void AddKanalLinie(TChannel&&, TColor, const SampleArray<TDateTime>&, double, double, int32_t,
                        double) = delete;
     void AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit);
     // A pin for every comment that is not deleted (empty text) and lies on a sample, named by
     // KommentarPinName, placed where the track was at the comment's sample time.
     void AddKommentarPunkte(const std::vector<TDisplayedComment>& comments,
-                            const std::vector<TDateTime>& zeiten, double zeitverschiebung);
-    void AddKommentarPunkte(std::vector<TDisplayedComment>&&, const std::vector<TDateTime>&, double) = delete;
+                            const SampleArray<TDateTime>& zeiten, double zeitverschiebung);
+    void AddKommentarPunkte(std::vector<TDisplayedComment>&&, const SampleArray<TDateTime>&, double) = delete;
     // UTF-8; the target is replaced only when the whole file was written.
     void SaveToFile(const std::string& fileName) const;
     std::string SaveToString() const;
@@ -103,7 +103,7 @@ private:
     // The placemarks in document order, made when written.
     struct KmlLine {
         const TChannel* kanal;
-        const std::vector<TDateTime>* zeiten;
+        const SampleArray<TDateTime>* zeiten;
         double zeitverschiebung, zeitschritt, skalierung;
         int32_t wertauswahl;
         std::string name, styleUrl;
@@ -115,7 +115,7 @@ private:
     };
     struct KmlCommentPins {
         const std::vector<TDisplayedComment>* comments;
-        const std::vector<TDateTime>* zeiten;
+        const SampleArray<TDateTime>* zeiten;
         double zeitverschiebung;
     };
     using KmlFeature = std::variant<KmlLine, KmlPin, KmlCommentPins>;

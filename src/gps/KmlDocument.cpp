@@ -73,7 +73,7 @@ namespace {
 // points and writing them walk the same way.
 class LineCursor {
 public:
-    LineCursor(const TChannel& kanal, const std::vector<TDateTime>& zeiten, double zeitschritt,
+    LineCursor(const TChannel& kanal, const SampleArray<TDateTime>& zeiten, double zeitschritt,
                int32_t wertauswahl)
         : kanal_(kanal), zeiten_(zeiten), count_(std::min(kanal.Values.size(), zeiten.size())),
           zeitschritt_(zeitschritt), wertauswahl_(wertauswahl) {
@@ -122,7 +122,7 @@ public:
 
 private:
     const TChannel& kanal_;
-    const std::vector<TDateTime>& zeiten_;
+    const SampleArray<TDateTime>& zeiten_;
     const size_t count_;
     const double zeitschritt_;
     const int32_t wertauswahl_;
@@ -160,7 +160,7 @@ private:
 
 } // namespace
 
-void TGpsTrack::AddKanalLinie(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& zeiten,
+void TGpsTrack::AddKanalLinie(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& zeiten,
                               double zeitverschiebung, double zeitschritt, int32_t wertauswahl,
                               double skalierung) {
     const std::string h = ColorHex(farbe);
@@ -192,7 +192,7 @@ void TGpsTrack::AddKommentarPunkt(const std::string& name, double zeitverschiebu
 }
 
 void TGpsTrack::AddKommentarPunkte(const std::vector<TDisplayedComment>& comments,
-                                   const std::vector<TDateTime>& zeiten, double zeitverschiebung) {
+                                   const SampleArray<TDateTime>& zeiten, double zeitverschiebung) {
     features_.push_back(KmlCommentPins{&comments, &zeiten, zeitverschiebung});
 }
 

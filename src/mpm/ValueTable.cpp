@@ -74,7 +74,7 @@ std::string TValueTable::Caption() const {
     return text(162);
 }
 
-int32_t FindSampleIndex(const std::vector<TDateTime>& times, int32_t lo, int32_t hi, double t) {
+int32_t FindSampleIndex(std::span<const TDateTime> times, int32_t lo, int32_t hi, double t) {
     const int32_t last = static_cast<int32_t>(times.size()) - 1;
     if (lo < 0 || hi > last || hi < lo) return -1;
     while (true) {

@@ -94,8 +94,8 @@ private:
 
     // The arrays of every channel. During the load they hold the rows read so far and have
     // room (capacity) for capacity_ rows, so that growing copies only what was read.
-    std::vector<std::vector<float>*> values_;
-    std::vector<std::vector<uint8_t>*> invalid_;
+    std::vector<SampleArray<float>*> values_;
+    std::vector<SampleArray<uint8_t>*> invalid_;
     FieldSplitter splitter_;
     std::unique_ptr<LogLineReader> reader_;
     std::vector<float> rowValues_;
@@ -221,7 +221,6 @@ void LogLoad::ReadHeader(std::string_view line) {
 void LogLoad::Resize(int64_t capacity) {
     capacity_ = std::clamp<int64_t>(capacity, 1, kMaxLogRows + 1);
     const auto cap = static_cast<size_t>(capacity_);
-    // (Large arrays are on huge pages: base/LargeAllocations.h.)
     rec_.Times.reserve(cap);
     for (auto* v : values_) v->reserve(cap);
     for (auto* v : invalid_) v->reserve(cap);

@@ -69,7 +69,7 @@ TEST(HFEinheitF, RunCreatesTheChannelOnlyOnOK) {
     });
     TChannel* hf = RunHFumrechnen(nullptr, rec, FormatSettings::English());
     ASSERT_NE(hf, nullptr);
-    EXPECT_EQ(hf->Values, (std::vector<float>{50, 200}));
+    EXPECT_EQ(hf->Values, (SampleArray<float>{50, 200}));
     EXPECT_EQ(hf->UnitCode, 'P');
 }
 

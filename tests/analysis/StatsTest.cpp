@@ -74,7 +74,7 @@ TEST(CalcStats, Percentile) {
     // The first bin already holds the rank: its lower boundary, not a value of an earlier range.
     std::vector<float> first(19, 0.0f);
     first.push_back(5.0f);
-    k->Values = first;
+    k->Values.assign(first.begin(), first.end());
     k->Invalid.assign(first.size(), 0);
     Compute(*k, 0, 19, 11);
     EXPECT_EQ(k->Stats.Perz95, 0.0);
@@ -249,7 +249,7 @@ TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
     rec.Channels[3]->StatParams.KritWert = 5;
     std::vector<std::unique_ptr<TChannel>> alone;
     for (const auto& k : rec.Channels) {
-        alone.push_back(MakeChannel(k->Name, 'E', k->Values));
+        alone.push_back(MakeChannel(k->Name, 'E', std::vector<float>(k->Values.begin(), k->Values.end())));
         alone.back()->StatParams = k->StatParams;
     }
     rec.ViewStart = 17;

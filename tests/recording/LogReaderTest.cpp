@@ -93,9 +93,9 @@ TEST(LogReader, RowsValuesAndTimes) {
     ASSERT_EQ(rec.SampleCount(), 2);
     EXPECT_DOUBLE_EQ(rec.Times[0], EncodeDateTime(2010, 2, 1, 12, 34, 56, 700));
     EXPECT_DOUBLE_EQ(rec.Times[1], EncodeDateTime(2010, 2, 1, 12, 34, 57, 0));
-    EXPECT_EQ(rec.Channels[0]->Values, (std::vector<float>{1.234f, 7}));
-    EXPECT_EQ(rec.Channels[1]->Values, (std::vector<float>{-0.5f, 8}));
-    EXPECT_EQ(rec.Channels[0]->Invalid, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(rec.Channels[0]->Values, (SampleArray<float>{1.234f, 7}));
+    EXPECT_EQ(rec.Channels[1]->Values, (SampleArray<float>{-0.5f, 8}));
+    EXPECT_EQ(rec.Channels[0]->Invalid, (SampleArray<uint8_t>{0, 0}));
     EXPECT_TRUE(rec.Comments.empty());
     EXPECT_EQ(rec.ViewStart, 0);
     EXPECT_EQ(rec.ViewEnd, 1);
@@ -124,7 +124,7 @@ TEST(LogReader, Remarks) {
     EXPECT_EQ(rec.Comments[0].Box, TRect{});
     EXPECT_EQ(rec.Comments[1].Text, "Messpunkt");
     EXPECT_EQ(rec.Comments[1].Index, 8);
-    EXPECT_EQ(rec.Channels[0]->Invalid, (std::vector<uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(rec.Channels[0]->Invalid, (SampleArray<uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(rec.Channels[1]->Invalid[1], 1);
     // Only the note in the log's own folder; a missing file or a name reaching out is dropped.
     ASSERT_EQ(rec.AudioNotes.size(), 1u);

@@ -21,7 +21,7 @@ namespace {
 TChannel* AddChannel(TRecording& rec, const std::string& name, char unit, std::vector<float> values) {
     auto c = std::make_unique<TChannel>(name, unit);
     c->Invalid.assign(values.size(), 0);
-    c->Values = std::move(values);
+    c->Values.assign(values.begin(), values.end());
     rec.Channels.push_back(std::move(c));
     return rec.Channels.back().get();
 }
@@ -141,7 +141,7 @@ TEST(LogWriter, RoundTrip) {
     EXPECT_EQ(back.Channels[1]->UnitCode, 'B');
     EXPECT_EQ(back.PeakMode, 1);
     EXPECT_EQ(back.Times, rec.Times);
-    EXPECT_EQ(back.Channels[0]->Values, (std::vector<float>{1.5f, 1234.0f, 3, 5})); // 1234,4 is written 1234
+    EXPECT_EQ(back.Channels[0]->Values, (SampleArray<float>{1.5f, 1234.0f, 3, 5})); // 1234,4 is written 1234
     EXPECT_EQ(back.Channels[1]->Values, rec.Channels[1]->Values);
     EXPECT_EQ(back.Channels[1]->StatParams.KritArt, 2);
     EXPECT_EQ(back.Channels[1]->StatParams.KritWert, 4.5);
