@@ -46,7 +46,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     // An interrupted save leaves no temporary file behind.
-    dz::RemoveTemporariesOnSignals();
+    const dz::TemporariesRemovedOnSignals removeTemporaries;
 
     // Answered before the window machinery starts, so they need no display.
     for (int i = 1; i < argc; ++i) {

@@ -256,7 +256,7 @@ void AtomicFile::OpenTemporary() {
     if (fd_ < 0) throw EInOutError("Cannot create file \"" + ReadableName(target_) + "\"");
     // The lock tells a later save that this temporary is still being written.
     ::flock(fd_, LOCK_EX);
-    if (!unnamed_) pendingSlot_ = RegisterTemporary(temp_);
+    if (!unnamed_) pending_ = PendingTemporary(temp_);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -265,8 +265,7 @@ void AtomicFile::Discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
-    UnregisterTemporary(pendingSlot_);
-    pendingSlot_ = -1;
+    pending_.Forget();
 }
 
 void AtomicFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
@@ -334,11 +333,10 @@ void AtomicFile::Commit() {
         const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; attempt < 16; ++attempt) {
             temp_ = folder_ + TemporaryNameFor(name) + RandomSuffix();
-            pendingSlot_ = RegisterTemporary(temp_);
+            pending_ = PendingTemporary(temp_);
             if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
             const int error = errno;
-            UnregisterTemporary(pendingSlot_);
-            pendingSlot_ = -1;
+            pending_.Forget();
             temp_.clear();
             errno = error;
             if (error != EEXIST) throw EInOutError(ErrorText("Cannot write file", target_));
@@ -350,8 +348,7 @@ void AtomicFile::Commit() {
     OldFile old(final_);
     if (::rename(temp_.c_str(), final_.c_str()) != 0) throw EInOutError(ErrorText("Cannot replace file", target_));
     committed_ = true;
-    UnregisterTemporary(pendingSlot_);
-    pendingSlot_ = -1;
+    pending_.Forget();
     SyncFolder(folder_);
     old.ReleaseLater();
     const int closeResult = ::close(fd_);

@@ -1,5 +1,7 @@
 #pragma once
 // Saving files so that a failure at any moment leaves the old file as it was.
+#include "base/SignalCleanup.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,7 +65,7 @@ private:
     std::string folder_;
     std::string temp_;   // the named temporary, when the file system needs one
     int fd_ = -1;
-    int pendingSlot_ = -1; // the signal cleanup's entry for temp_
+    PendingTemporary pending_; // temp_, for the signal handlers the program installed
     bool unnamed_ = false;
     bool stream_ = false;
     bool committed_ = false;

@@ -1,5 +1,7 @@
 #include "base/SignalCleanup.h"
 
+#include "base/Errors.h"
+
 #include <atomic>
 #include <climits>
 #include <csignal>
@@ -17,6 +19,7 @@ struct PendingTemp {
 };
 constexpr int kSlots = 16;
 PendingTemp pendingTemps[kSlots];
+std::atomic<bool> handling{false};
 struct sigaction previousTerm, previousInt;
 
 void RemovePendingTemps(int sig) {
@@ -30,34 +33,47 @@ void RemovePendingTemps(int sig) {
 
 } // namespace
 
-void RemoveTemporariesOnSignals() {
-    static const bool installed = [] {
-        struct sigaction sa {};
-        sa.sa_handler = RemovePendingTemps;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESETHAND;
-        ::sigaction(SIGTERM, &sa, &previousTerm);
-        ::sigaction(SIGINT, &sa, &previousInt);
-        return true;
-    }();
-    (void)installed;
+TemporariesRemovedOnSignals::TemporariesRemovedOnSignals() {
+    if (handling.exchange(true)) throw EAssertionFailed("TemporariesRemovedOnSignals: one at a time");
+    struct sigaction sa {};
+    sa.sa_handler = RemovePendingTemps;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGTERM, &sa, &previousTerm);
+    ::sigaction(SIGINT, &sa, &previousInt);
 }
 
-int RegisterTemporary(const std::string& path) {
-    if (path.size() >= PATH_MAX) return -1;
+TemporariesRemovedOnSignals::~TemporariesRemovedOnSignals() {
+    ::sigaction(SIGTERM, &previousTerm, nullptr);
+    ::sigaction(SIGINT, &previousInt, nullptr);
+    handling.store(false);
+}
+
+PendingTemporary::PendingTemporary(const std::string& path) {
+    if (!handling.load() || path.size() >= PATH_MAX) return;
     for (int i = 0; i < kSlots; ++i) {
         int expected = 0;
         if (pendingTemps[i].state.compare_exchange_strong(expected, 1)) {
             std::memcpy(pendingTemps[i].path, path.c_str(), path.size() + 1);
             pendingTemps[i].state.store(2);
-            return i;
+            slot_ = i;
+            return;
         }
     }
-    return -1;
 }
 
-void UnregisterTemporary(int slot) {
-    if (slot >= 0 && slot < kSlots) pendingTemps[slot].state.store(0);
+PendingTemporary& PendingTemporary::operator=(PendingTemporary&& other) noexcept {
+    if (this != &other) {
+        Forget();
+        slot_ = other.slot_;
+        other.slot_ = -1;
+    }
+    return *this;
+}
+
+void PendingTemporary::Forget() noexcept {
+    if (slot_ >= 0) pendingTemps[slot_].state.store(0);
+    slot_ = -1;
 }
 
 } // namespace dz

@@ -45,7 +45,7 @@ int RunDrawingTool(char** argv) {
 
 int main(int argc, char** argv) {
     // An interrupted save leaves no temporary file behind.
-    dz::RemoveTemporariesOnSignals();
+    const dz::TemporariesRemovedOnSignals removeTemporaries;
     // The C library follows the user's locale (its error texts, for one), as when Qt set it up.
     std::setlocale(LC_ALL, "");
     QStringList args;

@@ -154,7 +154,7 @@ TEST_P(AtomicFileModes, AProcessKilledWhileWritingLeavesTheOldFileAndNoLeftover)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            RemoveTemporariesOnSignals(); // as the programs' main() does
+            const TemporariesRemovedOnSignals removeTemporaries; // as the programs' main() does
             AtomicFile f(target);
             f.Write(std::string(4 << 20, 'w'));
             const char ready = 1;
@@ -210,6 +210,37 @@ TEST_P(AtomicFileModes, TheOwnerGroupAndModeStay) {
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadFileBytes(target), "new");
+}
+
+// A save installs no signal handler; the program's object does, and its end gives back the
+// handlers it found. Without it, nothing is registered for the handlers.
+TEST(AtomicFile, SignalHandlersComeOnlyFromTheProgramsObject) {
+    const test::TempDir dir;
+    const auto handlerOf = [](int sig) {
+        struct sigaction sa {};
+        ::sigaction(sig, nullptr, &sa);
+        return sa.sa_handler;
+    };
+    const auto before = handlerOf(SIGINT), beforeTerm = handlerOf(SIGTERM);
+    detail::forceNamedTemporaries = true;
+    WriteFileAtomic(dir.file("a.txt"), "a");
+    {
+        AtomicFile open(dir.file("b.txt"));
+        open.Write("b");
+        EXPECT_EQ(handlerOf(SIGINT), before);
+        EXPECT_EQ(handlerOf(SIGTERM), beforeTerm);
+    }
+    detail::forceNamedTemporaries = false;
+    EXPECT_FALSE(PendingTemporary(dir.file("c")).Registered());
+    {
+        const TemporariesRemovedOnSignals handlers;
+        EXPECT_NE(handlerOf(SIGINT), before);
+        EXPECT_NE(handlerOf(SIGTERM), beforeTerm);
+        EXPECT_TRUE(PendingTemporary(dir.file("c")).Registered());
+    }
+    EXPECT_EQ(handlerOf(SIGINT), before);
+    EXPECT_EQ(handlerOf(SIGTERM), beforeTerm);
+    EXPECT_FALSE(PendingTemporary(dir.file("c")).Registered());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, AtomicFileModes, ::testing::Values(false, true),
