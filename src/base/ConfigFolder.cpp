@@ -1,6 +1,7 @@
 #include "base/ConfigFolder.h"
 
 #include "base/Errors.h"
+#include "base/TextHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +28,7 @@ std::string EnsureConfigFolder() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder))
-        throw EInOutError("Cannot create folder \"" + folder + "\": " + ec.message());
+        throw EInOutError("Cannot create folder \"" + ReadableName(folder) + "\": " + ec.message());
     return folder;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The built-in translation table (342 rows; German, English, French, Spanish, Italian) and the
+// The built-in translation table (344 rows; German, English, French, Spanish, Italian) and the
 // language chosen once at program start.
 #include <string>
 #include <string_view>
@@ -7,7 +7,7 @@
 
 namespace dz {
 
-constexpr int TextRowCount = 342;
+constexpr int TextRowCount = 344;
 constexpr int LangGerman = 0, LangEnglish = 1, LangFrench = 2, LangSpanish = 3;
 // The Italian column: kept in the table, never chosen by ChooseLanguage.
 constexpr int LangItalian = 4;

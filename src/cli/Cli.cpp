@@ -271,6 +271,12 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     } catch (const UsageError& e) {
         err << e.what() << "\n\n" << CommandUsage(cmd, p);
         return 1;
+    } catch (const EOutOfMemory& e) {
+        err << e.what() << "\n";
+        return 2;
+    } catch (const std::bad_alloc&) {
+        err << NotEnoughMemoryText() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 2;

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "base/Errors.h"
+#include "base/TextHelpers.h"
 #include "recording/LogWriter.h"
 
 namespace dz::cli {
@@ -19,7 +20,7 @@ int RunSave(const QCommandLineParser& p, const QStringList& args, Context&) {
     case SaveOutcome::NothingToSave:
         throw EOperationRefused("Nothing to save: the recording has no rows");
     case SaveOutcome::ZlgFile:
-        throw EOperationRefused("ZLG files are not written: \"" + out + "\"");
+        throw EOperationRefused("ZLG files are not written: \"" + ReadableName(out) + "\"");
     }
     return 0;
 }

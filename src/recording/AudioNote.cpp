@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/FileReading.h"
 #include "base/PathNames.h"
+#include "base/TextHelpers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -108,7 +109,7 @@ void SetTimes(TAudioNote& note, TDateTime time) {
 
 std::unique_ptr<TAudioNote> TAudioNote::Create(std::FILE* file, const std::string& fileName, TDateTime time) {
     auto sound = std::make_shared<TNoteSound>();
-    const std::string shown = ExtractFileName(fileName);
+    const std::string shown = ReadableName(ExtractFileName(fileName));
     try {
         sound->Riff = TRiffChunk::Read(file);
     } catch (const EFileFormatError& e) {

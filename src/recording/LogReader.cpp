@@ -454,6 +454,17 @@ LoadOutcome Dispatch(const std::string& path) {
     return LoadOutcome::Loaded;
 }
 
+// Running out of memory is told as such, naming the file (the recording is emptied by then).
+template <typename Load> LoadOutcome NamingTheFileWhenMemoryRunsOut(const std::string& path, Load load) {
+    try {
+        return load();
+    } catch (const EOutOfMemory&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(path);
+    }
+}
+
 } // namespace
 
 ELogReadError::ELogReadError(std::string errorText, int32_t rowIndex, std::string_view line,
@@ -479,15 +490,19 @@ bool IsSafeNoteFileName(std::string_view name) {
 
 LoadOutcome LoadLog(TRecording& rec, const std::string& path, const LoadOptions& options) {
     if (LoadOutcome o = Dispatch(path); o != LoadOutcome::Loaded) return o;
-    LogFileInput input = LogFileInput::OpenFile(path);
-    return LogLoad(rec, path, options, input).Run();
+    return NamingTheFileWhenMemoryRunsOut(path, [&] {
+        LogFileInput input = LogFileInput::OpenFile(path);
+        return LogLoad(rec, path, options, input).Run();
+    });
 }
 
 LoadOutcome LoadLogFromBuffer(TRecording& rec, const std::string& path, std::string_view bytes,
                               const LoadOptions& options) {
     if (LoadOutcome o = Dispatch(path); o != LoadOutcome::Loaded) return o;
-    LogFileInput input = LogFileInput::FromBytes(bytes);
-    return LogLoad(rec, path, options, input).Run();
+    return NamingTheFileWhenMemoryRunsOut(path, [&] {
+        LogFileInput input = LogFileInput::FromBytes(bytes);
+        return LogLoad(rec, path, options, input).Run();
+    });
 }
 
 } // namespace dz

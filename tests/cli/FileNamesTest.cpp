@@ -80,6 +80,29 @@ TEST(CliFileNames, RelativeNamesAfterTheEndOfOptions) {
     EXPECT_EQ(RunTool({"info", "-dash.txt"}, dir.path()).status, 1);
 }
 
+// A name in a message can neither break its lines nor forge one: control characters are shown
+// escaped, as the windows show them.
+TEST(CliFileNames, NamesInMessagesAreEscaped) {
+    TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string log = ReadAll(DIRIDEZ_TEST_DATA "/../analysis/stats_log.txt");
+    std::ofstream(dir.path() / "in.txt", std::ios::binary) << log;
+    std::ofstream(dir.path() / "a\nb.4PM", std::ios::binary) << log;
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"info", "a\nb.4PM"}, "\"a\\nb.4PM\" is a multi-point file; use 'diridez-cli mpm'\n"},
+        {{"save", "in.txt", "-o", "x\r\x1B[2J.zlg"}, "ZLG files are not written: \"x\\r\\x1B[2J.zlg\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const ToolRun run = RunTool(c.args, dir.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST(CliFileNames, ArgumentBytesSurviveTheParser) {
     const std::vector<std::string> cases = {
         "",

@@ -3,6 +3,8 @@
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -34,6 +36,27 @@ TEST(CliLimits, ALogIsReadAndSavedWhenNoHelperThreadCanStart) {
     EXPECT_EQ(save.status, 0) << "signal " << save.signal << ": " << save.err;
     ASSERT_EQ(RunTool({"save", log, "-o", dir.file("free.txt")}, dir.path()).status, 0);
     EXPECT_EQ(ReadAll(dir.file("limited.txt")), ReadAll(dir.file("free.txt")));
+}
+
+// A log whose size promises more rows than memory can hold (a sparse file of 20 GB after three
+// rows): the reader runs out of memory, and says so in the chosen language, naming the file as a
+// message shows names.
+TEST(CliLimits, RunningOutOfMemoryNamesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string log = dir.file("big\nlog.txt");
+    std::ofstream(log, std::ios::binary) << kThreeRowLog;
+    std::filesystem::resize_file(log, uintmax_t{20} << 30);
+    const ToolRun info = RunTool({"info", "--lang", "de", log}, dir.path(), [] {
+        const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::alarm(60);
+    });
+    EXPECT_EQ(info.status, 2) << "signal " << info.signal;
+    EXPECT_EQ(info.err, "Nicht genug Speicher, um \"" + dir.file("big\\nlog.txt") + "\" zu lesen.\n");
 }
 
 } // namespace
