@@ -52,7 +52,7 @@ void BM_MakestatsViewChanged(benchmark::State& state) {
         rec.ViewStart = shift;
         rec.ViewEnd = kSamples - 1 - (1 - shift);
         dz::makestats(rec, true, 1000);
-        benchmark::DoNotOptimize(rec.Channels[0]->Stats.Perz95);
+        benchmark::DoNotOptimize(rec.Channels[0]->Stats.P95);
     }
     if (!rec.Channels[0]->StatsOK) state.SkipWithError("statistics incomplete");
     state.counters["samples/s"] =

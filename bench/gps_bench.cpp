@@ -23,7 +23,7 @@ constexpr double TrackStepSeconds = 5;
 void FillTrack(TGpsTrack& pos) {
     for (int i = 0; i < TrackPoints; ++i) {
         double s = i * TrackStepSeconds;
-        pos.AddTrackpunkt(47.3 + 0.01 * std::sin(s / 900), 8.5 + 0.015 * std::cos(s / 700),
+        pos.AddTrackPoint(47.3 + 0.01 * std::sin(s / 900), 8.5 + 0.015 * std::cos(s / 700),
                           Start + s / SecsPerDay);
     }
 }
@@ -52,8 +52,8 @@ const TRecording& BigRecording() {
 
 KmlExportOptions BenchOptions() {
     KmlExportOptions o;
-    o.Zeitschritt = ZeitschrittOfIndex(2);
-    o.Wertauswahl = 1;
+    o.TimeStep = TimeStepOfIndex(2);
+    o.ValueChoice = 1;
     return o;
 }
 
@@ -79,7 +79,7 @@ void BM_KmlBuild3x1M(benchmark::State& state) {
         TGpsTrack pos("bench.txt");
         FillTrack(pos);
         AddRecordingToKml(pos, rec, BenchOptions());
-        benchmark::DoNotOptimize(pos.Dokument.get());
+        benchmark::DoNotOptimize(pos.Document.get());
     }
     state.SetItemsProcessed(state.iterations() * 3000000);
 }
@@ -116,15 +116,15 @@ void BM_GetPositionRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_GetPositionRandom);
 
-void BM_FormatKMLZahl(benchmark::State& state) {
+void BM_FormatKmlNumber(benchmark::State& state) {
     char buf[40];
     double x = 47.123456789, d = 0.000123456789;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatKMLZahlTo(x, buf));
+        benchmark::DoNotOptimize(FormatKmlNumberTo(x, buf));
         x += d;
     }
 }
-BENCHMARK(BM_FormatKMLZahl);
+BENCHMARK(BM_FormatKmlNumber);
 
 void BM_LoadGpx20k(benchmark::State& state) {
     std::string gpx =
@@ -143,7 +143,7 @@ void BM_LoadGpx20k(benchmark::State& state) {
     for (auto _ : state) {
         TGpsTrack pos("x");
         pos.LoadGPXData(gpx, "bench.gpx");
-        benchmark::DoNotOptimize(pos.Trackpunkte.data());
+        benchmark::DoNotOptimize(pos.TrackPoints.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gpx.size()));
 }

@@ -35,7 +35,7 @@ bool Same(const std::vector<dz::TGeoPos>& a, const std::vector<dz::TGeoPos>& b) 
     for (size_t i = 0; i < a.size(); ++i)
         if (std::memcmp(&a[i].Lat, &b[i].Lat, sizeof(double)) != 0 ||
             std::memcmp(&a[i].Lon, &b[i].Lon, sizeof(double)) != 0 ||
-            std::memcmp(&a[i].Zeit, &b[i].Zeit, sizeof(double)) != 0 || a[i].HasTime != b[i].HasTime)
+            std::memcmp(&a[i].Time, &b[i].Time, sizeof(double)) != 0 || a[i].HasTime != b[i].HasTime)
             return false;
     return true;
 }
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Outcome got = Run(dz::ReadGpxPoints, bytes);
     const Outcome want = Run(dz::test::ReadGpxPointsByDom, bytes);
-    if (got.error != want.error || !Same(got.points.Wegpunkte, want.points.Wegpunkte) ||
-        !Same(got.points.Trackpunkte, want.points.Trackpunkte))
+    if (got.error != want.error || !Same(got.points.Waypoints, want.points.Waypoints) ||
+        !Same(got.points.TrackPoints, want.points.TrackPoints))
         std::abort();
     return 0;
 }

@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A recording across the track and a bit beyond, or anywhere when it has no time.
     const auto& track = pos->TimedTrack();
-    const double a = track.empty() ? 45000 : track.front().Zeit;
-    const double b = track.empty() ? 45001 : track.back().Zeit;
+    const double a = track.empty() ? 45000 : track.front().Time;
+    const double b = track.empty() ? 45001 : track.back().Time;
     dz::TRecording rec;
     rec.FileName = "fuzz.txt";
     const int samples = static_cast<int>(draw.Next(40));
@@ -106,13 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < rec.Channels.size(); ++i) rec.ChannelShown[i] = draw.Next(2) == 0;
 
     dz::KmlExportOptions o;
-    o.AlleKanaele = draw.Next(2) == 0;
-    o.Wertauswahl = static_cast<int32_t>(draw.Next(3));
-    o.Skalierung = std::pow(10.0, static_cast<int>(draw.Next(9)) - 4);
-    o.Zeitschritt = (b - a) / (1 + draw.Next(30));
-    o.Zeitverschiebung = (b - a) * (static_cast<int>(draw.Next(5)) - 2) / 4;
+    o.AllChannels = draw.Next(2) == 0;
+    o.ValueChoice = static_cast<int32_t>(draw.Next(3));
+    o.Scaling = std::pow(10.0, static_cast<int>(draw.Next(9)) - 4);
+    o.TimeStep = (b - a) / (1 + draw.Next(30));
+    o.TimeShift = (b - a) * (static_cast<int>(draw.Next(5)) - 2) / 4;
     dz::AddRecordingToKml(*pos, rec, o);
-    pos->AddKommentarPunkt(draw.Slice(20), 0, a);
+    pos->AddCommentPoint(draw.Slice(20), 0, a);
 
     const std::string kml = pos->SaveToString();
     pugi::xml_document doc;

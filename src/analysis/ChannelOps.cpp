@@ -27,7 +27,7 @@ void Show(TRecording& rec, int32_t index) {
 
 } // namespace
 
-TChannel* SelectedKanal(const TRecording& rec) {
+TChannel* SelectedChannelOf(const TRecording& rec) {
     return rec.Channel(rec.SelectedChannel);
 }
 
@@ -57,8 +57,8 @@ TChannel& AppendChannel(TRecording& rec, std::string name, char unitCode) {
     return k;
 }
 
-bool TeslaGaus(TRecording& rec, TeslaGausState& state) {
-    if (!SelectedKanal(rec)) return false;
+bool ConvertTeslaGauss(TRecording& rec, TeslaGaussState& state) {
+    if (!SelectedChannelOf(rec)) return false;
     const bool toMilligauss = state.Tag == 1;
     const char from = toMilligauss ? 'B' : 'b';
     const char to = toMilligauss ? 'b' : 'B';
@@ -70,7 +70,7 @@ bool TeslaGaus(TRecording& rec, TeslaGausState& state) {
         // A criterion in the channel's unit follows the values, so the same edges are found;
         // a ratio (relative increment) and the unset value (negative) stay.
         TChannelStatParams& p = k.StatParams;
-        if (p.KritWert > 0 && p.KritArt != kritRelAnstieg)
+        if (p.KritWert > 0 && p.KritArt != kritRelativeRise)
             p.KritWert = toMilligauss ? p.KritWert / 100 : p.KritWert * 100;
         k.CalcStats();
     }
@@ -79,8 +79,8 @@ bool TeslaGaus(TRecording& rec, TeslaGausState& state) {
     return true;
 }
 
-TChannel* HFumrechnen(TRecording& rec, double factor) {
-    TChannel* source = SelectedKanal(rec);
+TChannel* ConvertToHf(TRecording& rec, double factor) {
+    TChannel* source = SelectedChannelOf(rec);
     if (!source) return nullptr;
     TChannel& k = AppendChannel(rec, "HF", 'P');
     Derive(k, *source, rec.Times.size(), [factor](double x) { return std::abs(factor * x); });
@@ -91,7 +91,7 @@ TChannel* HFumrechnen(TRecording& rec, double factor) {
 }
 
 TChannel* PowerDensityToFieldStrength(TRecording& rec) {
-    TChannel* source = SelectedKanal(rec);
+    TChannel* source = SelectedChannelOf(rec);
     if (!source) return nullptr;
     TChannel& k = AppendChannel(rec, source->DisplayName() + " in mV/m", 'D');
     k.SetUnitText("mV/m");
@@ -104,7 +104,7 @@ TChannel* PowerDensityToFieldStrength(TRecording& rec) {
     return &k;
 }
 
-TChannel* Kanaelesummieren(TRecording& rec) {
+TChannel* AddSumChannel(TRecording& rec) {
     std::vector<TChannel*> shown;
     std::string name;
     const int32_t existing = std::min(rec.ChannelCount(), MaxChannels);
@@ -117,12 +117,12 @@ TChannel* Kanaelesummieren(TRecording& rec) {
     if (shown.empty()) return nullptr;
     const char unit = shown.front()->UnitCode;
     for (const TChannel* k : shown)
-        if (k->UnitCode != unit) throw EOperationRefused(text(274));
+        if (k->UnitCode != unit) throw EOperationRefused(Text(text::OnlySameUnitCanBeAdded));
 
     TChannel& sum = AppendChannel(rec, std::string(Trim(name)), unit);
     for (TChannel* k : shown) sum.AddChild(k);
     // The parameters came from a summed channel; its sample interval belongs to them.
-    sum.Abtastintervall = shown.back()->Abtastintervall;
+    sum.SampleInterval = shown.back()->SampleInterval;
     sum.CalcSum();
     sum.UpdateStats();
     rec.ChannelShown[static_cast<size_t>(rec.ChannelCount() - 1)] = false;

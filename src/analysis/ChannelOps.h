@@ -13,7 +13,7 @@ namespace dz {
 
 // The channel a menu command works on: nullptr when none is selected, also when the selection
 // lies beyond the last channel (after a deletion).
-TChannel* SelectedKanal(const TRecording& rec);
+TChannel* SelectedChannelOf(const TRecording& rec);
 
 // Whether another channel may be appended, and the message shown when not.
 bool CanAppendChannel(const TRecording& rec);
@@ -24,7 +24,7 @@ std::string TooManyChannelsText();
 TChannel& AppendChannel(TRecording& rec, std::string name, char unitCode);
 
 // Direction of the nT/mG switch; lives as long as the viewer window, not derived from the channels.
-struct TeslaGausState {
+struct TeslaGaussState {
     int Tag = 1; // 1: nT -> mG, 2: mG -> nT
     std::string Caption() const { return Tag == 1 ? "nT -> mG" : "mG -> nT"; }
 };
@@ -33,11 +33,11 @@ struct TeslaGausState {
 // their statistics, flips the direction and sets Modified. Invalid marks are kept, and a set
 // edge-criterion value in the channel's unit (kinds 0, 2, 3) is converted with the values.
 // Returns false (nothing done) without a selected channel.
-bool TeslaGaus(TRecording& rec, TeslaGausState& state);
+bool ConvertTeslaGauss(TRecording& rec, TeslaGaussState& state);
 
-// New channel "HF" in uW/m^2 holding |factor * value| of the selected channel (factor: HFFaktor,
+// New channel "HF" in uW/m^2 holding |factor * value| of the selected channel (factor: HfFactor,
 // mV -> uW/m^2). The channel is shown; Modified is set. nullptr without a selected channel.
-TChannel* HFumrechnen(TRecording& rec, double factor);
+TChannel* ConvertToHf(TRecording& rec, double factor);
 
 // New channel "<name> in mV/m" in mV/m from the selected channel in uW/m^2:
 // sqrt(|S| / 1e6 * 377) * 1000. The channel is shown; Modified is set. nullptr without a selection.
@@ -47,7 +47,7 @@ TChannel* PowerDensityToFieldStrength(TRecording& rec);
 // names separated by blanks, with the shown channels as its children and its statistics computed.
 // Neither shown nor Modified. nullptr when no channel is shown; EOperationRefused with text 274
 // when the shown channels have different units.
-TChannel* Kanaelesummieren(TRecording& rec);
+TChannel* AddSumChannel(TRecording& rec);
 
 // Deletes channel index (the last channel moves into its slot; both flags cleared). The caller
 // asks first. False for an index outside the list.

@@ -10,7 +10,7 @@ namespace dz {
 namespace {
 
 bool ValidKind(int k) {
-    return k >= kritAbsAnstieg && k <= kritSchwelle;
+    return k >= kritAbsoluteRise && k <= kritThreshold;
 }
 
 double Limit(double v) {
@@ -20,88 +20,88 @@ double Limit(double v) {
 
 } // namespace
 
-void EdgeCriteriaForm::SetEinheit(std::string unit) {
-    Einheit_ = std::move(unit);
-    KritClick();
+void EdgeCriteriaForm::SetUnit(std::string unit) {
+    Unit_ = std::move(unit);
+    ChooseKind();
 }
 
 void EdgeCriteriaForm::SelectKind(int k) {
-    if (ValidKind(k)) Werte[static_cast<size_t>(k)] = Wert_;
+    if (ValidKind(k)) KindValues[static_cast<size_t>(k)] = Value_;
     Kind_ = ValidKind(k) ? k : -1;
 }
 
 void EdgeCriteriaForm::SetValue(double v) {
     PutValue(v);
-    if (ValidKind(Kind_)) Werte[static_cast<size_t>(Kind_)] = Wert_;
+    if (ValidKind(Kind_)) KindValues[static_cast<size_t>(Kind_)] = Value_;
 }
 
-void EdgeCriteriaForm::KritClick(int k) {
+void EdgeCriteriaForm::ChooseKind(int k) {
     Kind_ = ValidKind(k) ? k : -1;
-    KritClick();
+    ChooseKind();
 }
 
-void EdgeCriteriaForm::KritClick() {
+void EdgeCriteriaForm::ChooseKind() {
     const int k = Kind_;
     if (ValidKind(k)) {
-        if (k == kritRelAnstieg)
+        if (k == kritRelativeRise)
             UnitLabel_.clear();
-        else if (k == kritSteigung)
-            UnitLabel_ = Einheit_ + "/s";
+        else if (k == kritSlope)
+            UnitLabel_ = Unit_ + "/s";
         else
-            UnitLabel_ = Einheit_;
-        Decimals_ = k == kritRelAnstieg ? 1 : (Einheit_ == "nT" ? 0 : 1);
-        if (Werte[static_cast<size_t>(k)] > 0.01) {
-            PutValue(Werte[static_cast<size_t>(k)]);
+            UnitLabel_ = Unit_;
+        Decimals_ = k == kritRelativeRise ? 1 : (Unit_ == "nT" ? 0 : 1);
+        if (KindValues[static_cast<size_t>(k)] > 0.01) {
+            PutValue(KindValues[static_cast<size_t>(k)]);
         } else {
-            VorgabeClick();
-            Werte[static_cast<size_t>(k)] = Wert_;
+            ApplyDefault();
+            KindValues[static_cast<size_t>(k)] = Value_;
         }
     }
     // The value on the spin edit's steps: 1 or 0.1.
     const double step = std::pow(10.0, -Decimals_);
     Increment_ = step;
-    const double steps = Wert_ / step;
+    const double steps = Value_ / step;
     // Values beyond 2^52 steps have no fraction left to round.
     if (std::abs(steps) < 4503599627370496.0) PutValue(double(Round(steps)) * step);
-    if (ValidKind(k)) Werte[static_cast<size_t>(k)] = Wert_;
+    if (ValidKind(k)) KindValues[static_cast<size_t>(k)] = Value_;
     if (OnChange) OnChange();
 }
 
-void EdgeCriteriaForm::VorgabeClick() {
+void EdgeCriteriaForm::ApplyDefault() {
     if (!ValidKind(Kind_)) return;
     PutValue(DefaultValue(Kind_));
-    WertChange(Wert_);
+    ChangeValue(Value_);
 }
 
-void EdgeCriteriaForm::WertChange(double v) {
+void EdgeCriteriaForm::ChangeValue(double v) {
     PutValue(v);
     if (OnChange) OnChange();
-    if (ValidKind(Kind_)) Werte[static_cast<size_t>(Kind_)] = Wert_;
+    if (ValidKind(Kind_)) KindValues[static_cast<size_t>(Kind_)] = Value_;
 }
 
 double EdgeCriteriaForm::DefaultValue(int kind) const {
     switch (kind) {
-    case kritAbsAnstieg:
-        return StdAbw;
-    case kritRelAnstieg:
+    case kritAbsoluteRise:
+        return StdDev;
+    case kritRelativeRise:
         return 2.0;
-    case kritSteigung:
+    case kritSlope:
         return 5000.0;
-    case kritSchwelle:
-        return Mittel + StdAbw;
+    case kritThreshold:
+        return Mean + StdDev;
     default:
         return 0;
     }
 }
 
 void EdgeCriteriaForm::PutValue(double v) {
-    Wert_ = Limit(v);
+    Value_ = Limit(v);
 }
 
-void ApplyEdgeCriterion(TRecording& rec, int kanalIdx, bool all, int kind, double value) {
+void ApplyEdgeCriterion(TRecording& rec, int channelIndex, bool all, int kind, double value) {
     if (!ValidKind(kind)) return;
     for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
-        if (i != kanalIdx && !all) continue;
+        if (i != channelIndex && !all) continue;
         TChannelStatParams& p = rec.Channels[static_cast<size_t>(i)]->StatParams;
         p.KritWert = value;
         p.KritArt = kind;

@@ -18,49 +18,49 @@ public:
     // Called after every change of kind or value (the viewer applies the criterion and repaints).
     std::function<void()> OnChange;
 
-    int KanalIdx = -1;
-    double Mittel = 0;
-    double StdAbw = 0;
-    std::array<double, 4> Werte{}; // value last used for each kind while the dialog is open
-    bool AlleBox = false;          // apply to all channels
+    int ChannelIndex = -1;
+    double Mean = 0;
+    double StdDev = 0;
+    std::array<double, 4> KindValues{}; // value last used for each kind while the dialog is open
+    bool ApplyToAll = false;            // apply to all channels
 
-    const std::string& Einheit() const { return Einheit_; }
+    const std::string& Unit() const { return Unit_; }
     int Kind() const { return Kind_; } // -1: no kind selected
-    double Wert() const { return Wert_; }
+    double Value() const { return Value_; }
     int Decimals() const { return Decimals_; }
     double Increment() const { return Increment_; }
     // The unit shown after the value: the unit for kinds 0 and 3, unit + "/s" for 2, none for 1.
     const std::string& UnitLabel() const { return UnitLabel_; }
 
     // Set-up calls, in the order the viewer makes them.
-    void SetEinheit(std::string unit); // also runs KritClick
+    void SetUnit(std::string unit); // also runs ChooseKind
     // Stores the current value for kind k, then selects k (kinds outside 0..3 select nothing).
     void SelectKind(int k);
     // Stores v for the selected kind and shows it.
     void SetValue(double v);
 
     // Handlers of the controls.
-    void KritClick();          // a kind was chosen (also when the dialog is shown)
-    void KritClick(int k);     // the user chose kind k
-    void VorgabeClick();       // default value of the selected kind
-    void WertChange(double v); // the user changed the value
+    void ChooseKind();          // a kind was chosen (also when the dialog is shown)
+    void ChooseKind(int k);     // the user chose kind k
+    void ApplyDefault();        // default value of the selected kind
+    void ChangeValue(double v); // the user changed the value
 
-    // Default value of a kind: StdAbw, 2, 5000 per second, Mittel + StdAbw.
+    // Default value of a kind: StdDev, 2, 5000 per second, Mean + StdDev.
     double DefaultValue(int kind) const;
 
 private:
     void PutValue(double v);
-    std::string Einheit_;
+    std::string Unit_;
     int Kind_ = -1;
-    double Wert_ = 0;
+    double Value_ = 0;
     int Decimals_ = 2;
     double Increment_ = 0.01;
     std::string UnitLabel_;
 };
 
-// What the viewer does on every change of the dialog: the criterion goes to channel kanalIdx, or
+// What the viewer does on every change of the dialog: the criterion goes to channel channelIndex, or
 // to every channel when all is set; Modified is set. A kind outside 0..3 applies nothing.
-void ApplyEdgeCriterion(TRecording& rec, int kanalIdx, bool all, int kind, double value);
+void ApplyEdgeCriterion(TRecording& rec, int channelIndex, bool all, int kind, double value);
 
 // The criteria of every channel before the dialog opened, restored when it is cancelled.
 std::vector<TChannelStatParams> KeepStatParams(const TRecording& rec);

@@ -19,22 +19,20 @@
 
 namespace dz {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 EdgeCriteriaDialog::EdgeCriteriaDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("EdgeCriteriaDialog");
     setWindowFlag(Qt::Tool);
-    kindBox = new QGroupBox(Q(text(58)), this);
+    kindBox = new QGroupBox(Q(Text(text::EdgeCriterion)), this);
     kindBox->setObjectName("kindBox");
     kindButtons = new QButtonGroup(this);
-    auto* kritLayout = new QVBoxLayout(kindBox);
+    auto* kindLayout = new QVBoxLayout(kindBox);
     for (int k = 0; k < 4; ++k) {
         auto* b = new QRadioButton(Q(text(54 + k)), kindBox);
         b->setObjectName(QString("kindButton%1").arg(k));
         kindButtons->addButton(b, k);
-        kritLayout->addWidget(b);
+        kindLayout->addWidget(b);
     }
     valueEdit = new QDoubleSpinBox(this);
     valueEdit->setObjectName("valueEdit");
@@ -44,9 +42,9 @@ EdgeCriteriaDialog::EdgeCriteriaDialog(QWidget* parent) : QDialog(parent) {
     valueEdit->setFixedWidth(valueEdit->fontMetrics().horizontalAdvance(QString(16, '0')) + 40);
     unitLabel = new QLabel(this);
     unitLabel->setObjectName("unitLabel");
-    defaultButton = new QPushButton(Q(text(77)), this);
+    defaultButton = new QPushButton(Q(Text(text::DefaultValue)), this);
     defaultButton->setObjectName("defaultButton");
-    allChannelsBox = new QCheckBox(Q(text(76)), this);
+    allChannelsBox = new QCheckBox(Q(Text(text::ApplyToAllChannels)), this);
     allChannelsBox->setObjectName("allChannelsBox");
     const OkCancelButtons buttons = AddOkCancelButtons(this);
     okButton = buttons.Ok;
@@ -67,24 +65,24 @@ EdgeCriteriaDialog::EdgeCriteriaDialog(QWidget* parent) : QDialog(parent) {
     };
     connect(kindButtons, &QButtonGroup::idClicked, this, [this](int id) {
         if (syncing_) return;
-        Logic.KritClick(id);
+        Logic.ChooseKind(id);
         Sync();
     });
     connect(defaultButton, &QPushButton::clicked, this, [this] {
-        Logic.VorgabeClick();
+        Logic.ApplyDefault();
         Sync();
     });
     connect(valueEdit, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (syncing_) return;
-        Logic.WertChange(v);
+        Logic.ChangeValue(v);
         // Leave the text being typed alone unless the value had to be changed.
-        Sync(Logic.Wert() != v);
+        Sync(Logic.Value() != v);
     });
-    connect(allChannelsBox, &QCheckBox::toggled, this, [this](bool on) { Logic.AlleBox = on; });
+    connect(allChannelsBox, &QCheckBox::toggled, this, [this](bool on) { Logic.ApplyToAll = on; });
 }
 
-void EdgeCriteriaDialog::SetEinheit(const std::string& unit) {
-    Logic.SetEinheit(unit);
+void EdgeCriteriaDialog::SetUnit(const std::string& unit) {
+    Logic.SetUnit(unit);
     Sync();
 }
 
@@ -102,13 +100,13 @@ void EdgeCriteriaDialog::SetOnChange(std::function<void(EdgeCriteriaDialog&)> on
     OnChange_ = std::move(onChange);
 }
 
-bool EdgeCriteriaDialog::AlleChecked() const {
+bool EdgeCriteriaDialog::applyToAllChecked() const {
     return allChannelsBox->isChecked();
 }
 
 void EdgeCriteriaDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Logic.KritClick();
+    Logic.ChooseKind();
     Sync();
 }
 
@@ -125,29 +123,29 @@ void EdgeCriteriaDialog::Sync(bool includingValue) {
         }
     }
     {
-        const QSignalBlocker blockWert(valueEdit);
+        const QSignalBlocker blockValue(valueEdit);
         if (valueEdit->decimals() != Logic.Decimals()) valueEdit->setDecimals(Logic.Decimals());
         if (valueEdit->singleStep() != Logic.Increment()) valueEdit->setSingleStep(Logic.Increment());
-        if (includingValue) valueEdit->setValue(Logic.Wert());
+        if (includingValue) valueEdit->setValue(Logic.Value());
     }
     unitLabel->setText(Q(Logic.UnitLabel()));
     syncing_ = false;
 }
 
-void RunFlKritDialog(QWidget* parent, TRecording& rec, const std::function<void()>& repaintGraph) {
-    TChannel* k = SelectedKanal(rec);
+void RunEdgeCriteriaDialog(QWidget* parent, TRecording& rec, const std::function<void()>& repaintGraph) {
+    TChannel* k = SelectedChannelOf(rec);
     if (!k) return;
     const std::vector<TChannelStatParams> kept = KeepStatParams(rec);
     auto apply = [&](EdgeCriteriaDialog& f) {
-        ApplyEdgeCriterion(rec, f.KanalIdx(), f.AlleChecked(), f.SelectedKind(), f.Value());
+        ApplyEdgeCriterion(rec, f.ChannelIndex(), f.applyToAllChecked(), f.SelectedKind(), f.Value());
         if (repaintGraph) repaintGraph();
     };
     EdgeCriteriaDialog dialog(parent);
-    dialog.SetKanalIdx(rec.SelectedChannel);
+    dialog.SetChannelIndex(rec.SelectedChannel);
     dialog.setWindowTitle(Q(k->DisplayName()));
-    dialog.SetMittel(k->Stats.Mittel);
-    dialog.SetStdAbw(k->Stats.StdAbw);
-    dialog.SetEinheit(k->UnitText);
+    dialog.SetMean(k->Stats.Mean);
+    dialog.SetStdDev(k->Stats.StdDev);
+    dialog.SetUnit(k->UnitText);
     dialog.SelectKind(k->StatParams.KritArt);
     dialog.SetValue(k->StatParams.KritWert);
     dialog.SetOnChange(apply);

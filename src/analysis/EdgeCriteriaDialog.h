@@ -23,12 +23,12 @@ class EdgeCriteriaDialog : public QDialog {
 public:
     explicit EdgeCriteriaDialog(QWidget* parent = nullptr);
 
-    // Set-up, in this order: KanalIdx, caption (setWindowTitle), mean, standard deviation, unit,
+    // Set-up, in this order: ChannelIndex, caption (setWindowTitle), mean, standard deviation, unit,
     // kind, value, then OnChange.
-    void SetKanalIdx(int index) { Logic.KanalIdx = index; }
-    void SetMittel(double v) { Logic.Mittel = v; }
-    void SetStdAbw(double v) { Logic.StdAbw = v; }
-    void SetEinheit(const std::string& unit);
+    void SetChannelIndex(int index) { Logic.ChannelIndex = index; }
+    void SetMean(double v) { Logic.Mean = v; }
+    void SetStdDev(double v) { Logic.StdDev = v; }
+    void SetUnit(const std::string& unit);
     void SelectKind(int kind);
     void SetValue(double value);
     // Called with the form after every change of kind or value.
@@ -36,9 +36,9 @@ public:
 
     // What the change handler reads.
     int SelectedKind() const { return Logic.Kind(); }
-    double Value() const { return Logic.Wert(); }
-    int KanalIdx() const { return Logic.KanalIdx; }
-    bool AlleChecked() const;
+    double Value() const { return Logic.Value(); }
+    int ChannelIndex() const { return Logic.ChannelIndex; }
+    bool applyToAllChecked() const;
 
     QGroupBox* kindBox = nullptr;
     QButtonGroup* kindButtons = nullptr;
@@ -66,6 +66,6 @@ private:
 // opens the dialog with the channel's criterion and applies every change at once (Modified is set,
 // repaintGraph is called so makestats recomputes the marks). OK keeps the applied state; Cancel
 // restores all channels' parameters. Nothing happens without a selected channel.
-void RunFlKritDialog(QWidget* parent, TRecording& rec, const std::function<void()>& repaintGraph);
+void RunEdgeCriteriaDialog(QWidget* parent, TRecording& rec, const std::function<void()>& repaintGraph);
 
 } // namespace dz

@@ -52,7 +52,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
             // product overflows 32 bits on long ranges).
             int64_t k = RoundedQuotient(int64_t(columns) * (int64_t(i) - a), span);
             if (k >= 0 && k <= int64_t(columns) - 1) {
-                st.Flanken[static_cast<size_t>(k)] = 1;
+                st.EdgeMarks[static_cast<size_t>(k)] = 1;
                 ++count;
             }
             armed = false;
@@ -84,7 +84,7 @@ void Detect(const float* v, int32_t a, int32_t z, int32_t columns, TChannelStats
     }
 #endif
     for (; i <= z; ++i) step(i);
-    st.SpitzenMittel = peaks > 0 ? peakSum / double(peaks) : -1.0;
+    st.PeakMean = peaks > 0 ? peakSum / double(peaks) : -1.0;
 }
 
 double SlopeDivisor(double interval) {
@@ -96,14 +96,14 @@ double SlopeDivisor(double interval) {
 bool IsEdge(const TChannelStatParams& params, double p, double c, double interval) {
     const double w = params.KritWert;
     switch (params.KritArt) {
-    case kritAbsAnstieg:
+    case kritAbsoluteRise:
         return c - p > w;
-    case kritRelAnstieg:
+    case kritRelativeRise:
         return c > w * p;
-    case kritSteigung:
+    case kritSlope:
         if (!(std::abs(interval) > MinSlopeInterval)) return false;
         return (c - p) / SlopeDivisor(interval) > w;
-    case kritSchwelle:
+    case kritThreshold:
         return p < w && c > w;
     default:
         return false;
@@ -111,23 +111,23 @@ bool IsEdge(const TChannelStatParams& params, double p, double c, double interva
 }
 
 void DetectEdges(const float* v, const TChannelStatParams& params, double interval, TChannelStats& st) {
-    const int32_t a = params.VonIdx;
-    const int32_t z = params.BisIdx;
-    const int32_t columns = std::max<int32_t>(params.Spalten, 0);
-    st.Flanken.assign(static_cast<size_t>(columns), 0);
+    const int32_t a = params.FromIndex;
+    const int32_t z = params.ToIndex;
+    const int32_t columns = std::max<int32_t>(params.Columns, 0);
+    st.EdgeMarks.assign(static_cast<size_t>(columns), 0);
     const double w = params.KritWert;
     int64_t count = 0;
     // Each criterion once, for a double and for a pair of them: GCC's and Clang's vector arithmetic
     // takes the operators lane by lane, a comparison giving a lane mask.
     const auto never = [](auto, auto) { return false; };
     switch (params.KritArt) {
-    case kritAbsAnstieg:
+    case kritAbsoluteRise:
         Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return c - p > w; });
         break;
-    case kritRelAnstieg:
+    case kritRelativeRise:
         Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return c > w * p; });
         break;
-    case kritSteigung:
+    case kritSlope:
         if (std::abs(interval) > MinSlopeInterval) {
             const double d = SlopeDivisor(interval);
             Detect(v, a, z, columns, st, count, [w, d](auto p, auto c) { return (c - p) / d > w; });
@@ -135,14 +135,14 @@ void DetectEdges(const float* v, const TChannelStatParams& params, double interv
             Detect(v, a, z, columns, st, count, never);
         }
         break;
-    case kritSchwelle:
+    case kritThreshold:
         Detect(v, a, z, columns, st, count, [w](auto p, auto c) { return (p < w) & (c > w); });
         break;
     default:
         Detect(v, a, z, columns, st, count, never);
         break;
     }
-    if (interval > 1e-10) st.FlankenProH = double(count) / ((double(z) - a) * interval * 24);
+    if (interval > 1e-10) st.EdgesPerHour = double(count) / ((double(z) - a) * interval * 24);
 }
 
 } // namespace dz

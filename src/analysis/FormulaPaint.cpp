@@ -39,8 +39,8 @@ void paintFormulaCurve(QPainter& p, QRect rect, const UnitFormula& f, const Form
         p.drawLine(P, QPoint(c.ZeroX, c.ExampleY[i]));
         in.ExampleX[i] = c.ExampleX[i];
         in.ExampleY[i] = c.ExampleY[i];
-        in.XTexts[i] = FormatFloat("0.0", f.Beispiel[i].X, fs.DecimalSeparator);
-        in.YTexts[i] = FormatFloat("0.0", f.Beispiel[i].Y, fs.DecimalSeparator);
+        in.XTexts[i] = FormatFloat("0.0", f.Examples[i].X, fs.DecimalSeparator);
+        in.YTexts[i] = FormatFloat("0.0", f.Examples[i].Y, fs.DecimalSeparator);
         in.XWidths[i] = fm.horizontalAdvance(QString::fromStdString(in.XTexts[i]));
         in.YWidths[i] = fm.horizontalAdvance(QString::fromStdString(in.YTexts[i]));
     }

@@ -15,20 +15,18 @@
 
 namespace dz {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 HFUnitDialog::HFUnitDialog(const FormatSettings& fs, QWidget* parent) : QDialog(parent) {
     setObjectName("HFUnitDialog");
     setWindowTitle("HFEinheitF");
-    rangeLabel = new QLabel(Q(text(232)), this);
+    rangeLabel = new QLabel(Q(Text(text::HfAnalyserUnit)), this);
     rangeLabel->setObjectName("rangeLabel");
     rangeCombo = new QComboBox(this);
     rangeCombo->setObjectName("rangeCombo");
     for (const auto& item : HFRangeItems()) rangeCombo->addItem(Q(item));
     rangeCombo->setCurrentIndex(HFRangeDefault);
-    outputLabel = new QLabel(Q(text(271)), this);
+    outputLabel = new QLabel(Q(Text(text::DcOutHfAnalyser)), this);
     outputLabel->setObjectName("outputLabel");
     outputCombo = new QComboBox(this);
     outputCombo->setObjectName("outputCombo");
@@ -47,16 +45,16 @@ HFUnitDialog::HFUnitDialog(const FormatSettings& fs, QWidget* parent) : QDialog(
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-double HFUnitDialog::HFFaktor() const {
-    return dz::HFFaktor(rangeCombo->currentIndex(), outputCombo->currentIndex());
+double HFUnitDialog::HfFactor() const {
+    return dz::HfFactor(rangeCombo->currentIndex(), outputCombo->currentIndex());
 }
 
-TChannel* RunHFumrechnen(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
-    if (!SelectedKanal(rec)) return nullptr;
+TChannel* RunHfConversion(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+    if (!SelectedChannelOf(rec)) return nullptr;
     if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
     HFUnitDialog dialog(fs, parent);
     if (dialog.exec() != QDialog::Accepted) return nullptr;
-    return HFumrechnen(rec, dialog.HFFaktor());
+    return ConvertToHf(rec, dialog.HfFactor());
 }
 
 } // namespace dz

@@ -17,8 +17,8 @@ class HFUnitDialog : public QDialog {
 public:
     explicit HFUnitDialog(const FormatSettings& fs, QWidget* parent = nullptr);
 
-    // HFFaktor of the selected items (read after exec()).
-    double HFFaktor() const;
+    // HfFactor of the selected items (read after exec()).
+    double HfFactor() const;
 
     QComboBox* rangeCombo = nullptr;
     QComboBox* outputCombo = nullptr;
@@ -31,6 +31,6 @@ public:
 // The channel menu's HF conversion: the dialog, then a new channel "HF" in uW/m^2 from the selected
 // channel. nullptr when nothing is selected or the dialog is cancelled; EOperationRefused (before
 // the dialog opens) when the recording is full. The caller rebuilds the tree and repaints.
-TChannel* RunHFumrechnen(QWidget* parent, TRecording& rec, const FormatSettings& fs);
+TChannel* RunHfConversion(QWidget* parent, TRecording& rec, const FormatSettings& fs);
 
 } // namespace dz

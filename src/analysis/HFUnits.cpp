@@ -1,7 +1,7 @@
 #include "analysis/HFUnits.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 
 namespace dz {
 
@@ -33,7 +33,7 @@ double HFOutputVoltage(int index) {
     return index >= 0 && index < HFOutputCount ? kOutputVolts[index] : 0;
 }
 
-double HFFaktor(int rangeIndex, int outputIndex) {
+double HfFactor(int rangeIndex, int outputIndex) {
     const double volts = HFOutputVoltage(outputIndex);
     if (volts <= 0) return 0;
     return HFRangeFullScale(rangeIndex) / (1000 * volts);

@@ -1,5 +1,5 @@
 #pragma once
-// The two lists of the HF unit dialog and the conversion factor HFFaktor they give.
+// The two lists of the HF unit dialog and the conversion factor HfFactor they give.
 #include "base/FormatSettings.h"
 
 #include <string>
@@ -21,6 +21,6 @@ double HFOutputVoltage(int index);
 
 // full scale / (1000 * output voltage): turns a voltage in mV into a power density in uW/m^2.
 // 0 for an index outside the lists.
-double HFFaktor(int rangeIndex, int outputIndex);
+double HfFactor(int rangeIndex, int outputIndex);
 
 } // namespace dz

@@ -146,7 +146,7 @@ double SecondPass(const float* v, int32_t a, int32_t z, double mean, const Binni
 // Whether the channel's statistics range lies within its samples and holds two or more.
 bool RangeValid(const TChannel& k) {
     const TChannelStatParams& P = k.StatParams;
-    return P.BisIdx > P.VonIdx && P.VonIdx >= 0 && P.BisIdx < k.SampleCount();
+    return P.ToIndex > P.FromIndex && P.FromIndex >= 0 && P.ToIndex < k.SampleCount();
 }
 
 // One channel's computation in steps, so that channels - and for one channel its two passes and
@@ -167,7 +167,7 @@ public:
     void Passes() { complete_ = valid_ && Compute(); }
     void Edges() {
         TChannelStats& st = k_.Stats;
-        DetectEdges(k_.Values.data(), k_.StatParams, k_.Abtastintervall, st);
+        DetectEdges(k_.Values.data(), k_.StatParams, k_.SampleInterval, st);
     }
     // After Passes (and Edges): whether the statistics are complete.
     bool Finish() {
@@ -175,11 +175,11 @@ public:
         if (valid_ && !complete_) {
             // Nothing of an earlier range may stay on show (nor its edge marks on the graph): a flat
             // range has no edges.
-            st.Flanken.clear();
-            st.FlankenProH = 0;
-            st.SpitzenMittel = -1.0;
+            st.EdgeMarks.clear();
+            st.EdgesPerHour = 0;
+            st.PeakMean = -1.0;
         }
-        if (complete_) st.Berechnet = k_.StatParams;
+        if (complete_) st.Computed = k_.StatParams;
         return complete_;
     }
 
@@ -187,8 +187,8 @@ private:
     bool Compute() {
         TChannelStatParams& P = k_.StatParams;
         TChannelStats& st = k_.Stats;
-        const int32_t a = P.VonIdx;
-        const int32_t z = P.BisIdx;
+        const int32_t a = P.FromIndex;
+        const int32_t z = P.ToIndex;
         const float* v = k_.Values.data();
         const double n = double(z) - a + 1;
 
@@ -198,7 +198,7 @@ private:
         const double mx = first.mx;
         st.Min = mn;
         st.Max = mx;
-        st.Mittel = sum / n;
+        st.Mean = sum / n;
 
         const double range = mx - mn;
         // One bin per unit of range; clamped in floating point, so any range (also an infinite one
@@ -210,25 +210,25 @@ private:
         // a finite sum means every sample is finite.
         if (!std::isfinite(range) || !std::isfinite(sum) || !(mx > mn + 0.01)) {
             // No spread, and the percentile is the minimum (Finish clears the edges).
-            st.StdAbw = 0;
-            st.Perz95 = mn;
-            st.Klassenbreite = 0;
+            st.StdDev = 0;
+            st.P95 = mn;
+            st.BinWidth = 0;
             return false;
         }
 
         const double b = bins;
         int32_t* histo = st.Histo.data();
         const Binning binOf{mn, range, b, b / range, bins - 1};
-        const double squares = SecondPass(v, a, z, st.Mittel, binOf, bins, histo);
-        st.StdAbw = std::sqrt(squares / n);
-        st.Klassenbreite = range * (1.0 / b);
+        const double squares = SecondPass(v, a, z, st.Mean, binOf, bins, histo);
+        st.StdDev = std::sqrt(squares / n);
+        st.BinWidth = range * (1.0 / b);
 
         // 95th percentile: the lower boundary of the first bin whose running total reaches the rank
         // (or the middle of the bin before it when that one is empty).
         const double target = 0.95 * (n - 1);
         const double rank = double(Round(target));
         // When the first bin already reaches the rank, the boundary below it.
-        st.Perz95 = mn;
+        st.P95 = mn;
         double running = 0;
         for (int32_t i = 0; i < bins; ++i) {
             const double h = histo[i];
@@ -236,13 +236,13 @@ private:
             if (!(running < rank)) break;
             double f = h > 0 ? (target - (running - h)) / h : 0.5;
             f = std::clamp(f, 0.0, 1.0);
-            st.Perz95 = mn + (i + f) / b * range;
+            st.P95 = mn + (i + f) / b * range;
         }
 
         // First complete computation of a channel: the default edge criterion.
         if (P.KritWert < 0) {
-            P.KritWert = st.Mittel + st.StdAbw;
-            P.KritArt = kritSchwelle;
+            P.KritWert = st.Mean + st.StdDev;
+            P.KritArt = kritThreshold;
         }
         if (!separateEdges_) Edges();
         return true;
@@ -258,7 +258,7 @@ private:
 } // namespace
 
 void TChannel::UpdateStats() {
-    if (!(StatParams == Stats.Berechnet)) CalcStats();
+    if (!(StatParams == Stats.Computed)) CalcStats();
 }
 
 void TChannel::CalcStats() {
@@ -290,11 +290,11 @@ std::vector<TChannel*> DueForView(TRecording& rec, bool all, int width) {
         bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
         if (!all && !shown) continue;
         TChannel& k = *rec.Channels[static_cast<size_t>(i)];
-        k.Abtastintervall = interval;
-        k.StatParams.Spalten = width;
-        k.StatParams.VonIdx = first;
-        k.StatParams.BisIdx = last;
-        if (!(k.StatParams == k.Stats.Berechnet)) due.push_back(&k);
+        k.SampleInterval = interval;
+        k.StatParams.Columns = width;
+        k.StatParams.FromIndex = first;
+        k.StatParams.ToIndex = last;
+        if (!(k.StatParams == k.Stats.Computed)) due.push_back(&k);
     }
     return due;
 }
@@ -305,10 +305,10 @@ int64_t UpdateViewExtremes(TRecording& rec, bool all, int width, int64_t fromSam
     std::vector<TChannel*> due = DueForView(rec, all, width);
     std::erase_if(due, [](const TChannel* k) { return !RangeValid(*k); });
     int64_t samples = 0;
-    for (const TChannel* k : due) samples += int64_t{k->StatParams.BisIdx} - k->StatParams.VonIdx + 1;
+    for (const TChannel* k : due) samples += int64_t{k->StatParams.ToIndex} - k->StatParams.FromIndex + 1;
     if (samples < fromSamples) return samples;
     for (TChannel* k : due) {
-        const MinMax m = SampleMinMax(k->Values.data(), k->StatParams.VonIdx, k->StatParams.BisIdx);
+        const MinMax m = SampleMinMax(k->Values.data(), k->StatParams.FromIndex, k->StatParams.ToIndex);
         k->Stats.Min = m.Min;
         k->Stats.Max = m.Max;
     }

@@ -10,7 +10,7 @@ namespace dz {
 constexpr int32_t MinHistoBins = 10;
 constexpr int32_t MaxHistoBins = 399;
 
-// Prepares StatParams and Abtastintervall of the channels for the visible range
+// Prepares StatParams and SampleInterval of the channels for the visible range
 // (ViewStart..ViewEnd) and brings their statistics up to date. With all = false only the shown
 // channels are updated. width is the graph's width in pixels, capped at the number of sample steps.
 // Does nothing for an empty or single-sample view. Errors of a channel's computation are passed on.

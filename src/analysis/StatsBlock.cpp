@@ -1,7 +1,7 @@
 #include "analysis/StatsBlock.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 
 namespace dz {
 
@@ -15,35 +15,35 @@ std::vector<StatsBlockRow> StatsBlockRows(const TChannel& k, const FormatSetting
     };
     add(0, 3, fmt(st.Min));
     add(1, 4, fmt(st.Max));
-    add(2, 5, fmt(st.Mittel));
-    add(3, 6, fmt(st.StdAbw));
-    std::string perz = fmt(st.Perz95);
-    if (st.Perz95 < 10 * st.Klassenbreite) perz += " (+-" + FormatFixed(st.Klassenbreite, 1, sep) + ")";
+    add(2, 5, fmt(st.Mean));
+    add(3, 6, fmt(st.StdDev));
+    std::string perz = fmt(st.P95);
+    if (st.P95 < 10 * st.BinWidth) perz += " (+-" + FormatFixed(st.BinWidth, 1, sep) + ")";
     add(4, 7, perz);
-    add(5, 8, FormatFixed(st.FlankenProH, 1, sep) + " /h");
+    add(5, 8, FormatFixed(st.EdgesPerHour, 1, sep) + " /h");
     const double krit = k.StatParams.KritWert;
     switch (k.StatParams.KritArt) {
-    case kritAbsAnstieg:
+    case kritAbsoluteRise:
         add(6, 9, fmt(krit));
         break;
-    case kritRelAnstieg:
+    case kritRelativeRise:
         add(6, 10, FormatFixed(krit, 1, sep));
         break;
-    case kritSteigung:
+    case kritSlope:
         add(6, 11, fmt(krit) + "/s");
         break;
-    case kritSchwelle:
+    case kritThreshold:
         add(6, 12, fmt(krit));
         break;
     default:
         break;
     }
-    if (st.SpitzenMittel > 0) add(7, 305, fmt(st.SpitzenMittel));
+    if (st.PeakMean > 0) add(7, 305, fmt(st.PeakMean));
     return rows;
 }
 
 int StatsBlockRowCount(const TChannel& k) {
-    return k.Stats.SpitzenMittel > 0 ? 8 : 7;
+    return k.Stats.PeakMean > 0 ? 8 : 7;
 }
 
 } // namespace dz

@@ -2,8 +2,8 @@
 
 #include "analysis/Stats.h"
 #include "analysis/StatsBlock.h"
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 #include "gui/QtText.h"
 
 #include <QFontMetrics>
@@ -29,12 +29,12 @@ void VLine(QPainter& p, int x, int y0, int y1) {
 
 // The bar colour for a value: blue without thresholds, else green, yellow, red, magenta.
 QColor BarColor(char unitCode, double v) {
-    const double l0 = GetFarbschwelle(unitCode, 0);
+    const double l0 = ColourThreshold(unitCode, 0);
     if (l0 <= 0) return QColor(0, 0, 255);
     const double a = std::abs(v);
     if (a < l0) return QColor(0, 255, 0);
-    if (a < GetFarbschwelle(unitCode, 1)) return QColor(255, 255, 0);
-    if (a < GetFarbschwelle(unitCode, 2)) return QColor(255, 0, 0);
+    if (a < ColourThreshold(unitCode, 1)) return QColor(255, 255, 0);
+    if (a < ColourThreshold(unitCode, 2)) return QColor(255, 0, 0);
     return QColor(255, 0, 255);
 }
 
@@ -48,13 +48,16 @@ void FitRowsToWidth(QPainter& p, const std::vector<StatsBlockRow>& rows, int wid
         const QFontMetrics fm(f, p.device());
         int need = 0;
         for (const StatsBlockRow& row : rows)
-            need = std::max(need, fm.horizontalAdvance(Q(row.Label)) + kGap + fm.horizontalAdvance(Q(row.Value)));
+            need = std::max(need,
+                            fm.horizontalAdvance(Q(row.Label)) + kGap + fm.horizontalAdvance(Q(row.Value)));
         if (need <= width || need <= 0) break;
         const qreal size = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize();
         const qreal smaller = std::max(kSmallest, std::floor(size * width / need * 10) / 10);
         if (smaller >= size) break;
-        if (f.pointSizeF() > 0) f.setPointSizeF(smaller);
-        else f.setPixelSize(static_cast<int>(smaller));
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(smaller);
+        else
+            f.setPixelSize(static_cast<int>(smaller));
     }
     p.setFont(f);
 }
@@ -133,9 +136,9 @@ void paintHistogram(QPainter& p, const QRect& area, const TChannel& k, bool show
         TextAt(p, px - pm.horizontalAdvance(label) / 2, T, label);
     };
     marker(0, "0", Qt::SolidLine);
-    marker(st.Mittel, QString(QChar(0x2300)), Qt::SolidLine);
-    marker(st.Mittel - st.StdAbw, QString(QChar(0x03C3)), Qt::DashLine);
-    marker(st.Mittel + st.StdAbw, QString(QChar(0x03C3)), Qt::DashLine);
+    marker(st.Mean, QString(QChar(0x2300)), Qt::SolidLine);
+    marker(st.Mean - st.StdDev, QString(QChar(0x03C3)), Qt::DashLine);
+    marker(st.Mean + st.StdDev, QString(QChar(0x03C3)), Qt::DashLine);
 
     // Bars, one pixel column each: neighbours of one height and colour as one rectangle, which a
     // vector picture (SVG, PDF) shows without seams between the columns.

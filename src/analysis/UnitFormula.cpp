@@ -31,13 +31,13 @@ double UnitFormula::Eval(double x) const {
 }
 
 void UnitFormula::ComputeOutputs() {
-    for (auto& b : Beispiel) b.Y = Eval(b.X);
+    for (auto& b : Examples) b.Y = Eval(b.X);
 }
 
 bool UnitFormula::Fit() {
-    const double x0 = Beispiel[0].X, y0 = Beispiel[0].Y;
-    const double x1 = Beispiel[1].X, y1 = Beispiel[1].Y;
-    const double x2 = Beispiel[2].X, y2 = Beispiel[2].Y;
+    const double x0 = Examples[0].X, y0 = Examples[0].Y;
+    const double x1 = Examples[1].X, y1 = Examples[1].Y;
+    const double x2 = Examples[2].X, y2 = Examples[2].Y;
     // Determinant of the rows (xi^2, xi, 1).
     const double D = x0 * x0 * (x1 - x2) - x0 * (x1 * x1 - x2 * x2) + x1 * x1 * x2 - x1 * x2 * x2;
     if (!(std::abs(D) > 1e-5)) return false;
@@ -57,26 +57,26 @@ void UnitFormula::ExampleChanged(int tag, double value) {
     const int kind = tag / 10;
     const int row = tag % 10;
     if ((kind != 1 && kind != 2) || row < 0 || row > 2) return;
-    if (kind == 1) Beispiel[static_cast<size_t>(row)].X = value;
+    if (kind == 1) Examples[static_cast<size_t>(row)].X = value;
     if (!OutputsEnabled()) {
         ComputeOutputs();
         return;
     }
-    if (kind == 2) Beispiel[static_cast<size_t>(row)].Y = value;
+    if (kind == 2) Examples[static_cast<size_t>(row)].Y = value;
     Fit();
 }
 
 UnitFormula DefaultFormulaFor(const TChannel& source) {
     UnitFormula f;
-    f.Beispiel[0].X = source.Stats.Min;
-    f.Beispiel[1].X = source.Stats.Mittel;
-    f.Beispiel[2].X = source.Stats.Max;
+    f.Examples[0].X = source.Stats.Min;
+    f.Examples[1].X = source.Stats.Mean;
+    f.Examples[2].X = source.Stats.Max;
     f.Quadrat = 0;
     f.Linear = 0;
     f.Offset = 0;
     // sqrt(377 ohm), as the device software has always stored it.
     f.Wurzel = 19.4164;
-    f.Einheit = "mV/m";
+    f.Unit = "mV/m";
     return f;
 }
 
@@ -92,7 +92,7 @@ FormulaCurve ComputeFormulaCurve(const UnitFormula& f, int width, int height) {
     FormulaCurve c;
     c.R = width - 40;
     c.B = height - 40;
-    for (const auto& b : f.Beispiel) {
+    for (const auto& b : f.Examples) {
         Widen(b.X, c.XMin, c.XMax);
         Widen(b.Y, c.YMin, c.YMax);
     }
@@ -109,8 +109,8 @@ FormulaCurve ComputeFormulaCurve(const UnitFormula& f, int width, int height) {
     c.ColumnY.reserve(fx.size());
     for (double y : fx) c.ColumnY.push_back(c.PixelY(y));
     for (size_t i = 0; i < 3; ++i) {
-        c.ExampleX[i] = c.PixelX(f.Beispiel[i].X);
-        c.ExampleY[i] = c.PixelY(f.Beispiel[i].Y);
+        c.ExampleX[i] = c.PixelX(f.Examples[i].X);
+        c.ExampleY[i] = c.PixelY(f.Examples[i].Y);
     }
     c.ZeroX = c.PixelX(0);
     c.ZeroY = c.PixelY(0);
@@ -120,15 +120,15 @@ FormulaCurve ComputeFormulaCurve(const UnitFormula& f, int width, int height) {
 TChannel* AddFormulaChannel(TRecording& rec, int32_t source, const UnitFormula& f) {
     TChannel* src = rec.Channel(source);
     if (!src) return nullptr;
-    TChannel& k = AppendChannel(rec, src->DisplayName() + " in " + f.Einheit, '_');
+    TChannel& k = AppendChannel(rec, src->DisplayName() + " in " + f.Unit, '_');
     k.SetSampleCount(src->SampleCount());
-    k.SetUnitText(f.Einheit);
+    k.SetUnitText(f.Unit);
     const size_t n = std::min(rec.Times.size(), src->Values.size());
     for (size_t i = 0; i < n; ++i) {
         k.Values[i] = static_cast<float>(f.Eval(double(src->Values[i])));
         k.Invalid[i] = 0;
     }
-    k.SetUnitCode(UnitCodeOf(f.Einheit));
+    k.SetUnitCode(UnitCodeOf(f.Unit));
     const int32_t index = rec.ChannelCount() - 1;
     if (index < MaxChannels) rec.ChannelShown[static_cast<size_t>(index)] = true;
     rec.Modified = true;

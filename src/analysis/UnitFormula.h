@@ -20,8 +20,8 @@ struct UnitFormula {
     double Linear = 1;  // b
     double Offset = 0;  // c
     double Wurzel = 0;  // d
-    std::string Einheit;
-    std::array<TFormulaExample, 3> Beispiel{{{0, 0}, {5, 5}, {10, 10}}};
+    std::string Unit;
+    std::array<TFormulaExample, 3> Examples{{{0, 0}, {5, 5}, {10, 10}}};
 
     double Eval(double x) const;
 

@@ -55,14 +55,14 @@ void FormulaCurveWidget::paintEvent(QPaintEvent*) {
 UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSettings& fs, QWidget* parent)
     : QDialog(parent), Formula_(initial) {
     setObjectName("UnitFormulaDialog");
-    setWindowTitle(Q(text(46)));
+    setWindowTitle(Q(Text(text::ConvertUnits)));
 
-    auto* examples = new QGroupBox(Q(text(62)), this);
+    auto* examples = new QGroupBox(Q(Text(text::ExampleValues)), this);
     examples->setObjectName("Beispielwerte");
     auto* eg = new QGridLayout(examples);
-    auto* lIn = new QLabel(Q(text(59)), examples);
+    auto* lIn = new QLabel(Q(Text(text::Input)), examples);
     lIn->setObjectName("LEingang");
-    auto* lOut = new QLabel(Q(text(60)), examples);
+    auto* lOut = new QLabel(Q(Text(text::Output)), examples);
     lOut->setObjectName("LAusgang");
     eg->addWidget(lIn, 0, 0);
     eg->addWidget(lOut, 0, 1);
@@ -72,11 +72,11 @@ UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSet
         eg->addWidget(InputEdits[i], i + 1, 0);
         eg->addWidget(OutputEdits[i], i + 1, 1);
         connect(InputEdits[i], &QDoubleSpinBox::valueChanged, this,
-                [this, i](double v) { Bspw0xChange(10 + i, v); });
+                [this, i](double v) { ExampleValueChanged(10 + i, v); });
         connect(OutputEdits[i], &QDoubleSpinBox::valueChanged, this,
-                [this, i](double v) { Bspw0xChange(20 + i, v); });
+                [this, i](double v) { ExampleValueChanged(20 + i, v); });
     }
-    auto* lUnit = new QLabel(Q(text(61)), examples);
+    auto* lUnit = new QLabel(Q(Text(text::Unit)), examples);
     lUnit->setObjectName("LEinheit");
     unitCombo = new QComboBox(examples);
     unitCombo->setObjectName("unitCombo");
@@ -86,7 +86,7 @@ UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSet
     eg->addWidget(lUnit, 4, 0);
     eg->addWidget(unitCombo, 4, 1);
     connect(unitCombo, &QComboBox::currentTextChanged, this,
-            [this](const QString& s) { Formula_.Einheit = s.toUtf8().toStdString(); });
+            [this](const QString& s) { Formula_.Unit = s.toUtf8().toStdString(); });
 
     auto* graph = new QGroupBox("Graph", this);
     graph->setObjectName("Graph");
@@ -94,14 +94,14 @@ UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSet
     curveWidget = new FormulaCurveWidget(Formula_, fs, graph);
     gl->addWidget(curveWidget);
 
-    auto* formel = new QGroupBox(Q(text(63)), this);
+    auto* formel = new QGroupBox(Q(Text(text::Formula)), this);
     formel->setObjectName("FormelBox");
     auto* fl = new QHBoxLayout(formel);
     quadraticEdit = MakeEdit(formel, "quadraticEdit", 4, 0.0001);
     linearEdit = MakeEdit(formel, "linearEdit", 4, 0.0001);
     offsetEdit = MakeEdit(formel, "offsetEdit", 4, 0.0001);
     sqrtEdit = MakeEdit(formel, "sqrtEdit", 4, 0.0001);
-    auto* lDisplay = new QLabel(Q(text(64)) + " =", formel);
+    auto* lDisplay = new QLabel(Q(Text(text::Display)) + " =", formel);
     lDisplay->setObjectName("LAnzeige");
     fl->addWidget(lDisplay);
     fl->addWidget(quadraticEdit);
@@ -113,7 +113,7 @@ UnitFormulaDialog::UnitFormulaDialog(const UnitFormula& initial, const FormatSet
     fl->addWidget(sqrtEdit);
     fl->addWidget(new QLabel("sqrt(x)", formel));
     for (QDoubleSpinBox* e : {quadraticEdit, linearEdit, offsetEdit, sqrtEdit})
-        connect(e, &QDoubleSpinBox::valueChanged, this, [this, e](double v) { CoefficientChange(e, v); });
+        connect(e, &QDoubleSpinBox::valueChanged, this, [this, e](double v) { CoefficientChanged(e, v); });
 
     const OkCancelButtons buttons = AddOkCancelButtons(this);
     okButton = buttons.Ok;
@@ -135,13 +135,13 @@ void UnitFormulaDialog::showEvent(QShowEvent* event) {
     PutExamples(nullptr);
     {
         const QSignalBlocker block(unitCombo);
-        unitCombo->setEditText(Q(Formula_.Einheit));
+        unitCombo->setEditText(Q(Formula_.Unit));
     }
     curveWidget->update();
 }
 
 // A typed coefficient: the outputs follow from the formula.
-void UnitFormulaDialog::CoefficientChange(QDoubleSpinBox* sender, double value) {
+void UnitFormulaDialog::CoefficientChanged(QDoubleSpinBox* sender, double value) {
     if (sender == quadraticEdit)
         Formula_.Quadrat = value;
     else if (sender == linearEdit)
@@ -156,7 +156,7 @@ void UnitFormulaDialog::CoefficientChange(QDoubleSpinBox* sender, double value) 
 }
 
 // A typed example: the coefficients are fitted (or, with a root term, the outputs computed).
-void UnitFormulaDialog::Bspw0xChange(int tag, double value) {
+void UnitFormulaDialog::ExampleValueChanged(int tag, double value) {
     Formula_.ExampleChanged(tag, value);
     const QDoubleSpinBox* sender = tag / 10 == 1 ? InputEdits[tag % 10] : OutputEdits[tag % 10];
     if (Formula_.OutputsEnabled())
@@ -168,8 +168,8 @@ void UnitFormulaDialog::Bspw0xChange(int tag, double value) {
 
 void UnitFormulaDialog::PutExamples(const QDoubleSpinBox* except) {
     for (size_t i = 0; i < 3; ++i) {
-        if (InputEdits[i] != except) Put(InputEdits[i], Formula_.Beispiel[i].X);
-        if (OutputEdits[i] != except) Put(OutputEdits[i], Formula_.Beispiel[i].Y);
+        if (InputEdits[i] != except) Put(InputEdits[i], Formula_.Examples[i].X);
+        if (OutputEdits[i] != except) Put(OutputEdits[i], Formula_.Examples[i].Y);
         OutputEdits[i]->setEnabled(Formula_.OutputsEnabled());
     }
 }
@@ -181,8 +181,8 @@ void UnitFormulaDialog::PutCoefficients() {
     Put(sqrtEdit, Formula_.Wurzel);
 }
 
-TChannel* RunEinheitenDialog(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
-    const TChannel* source = SelectedKanal(rec);
+TChannel* RunUnitFormulaDialog(QWidget* parent, TRecording& rec, const FormatSettings& fs) {
+    const TChannel* source = SelectedChannelOf(rec);
     if (!source) return nullptr;
     if (!CanAppendChannel(rec)) throw EOperationRefused(TooManyChannelsText());
     UnitFormulaDialog dialog(DefaultFormulaFor(*source), fs, parent);

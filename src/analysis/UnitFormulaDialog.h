@@ -52,8 +52,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CoefficientChange(QDoubleSpinBox* sender, double value);
-    void Bspw0xChange(int tag, double value);
+    void CoefficientChanged(QDoubleSpinBox* sender, double value);
+    void ExampleValueChanged(int tag, double value);
     void PutExamples(const QDoubleSpinBox* except);
     void PutCoefficients();
     UnitFormula Formula_;
@@ -63,6 +63,6 @@ private:
 // then on OK the derived channel. nullptr when nothing is selected or the dialog is cancelled;
 // EOperationRefused (before the dialog opens) when the recording is full. The caller rebuilds the
 // tree and repaints.
-TChannel* RunEinheitenDialog(QWidget* parent, TRecording& rec, const FormatSettings& fs);
+TChannel* RunUnitFormulaDialog(QWidget* parent, TRecording& rec, const FormatSettings& fs);
 
 } // namespace dz

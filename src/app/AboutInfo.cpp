@@ -25,7 +25,7 @@ std::string AboutVersionText() {
     return VersionLabelText() + " " + std::string(BuildDate) + " " + std::string(BuildTime);
 }
 
-std::string SpracheFilePath() {
+std::string LanguageFilePath() {
     return ConfigFolder() + "sprache.txt";
 }
 

@@ -22,6 +22,6 @@ std::string AboutVersionText();
 
 // The language file the about window writes: "sprache.txt" in the configuration folder
 // (ConfigFolder()). Nothing reads it; it is kept for the devices' other tools.
-std::string SpracheFilePath();
+std::string LanguageFilePath();
 
 } // namespace dz

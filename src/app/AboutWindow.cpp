@@ -1,11 +1,11 @@
 #include "app/AboutWindow.h"
 
 #include "app/AboutInfo.h"
+#include "app/StartPicture.h"
+#include "base/AtomicFile.h"
 #include "base/ConfigFolder.h"
 #include "base/Errors.h"
-#include "base/AtomicFile.h"
 #include "gui/GuiSupport.h"
-#include "app/StartPicture.h"
 #include "gui/QtText.h"
 
 #include <QApplication>
@@ -105,7 +105,7 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
     titleLayout->addSpacing(10);
     titleLayout->addWidget(titleCaption);
     titleLayout->addStretch(1);
-    connect(titlePanel, &AboutTitlePanel::clicked, this, &AboutWindow::TitlePanelClick);
+    connect(titlePanel, &AboutTitlePanel::clicked, this, &AboutWindow::WriteGermanLanguageFile);
 
     auto* panel1 = new QVBoxLayout;
     panel1->setContentsMargins(12, 10, 12, 6);
@@ -148,12 +148,12 @@ void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void AboutWindow::TitlePanelClick() {
-    const QString folder = QFileInfo(Q(SpracheFilePath())).absolutePath();
+void AboutWindow::WriteGermanLanguageFile() {
+    const QString folder = QFileInfo(Q(LanguageFilePath())).absolutePath();
     QMessageBox::information(this, windowTitle(), folder);
     try {
         EnsureConfigFolder();
-        WriteFileAtomic(SpracheFilePath(), "de\n");
+        WriteFileAtomic(LanguageFilePath(), "de\n");
     } catch (const std::exception& e) {
         ReportException(this, e);
     }

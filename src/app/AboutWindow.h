@@ -36,9 +36,9 @@ class AboutWindow : public QDialog {
 public:
     explicit AboutWindow(QWidget* owner = nullptr);
 
-    // Writes "de" into the language file in the configuration folder (see SpracheFilePath)
+    // Writes "de" into the language file in the configuration folder (see LanguageFilePath)
     // after showing where; failures go to the standard error report.
-    void TitlePanelClick();
+    void WriteGermanLanguageFile();
 
     AboutTitlePanel* titlePanel = nullptr;
     QLabel* titleCaption = nullptr;

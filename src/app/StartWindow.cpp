@@ -6,11 +6,11 @@
 #include "base/AppFlags.h"
 #include "base/FileReading.h"
 #include "base/PathNames.h"
-#include "recording/FileKinds.h"
 #include "gui/DropPlan.h"
 #include "gui/FilePaths.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
+#include "recording/FileKinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +46,8 @@ void StartPictureWidget::paintEvent(QPaintEvent*) {
 }
 
 StartButton StartPictureWidget::ButtonAt(QPointF pos) const {
-    if (dz::inImageRect(pos.x(), pos.y(), width(), height(), SeeRegion)) return StartButton::See;
-    if (dz::inImageRect(pos.x(), pos.y(), width(), height(), SetRegion)) return StartButton::Set;
+    if (dz::InsidePictureRect(pos.x(), pos.y(), width(), height(), SeeRegion)) return StartButton::See;
+    if (dz::InsidePictureRect(pos.x(), pos.y(), width(), height(), SetRegion)) return StartButton::Set;
     return StartButton::None;
 }
 
@@ -96,7 +96,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     picture = new StartPictureWidget(this);
-    connect(picture, &StartPictureWidget::mouseUp, this, &StartWindow::Image1MouseUp);
+    connect(picture, &StartPictureWidget::mouseUp, this, &StartWindow::PictureClicked);
 
     buttonPanel = new QWidget(this);
     auto* panel = new QHBoxLayout(buttonPanel);
@@ -104,7 +104,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
     panel->setContentsMargins(spacing > 0 ? spacing : 6, 4, 4, 4);
     versionLabel = new ClickableLabel(buttonPanel);
     versionLabel->setForegroundRole(QPalette::PlaceholderText);
-    connect(versionLabel, &ClickableLabel::clicked, this, &StartWindow::VersionsLabelClick);
+    connect(versionLabel, &ClickableLabel::clicked, this, &StartWindow::ShowAboutWindow);
     languageCombo = new QComboBox(buttonPanel);
     languageCombo->addItems(
         {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("es")});
@@ -137,7 +137,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
         auto* press = new QAction(this);
         press->setShortcut(QKeySequence(Qt::ALT | key));
         addAction(press);
-        connect(press, &QAction::triggered, this, [this, mode] { startx(mode); });
+        connect(press, &QAction::triggered, this, [this, mode] { StartSeeOrSet(mode); });
     }
 
     setAcceptDrops(true);
@@ -145,7 +145,7 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
         OpenDroppedFiles(paths);
     };
 
-    // FormCreate steps 1 and 2; the command line follows in FormCreate().
+    // ActOnCommandLine steps 1 and 2; the command line follows in ActOnCommandLine().
     StartMode = 0;
     versionLabel->setText(QString::fromStdString(VersionLabelText()));
     resize(549, 367);
@@ -156,7 +156,7 @@ StartWindow::~StartWindow() {
     for (auto& w : mpmWindows_) delete w.data();
 }
 
-void StartWindow::FormCreate(const StartOptions& options) {
+void StartWindow::ActOnCommandLine(const StartOptions& options) {
     // What the viewer's open command loads instead of its dialog: the parameters that are no
     // switch, no switch's value and not the language choice.
     commandLineFiles_ = options.Files;
@@ -177,14 +177,14 @@ void StartWindow::FormCreate(const StartOptions& options) {
             }
             if (!lastLog.empty()) OpenFile(lastLog);
         } else {
-            startx(1);
+            StartSeeOrSet(1);
         }
         StartMode = 1;
     }
     // -s with a path writes the configuration unattended: that needs the configurator.
     if (options.SetTime && !options.SetTime->empty()) unattendedTarget_ = *options.SetTime;
     if (options.Set || !unattendedTarget_.empty()) {
-        startx(0);
+        StartSeeOrSet(0);
         StartMode = 2;
     }
 }
@@ -225,20 +225,20 @@ void StartWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-bool StartWindow::inImageRect(int X, int Y, const PictureRect& rect) const {
-    return dz::inImageRect(X, Y, picture->width(), picture->height(), rect);
+bool StartWindow::InsidePictureRect(int X, int Y, const PictureRect& rect) const {
+    return dz::InsidePictureRect(X, Y, picture->width(), picture->height(), rect);
 }
 
-void StartWindow::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
-    if (inImageRect(X, Y, SeeRegion)) startx(1);
-    if (inImageRect(X, Y, SetRegion)) startx(0);
+void StartWindow::PictureClicked(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (InsidePictureRect(X, Y, SeeRegion)) StartSeeOrSet(1);
+    if (InsidePictureRect(X, Y, SetRegion)) StartSeeOrSet(0);
 }
 
-void StartWindow::VersionsLabelClick() {
+void StartWindow::ShowAboutWindow() {
     ShowHiddenSettings = true;
 }
 
-void StartWindow::startx(int mode) {
+void StartWindow::StartSeeOrSet(int mode) {
     if (mode == 1) {
         const std::string name = RunOpenDialog(this);
         if (name.empty() || !FileExists(name)) return;
@@ -299,7 +299,7 @@ void StartWindow::OpenDroppedFiles(const std::vector<std::string>& paths) {
     }
     const DropPlan plan = PlanDrop(
         paths, [](const std::string& p) { return FileExists(p); }, false);
-    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DIRidez"), T(21));
+    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DIRidez"), T(text::InvalidFile));
     for (const std::string& mpm : plan.MultiPoint) OpenFile(mpm);
     if (!plan.Log.empty()) OpenFile(plan.Log);
 }

@@ -67,16 +67,16 @@ public:
 
     // Acts on the command line: the files named, -e/--see, then -t/--set (and -s for the
     // configurator). Called once, before the window is first shown.
-    void FormCreate(const StartOptions& options);
+    void ActOnCommandLine(const StartOptions& options);
     // Shows the window, minimised when a switch opened another window, and gives that window
     // the focus.
     void ShowStartWindow();
 
     // 1 = "see", 0 = "set"; other values do nothing.
-    void startx(int mode);
-    bool inImageRect(int X, int Y, const PictureRect& rect) const;
-    void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void VersionsLabelClick();
+    void StartSeeOrSet(int mode);
+    bool InsidePictureRect(int X, int Y, const PictureRect& rect) const;
+    void PictureClicked(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ShowAboutWindow();
     // Opens a chosen file (bytes): multi-point files in a new window of their own, others in the
     // viewer.
     void OpenFile(const std::string& name);

@@ -1,11 +1,11 @@
 #include "app/StartWindowLogic.h"
 
-
 #include <cmath>
 
 namespace dz {
 
-bool inImageRect(double x, double y, double controlWidth, double controlHeight, const PictureRect& rect) {
+bool InsidePictureRect(double x, double y, double controlWidth, double controlHeight,
+                       const PictureRect& rect) {
     if (!(controlWidth > 0) || !(controlHeight > 0)) return false;
     const double px = StartPictureWidth * (x / controlWidth);
     const double py = StartPictureHeight * (y / controlHeight);

@@ -22,7 +22,8 @@ constexpr PictureRect SetRegion{830, 393, 1052, 615};
 
 // True when the mouse position (x, y) in an image control of the given size lies in rect of the
 // picture stretched to that control. A control without area holds no region.
-bool inImageRect(double x, double y, double controlWidth, double controlHeight, const PictureRect& rect);
+bool InsidePictureRect(double x, double y, double controlWidth, double controlHeight,
+                       const PictureRect& rect);
 
 // The program's command line (parameters without the program name).
 struct StartOptions {

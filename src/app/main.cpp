@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&start, &dz::StartWindow::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     try {
-        start.FormCreate(dz::ParseStartOptions(args));
+        start.ActOnCommandLine(dz::ParseStartOptions(args));
     } catch (const std::exception& e) {
         dz::ReportException(nullptr, e);
     }

@@ -2,7 +2,6 @@
 
 #include "base/Language.h"
 #include "base/TextHelpers.h"
-#include "base/ViewerTexts.h"
 
 #include <cstring>
 
@@ -12,13 +11,13 @@ std::string FileErrorText(std::string_view what, std::string_view path, int erro
     return std::string(what) + " \"" + ReadableName(path) + "\": " + std::strerror(error);
 }
 
-EOutOfMemory::EOutOfMemory(std::string_view path) : message_(text(rows::NotEnoughMemoryToRead)) {
+EOutOfMemory::EOutOfMemory(std::string_view path) : message_(Text(text::NotEnoughMemoryToRead)) {
     const size_t at = message_.find("%0");
     if (at != std::string::npos) message_.replace(at, 2, "\"" + ReadableName(path) + "\"");
 }
 
 std::string NotEnoughMemoryText() {
-    return text(rows::NotEnoughMemory);
+    return Text(text::NotEnoughMemory);
 }
 
 } // namespace dz

@@ -351,8 +351,6 @@ constinit const std::string_view kTextTable[TextRowCount][5] = {
     /* 339 */ {"%0 gibt es nicht mehr und wurde aus der Liste entfernt.", "%0 no longer exists and was removed from the list.", "%0 n'existe plus et a été retiré de la liste.", "%0 ya no existe y se quitó de la lista.", "it"},
     /* 340 */ {"Neu laden", "Reload", "Recharger", "Recargar", "it"},
     /* 341 */ {"Die Datei wurde außerhalb des Programms geändert.", "The file was changed outside the program.", "Le fichier a été modifié en dehors du programme.", "El archivo se modificó fuera del programa.", "it"},
-    /* 342 */ {"Nicht genug Speicher, um %0 zu lesen.", "Not enough memory to read %0.", "Pas assez de mémoire pour lire %0.", "No hay memoria suficiente para leer %0.", "it"},
-    /* 343 */ {"Nicht genug Speicher.", "Not enough memory.", "Pas assez de mémoire.", "No hay memoria suficiente.", "it"},
 };
 
 } // namespace dz::detail

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the language table that the viewer's later commands added (a failed load, Fit to
-// data, recent files, reload, running out of memory), by name: numbered after the export rows, at the table's end.
+// data, recent files, reload), by name: numbered after the export rows, at the table's end.
 namespace dz::rows {
 
 constexpr int CouldNotBeLoaded = 335;   // "%0 konnte nicht geladen werden": the title after a failed load
@@ -10,7 +10,5 @@ constexpr int RecentFiles = 338;        // File -> Recent files
 constexpr int VanishedRecentFile = 339; // %0 = the path
 constexpr int Reload = 340;             // File menu and the changed-file bar
 constexpr int FileChangedOutside = 341; // the changed-file bar
-constexpr int NotEnoughMemoryToRead = 342; // %0 = the file, quoted (EOutOfMemory)
-constexpr int NotEnoughMemory = 343;
 
 } // namespace dz::rows

@@ -15,9 +15,10 @@ std::unique_ptr<TRecording> OpenLogAsViewer(const std::string& path) {
     rec->InitDefaultColors(0);
     switch (LoadLog(*rec, path)) {
     case LoadOutcome::MultiPointFile:
-        throw EOperationRefused("\"" + ReadableName(path) + "\" is a multi-point file; use 'diridez-cli mpm'");
+        throw EOperationRefused("\"" + ReadableName(path) +
+                                "\" is a multi-point file; use 'diridez-cli mpm'");
     case LoadOutcome::InvalidFile:
-        throw EFileFormatError(text(21));
+        throw EFileFormatError(Text(text::InvalidFile));
     case LoadOutcome::ZlgFile:
         return rec;
     case LoadOutcome::Loaded:

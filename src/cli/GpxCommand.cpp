@@ -35,7 +35,7 @@ nlohmann::json PointJson(const TGeoPos& p) {
     o["lat"] = p.Lat;
     o["lon"] = p.Lon;
     if (p.HasTime) {
-        PutTime(o, "time", p.Zeit);
+        PutTime(o, "time", p.Time);
     } else {
         o["time"] = nullptr;
         o["time_text"] = nullptr;
@@ -130,9 +130,9 @@ int RunGpx(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     JsonObjectWriter w(ctx);
     w.Member("bbox", bbox);
     w.Member("positions", positions);
-    w.ArrayMember("trackpoints", pos.Trackpunkte.size(),
-                  [&](size_t i) { return PointJson(pos.Trackpunkte[i]); });
-    w.ArrayMember("waypoints", pos.Wegpunkte.size(), [&](size_t i) { return PointJson(pos.Wegpunkte[i]); });
+    w.ArrayMember("trackpoints", pos.TrackPoints.size(),
+                  [&](size_t i) { return PointJson(pos.TrackPoints[i]); });
+    w.ArrayMember("waypoints", pos.Waypoints.size(), [&](size_t i) { return PointJson(pos.Waypoints[i]); });
     w.End();
     return 0;
 }

@@ -1,8 +1,8 @@
 // diridez-cli info LOG: the recording as the viewer holds it after opening the log.
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
-#include "base/PathNames.h"
 #include "recording/CommentText.h"
 
 #include <algorithm>
@@ -30,17 +30,17 @@ nlohmann::json ChannelJson(const TRecording& rec, const TChannel& c) {
     stats["stats_ok"] = c.StatsOK;
     stats["min"] = st.Min;
     stats["max"] = st.Max;
-    stats["mean"] = st.Mittel;
-    stats["stddev"] = st.StdAbw;
-    stats["p95"] = st.Perz95;
-    stats["bin_width"] = st.Klassenbreite;
+    stats["mean"] = st.Mean;
+    stats["stddev"] = st.StdDev;
+    stats["p95"] = st.P95;
+    stats["bin_width"] = st.BinWidth;
     stats["histo"] = st.Histo;
-    stats["edges_per_hour"] = st.FlankenProH;
-    stats["peak_mean"] = st.SpitzenMittel;
+    stats["edges_per_hour"] = st.EdgesPerHour;
+    stats["peak_mean"] = st.PeakMean;
     std::string edges;
-    for (uint8_t f : st.Flanken) edges.push_back(f ? '1' : '0');
+    for (uint8_t f : st.EdgeMarks) edges.push_back(f ? '1' : '0');
     stats["edges"] = edges;
-    stats["sample_interval"] = c.Abtastintervall;
+    stats["sample_interval"] = c.SampleInterval;
     j["stats"] = stats;
     return j;
 }

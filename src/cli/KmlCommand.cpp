@@ -29,7 +29,7 @@ int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (channels != "all" && channels != "shown") throw UsageError("--channels must be all or shown");
     form.ChannelsIndex = channels == "all" ? 0 : 1;
 
-    form.ScaleIndex = IndexOfItem(p.value("scale"), SkalierungItems, 9);
+    form.ScaleIndex = IndexOfItem(p.value("scale"), ScalingItems, 9);
     if (form.ScaleIndex < 0) throw UsageError("--scale must be one of 0.0001m, 0.001m, ... 10000m");
 
     const QString value = p.value("value");
@@ -44,7 +44,7 @@ int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
 
     QString stepText = p.value("step");
     if (stepText == "0.1s") stepText = "0,1s"; // the list shows a decimal comma
-    form.StepIndex = IndexOfItem(stepText, ZeitschrittItems, 3);
+    form.StepIndex = IndexOfItem(stepText, TimeStepItems, 3);
     if (form.StepIndex < 0) throw UsageError("--step must be 10s, 1s or 0.1s");
 
     const QString shiftText = p.value("shift");
@@ -76,7 +76,7 @@ int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
         throw EOperationRefused(
             "The GPX file has fewer than two track points with a time; nothing to export");
 
-    if (autoShift) form.ShiftSeconds = ProposedShiftSeconds(rec->Times.front(), NotizZeitenOf(*rec), pos);
+    if (autoShift) form.ShiftSeconds = ProposedShiftSeconds(rec->Times.front(), NoteTimesOf(*rec), pos);
 
     AddRecordingToKml(pos, *rec, form.Options());
     pos.SaveToFile(outName);

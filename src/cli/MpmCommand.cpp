@@ -2,11 +2,11 @@
 // data sets; -o has the copy-all picture drawn (MpmPicture.h) as PNG, SVG or PDF.
 #include "analysis/HFUnits.h"
 #include "base/Errors.h"
-#include "recording/FileKinds.h"
 #include "cli/Cli.h"
 #include "cli/MpmPicture.h"
 #include "export/PictureFormat.h"
 #include "mpm/MPMFile.h"
+#include "recording/FileKinds.h"
 
 #include <QString>
 #include <cmath>
@@ -25,7 +25,7 @@ double ParseHF(const QString& text) {
     // Only the choices the HF unit dialog offers.
     for (int r = 0; ok1 && ok2 && r < HFRangeCount; ++r)
         for (int v = 0; v < HFOutputCount; ++v)
-            if (HFRangeFullScale(r) == range && HFOutputVoltage(v) == volts) return HFFaktor(r, v);
+            if (HFRangeFullScale(r) == range && HFOutputVoltage(v) == volts) return HfFactor(r, v);
     throw UsageError("--hf needs RANGE,VOLTS: a measuring range of the HF unit dialog in uW/m^2 (2, 20, 200, "
                      "2000, 20000, 200000 or 2000000) and its output voltage (1 or 2)");
 }

@@ -1,10 +1,10 @@
 // diridez-cli stats LOG: the statistics of every channel as the viewer computes them for a view
 // and a graph width.
 #include "analysis/Stats.h"
+#include "base/Conversions.h"
 #include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
-#include "base/Conversions.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ void ParseKrit(const QString& text, int& kind, double& value) {
     bool ok = false;
     kind = k.toInt(&ok);
     if (!ok) kind = static_cast<int>(names.indexOf(k));
-    if (kind < kritAbsAnstieg || kind > kritSchwelle)
+    if (kind < kritAbsoluteRise || kind > kritThreshold)
         throw UsageError("--krit: KIND must be 0..3 or abs, rel, slope, threshold");
     if (!TryStrToFloat(Bytes(text.mid(colon + 1)), value, '.') || !(value >= 0) || value > 1e99)
         throw UsageError("--krit: VALUE must be a number from 0 to 1e99");
@@ -35,20 +35,20 @@ nlohmann::json ChannelStats(const TChannel& k) {
     j["stats_ok"] = k.StatsOK;
     j["min"] = st.Min;
     j["max"] = st.Max;
-    j["mean"] = st.Mittel;
-    j["stddev"] = st.StdAbw;
-    j["p95"] = st.Perz95;
-    j["bin_width"] = st.Klassenbreite;
+    j["mean"] = st.Mean;
+    j["stddev"] = st.StdDev;
+    j["p95"] = st.P95;
+    j["bin_width"] = st.BinWidth;
     j["histo"] = st.Histo;
-    j["edges_per_hour"] = st.FlankenProH;
-    j["peak_mean"] = st.SpitzenMittel;
+    j["edges_per_hour"] = st.EdgesPerHour;
+    j["peak_mean"] = st.PeakMean;
     std::string edges;
-    edges.reserve(st.Flanken.size());
-    for (uint8_t f : st.Flanken) edges.push_back(f ? '1' : '0');
+    edges.reserve(st.EdgeMarks.size());
+    for (uint8_t f : st.EdgeMarks) edges.push_back(f ? '1' : '0');
     j["edges"] = edges;
     j["krit_art"] = k.StatParams.KritArt;
     j["krit_wert"] = k.StatParams.KritWert;
-    j["sample_interval"] = k.Abtastintervall;
+    j["sample_interval"] = k.SampleInterval;
     return j;
 }
 

@@ -1,7 +1,7 @@
 // diridez-cli valuetable: the text of the value table window for a device log.
+#include "base/Conversions.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
-#include "base/Conversions.h"
 #include "mpm/ValueTable.h"
 
 #include <cmath>
@@ -31,9 +31,9 @@ double Seconds(const QCommandLineParser& p, const char* option, double lo, doubl
 int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("valuetable needs exactly one LOG file");
     TValueTableSettings s;
-    s.WertArt = Choice(p, "value", {"current", "max", "avg", "min"}, TValueTableSettings::Maximum);
+    s.ValueKind = Choice(p, "value", {"current", "max", "avg", "min"}, TValueTableSettings::Maximum);
     s.OffsetSeconds = Seconds(p, "delay", -100, 100, -3);
-    s.DauerSeconds = Seconds(p, "duration", 0, 100, 2.9);
+    s.DurationSeconds = Seconds(p, "duration", 0, 100, 2.9);
     s.ColumnSeparator = ",;\t"[Choice(p, "separator", {"comma", "semicolon", "tab"}, 2)];
     s.DecimalChar = ctx.fs.DecimalSeparator;
     const int events = Choice(p, "events", {"comments", "audio-start", "audio-middle", "audio-end"}, -1);
@@ -62,7 +62,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
         }
     }
     // Like the window when it opens: audio notes when more of them than comments are in view.
-    s.Zeitpunkt = events >= 0 ? events : InitialEventKind(*rec);
+    s.Events = events >= 0 ? events : InitialEventKind(*rec);
 
     const TValueTable table = BuildValueTable(*rec, s, ctx.fs);
     ctx.out << table.Text("\n") << "\n";

@@ -62,17 +62,17 @@ ConfiguratorWindow::ConfiguratorWindow(QWidget* parent)
     mainLayout->addWidget(buttonPanel);
 
     timerTab = new TimerTab;
-    tabs->addTab(timerTab, T(163));
+    tabs->addTab(timerTab, T(text::Timer));
     for (int kind = KindDevice; kind <= (ShowHiddenSettings ? KindInternal : KindDevice); ++kind)
         BuildSettingsTab(kind);
     tabs->setCurrentIndex(1);
 
-    savePresetButton = new QPushButton(T(290), buttonPanel);
+    savePresetButton = new QPushButton(T(text::SaveAsDefault), buttonPanel);
     savePresetButton->setObjectName(QStringLiteral("savePresetButton"));
-    writeButton = new QPushButton(T(289), buttonPanel);
+    writeButton = new QPushButton(T(text::SaveAsConfigZemAndClose), buttonPanel);
     writeButton->setObjectName(QStringLiteral("writeButton"));
     writeButton->setDefault(true);
-    cancelButton = new QPushButton(T(84), buttonPanel);
+    cancelButton = new QPushButton(T(text::Cancel), buttonPanel);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     keys->addWidget(savePresetButton);
     keys->addWidget(writeButton);
@@ -115,11 +115,11 @@ void ConfiguratorWindow::BuildSettingsTab(int kind) {
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(4, 4, 4, 4);
     topLayout->setSpacing(4);
-    auto* label = new QLabel(T(287) + QStringLiteral(":"), top);
+    auto* label = new QLabel(T(text::SelectPreset) + QStringLiteral(":"), top);
     auto* combo = new QComboBox(top);
     combo->setObjectName(QStringLiteral("PresetCombo%1").arg(kind));
     combo->setProperty("Tag", kind);
-    auto* del = new QPushButton(T(288), top);
+    auto* del = new QPushButton(T(text::DeleteSelection), top);
     del->setObjectName(QStringLiteral("DeleteButton%1").arg(kind));
     del->setProperty("Tag", kind);
     topLayout->addWidget(label);
@@ -290,7 +290,8 @@ void ConfiguratorWindow::SaveAsPreset() {
     PresetsModified = true;
     presetsUnsaved_ = true;
     bool ok = false;
-    QString name = QInputDialog::getText(this, T(310), T(311), QLineEdit::Normal, QString(), &ok);
+    QString name = QInputDialog::getText(this, T(text::Name), T(text::EnterPresetName), QLineEdit::Normal,
+                                         QString(), &ok);
     if (!ok || name.isEmpty()) return;
     TPreset p = NewUserPreset(KindDevice, name.toStdString());
     for (int k = 0; k < SettingCount; ++k)

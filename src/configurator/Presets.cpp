@@ -1,12 +1,12 @@
 #include "configurator/Presets.h"
 
-#include "base/ConfigFolder.h"
-#include "base/Errors.h"
 #include "base/AtomicFile.h"
-#include "base/FileReading.h"
-#include "base/TextHelpers.h"
-#include "base/Language.h"
+#include "base/ConfigFolder.h"
 #include "base/Conversions.h"
+#include "base/Errors.h"
+#include "base/FileReading.h"
+#include "base/Language.h"
+#include "base/TextHelpers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -107,10 +107,10 @@ std::vector<TPreset> FactoryPresets() {
     p.Values[7] = 1;  // eErgLogwann "mit"
     p.Values[25] = 2; // eGefMesgAulz281 "mittel"
     TPreset nT = p, mG = p;
-    nT.Name = text(291) + " nT";
+    nT.Name = Text(text::FactorySetting) + " nT";
     nT.ID2 = 0;
     nT.Values[1] = 0;
-    mG.Name = text(291) + " mG";
+    mG.Name = Text(text::FactorySetting) + " mG";
     mG.ID2 = 1;
     mG.Values[1] = 1;
     return {nT, mG};
@@ -246,7 +246,8 @@ void LoadPresets(std::vector<TPreset>& list, const std::string& folder) {
 }
 
 void SavePresets(const std::vector<TPreset>& list, const std::string& folder) {
-    WriteFileAtomic(FolderFile(folder, PresetFileName), PresetFileText(list), AtomicFile::OtherTargets::Refuse);
+    WriteFileAtomic(FolderFile(folder, PresetFileName), PresetFileText(list),
+                    AtomicFile::OtherTargets::Refuse);
     // Its presets now live in DIRidez.ini.
     std::string old = FolderFile(folder, OldPresetFileName);
     if (FileExists(old)) std::remove(old.c_str());

@@ -115,11 +115,11 @@ void TimerTab::AddTimeRow(QGridLayout* grid, int row, const TimeFields& fields) 
 }
 
 void TimerTab::BuildClockBox() {
-    clockBox = new QGroupBox(T(105), this);
+    clockBox = new QGroupBox(T(text::Date), this);
     clockBox->setObjectName(QStringLiteral("clockBox"));
     auto* grid = new QGridLayout(clockBox);
-    clockFromPcButton = MakeRadio(clockBox, "clockFromPcButton", T(260));
-    clockManualButton = MakeRadio(clockBox, "clockManualButton", T(261));
+    clockFromPcButton = MakeRadio(clockBox, "clockFromPcButton", T(text::UsePcTime));
+    clockManualButton = MakeRadio(clockBox, "clockManualButton", T(text::EnterManually));
     clockFromPcButton->setChecked(true);
     clock = MakeTimeFields(clockBox, "clock", 0);
     grid->addWidget(clockFromPcButton, 0, 0);
@@ -132,11 +132,11 @@ void TimerTab::BuildClockBox() {
 }
 
 void TimerTab::BuildSwitchOnBox() {
-    switchOnBox = new QGroupBox(T(96), this);
+    switchOnBox = new QGroupBox(T(text::SwitchOn), this);
     switchOnBox->setObjectName(QStringLiteral("switchOnBox"));
     auto* grid = new QGridLayout(switchOnBox);
-    switchOnBySwitchButton = MakeRadio(switchOnBox, "switchOnBySwitchButton", T(165));
-    switchOnAtTimeButton = MakeRadio(switchOnBox, "switchOnAtTimeButton", T(175));
+    switchOnBySwitchButton = MakeRadio(switchOnBox, "switchOnBySwitchButton", T(text::ActivatedBySwitch));
+    switchOnAtTimeButton = MakeRadio(switchOnBox, "switchOnAtTimeButton", T(text::AtGivenTime));
     switchOnBySwitchButton->setChecked(true);
     switchOn = MakeTimeFields(switchOnBox, "switchOn", 59);
     grid->addWidget(switchOnBySwitchButton, 0, 0);
@@ -152,15 +152,16 @@ void TimerTab::BuildSwitchOnBox() {
 }
 
 void TimerTab::BuildSwitchOffBox() {
-    switchOffBox = new QGroupBox(T(97), this);
+    switchOffBox = new QGroupBox(T(text::SwitchOff), this);
     switchOffBox->setObjectName(QStringLiteral("switchOffBox"));
     auto* grid = new QGridLayout(switchOffBox);
-    switchOffBySwitchButton = MakeRadio(switchOffBox, "switchOffBySwitchButton", T(171));
-    switchOffAfter24hButton = MakeRadio(switchOffBox, "switchOffAfter24hButton", T(172));
-    switchOffAfter36hButton = MakeRadio(switchOffBox, "switchOffAfter36hButton", T(173));
-    switchOffAfterHoursButton = MakeRadio(switchOffBox, "switchOffAfterHoursButton", T(176));
-    switchOffAfterDaysButton = MakeRadio(switchOffBox, "switchOffAfterDaysButton", T(176));
-    switchOffAtTimeButton = MakeRadio(switchOffBox, "switchOffAtTimeButton", T(175));
+    switchOffBySwitchButton =
+        MakeRadio(switchOffBox, "switchOffBySwitchButton", T(text::SwitchOrEmptyBattery));
+    switchOffAfter24hButton = MakeRadio(switchOffBox, "switchOffAfter24hButton", T(text::After24Hours));
+    switchOffAfter36hButton = MakeRadio(switchOffBox, "switchOffAfter36hButton", T(text::After36Hours));
+    switchOffAfterHoursButton = MakeRadio(switchOffBox, "switchOffAfterHoursButton", T(text::After));
+    switchOffAfterDaysButton = MakeRadio(switchOffBox, "switchOffAfterDaysButton", T(text::After));
+    switchOffAtTimeButton = MakeRadio(switchOffBox, "switchOffAtTimeButton", T(text::AtGivenTime));
     switchOffBySwitchButton->setChecked(true);
     auto* group = new QButtonGroup(switchOffBox); // the rows sit in layouts of their own
     for (QRadioButton* r : {switchOffBySwitchButton, switchOffAfter24hButton, switchOffAfter36hButton,
@@ -168,9 +169,9 @@ void TimerTab::BuildSwitchOffBox() {
         group->addButton(r);
     switchOffHoursEdit = MakeSpin(switchOffBox, QStringLiteral("switchOffHoursEdit"), 100, 0);
     switchOffDaysEdit = MakeSpin(switchOffBox, QStringLiteral("switchOffDaysEdit"), 100, 0);
-    switchOffHoursLabel = new QLabel(T(177), switchOffBox);
+    switchOffHoursLabel = new QLabel(T(text::HoursCount), switchOffBox);
     switchOffHoursLabel->setObjectName(QStringLiteral("switchOffHoursLabel"));
-    switchOffDaysLabel = new QLabel(T(178), switchOffBox);
+    switchOffDaysLabel = new QLabel(T(text::DaysCount), switchOffBox);
     switchOffDaysLabel->setObjectName(QStringLiteral("switchOffDaysLabel"));
     switchOff = MakeTimeFields(switchOffBox, "switchOff", 0);
 

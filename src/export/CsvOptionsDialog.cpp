@@ -1,7 +1,7 @@
 #include "export/CsvOptionsDialog.h"
 
-#include "base/ExportTexts.h"
 #include "base/AtomicFile.h"
+#include "base/ExportTexts.h"
 #include "export/ExportFileDialog.h"
 #include "gui/DialogButtons.h"
 #include "gui/GuiSupport.h"
@@ -54,14 +54,15 @@ CsvOptions Remembered(const FormatSettings& fs) {
 
 CsvOptionsDialog::CsvOptionsDialog(const FormatSettings& fs, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("CsvOptionsDialog"));
-    setWindowTitle(T(rows::ValuesAsCsv));
+    setWindowTitle(T(text::ValuesAsCsv));
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(RadioGroup(this, T(282), separatorGroup, {T(284), T(285), T(286)}));
+    groups->addWidget(RadioGroup(this, T(text::FieldSeparator), separatorGroup,
+                                 {T(text::CommaSeparator), T(text::Semicolon), T(text::Tabulator)}));
     groups->addWidget(
-        RadioGroup(this, T(rows::DecimalMark), decimalGroup, {QStringLiteral(","), QStringLiteral(".")}));
+        RadioGroup(this, T(text::DecimalMark), decimalGroup, {QStringLiteral(","), QStringLiteral(".")}));
     layout->addLayout(groups);
-    shownOnlyBox = new QCheckBox(T(rows::ShownChannelsOnly), this);
+    shownOnlyBox = new QCheckBox(T(text::ShownChannelsOnly), this);
     layout->addWidget(shownOnlyBox);
     layout->addLayout(AddOkCancelButtons(this).Row);
     SetOptions(Remembered(fs));
@@ -90,7 +91,7 @@ bool ExportValuesCsv(QWidget* parent, const TRecording& rec, const FormatSetting
                      {"export.csv.decimal", std::string(1, options.DecimalMark)},
                      {"export.csv.shown-only", options.ShownOnly ? "1" : "0"}});
     const std::optional<ExportFileChoice> choice =
-        AskExportFile(parent, T(rows::ValuesAsCsv), suggestion,
+        AskExportFile(parent, T(text::ValuesAsCsv), suggestion,
                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
                        {QStringLiteral("Text (*.txt)"), QStringLiteral("txt")}},
                       "csv");

@@ -104,8 +104,9 @@ std::optional<ExportFileChoice> AskExportFile(QWidget* parent, const QString& ca
                          if (k >= 0) dialog.setDefaultSuffix(types[static_cast<size_t>(k)].Suffix);
                      });
     std::error_code ec;
-    const std::string folder =
-        !remembered.empty() && std::filesystem::is_directory(remembered, ec) ? remembered : AbsoluteFolder(suggestion);
+    const std::string folder = !remembered.empty() && std::filesystem::is_directory(remembered, ec)
+                                   ? remembered
+                                   : AbsoluteFolder(suggestion);
     const std::string name = ExtractFileName(suggestion);
     dialog.setDirectory(PathToQt(folder));
     // Without extension, so that the type chosen in the dialog decides.
@@ -133,7 +134,8 @@ std::optional<PictureFileChoice> AskPictureFile(QWidget* parent, const QString& 
     if (!format) {
         std::string suffix = ExtractFileExt(chosen->Path);
         if (!suffix.empty()) suffix.erase(0, 1); // the dot
-        QMessageBox::warning(parent, caption, T(rows::UnknownPictureType).replace("%0", ReadablePath(suffix)));
+        QMessageBox::warning(parent, caption,
+                             T(text::UnknownPictureType).replace("%0", ReadablePath(suffix)));
         return std::nullopt;
     }
     return PictureFileChoice{chosen->Path, *format};

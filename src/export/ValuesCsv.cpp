@@ -44,7 +44,7 @@ void WriteValuesCsv(const TRecording& rec, const CsvOptions& options, const Form
         if (!options.ShownOnly || (i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)]))
             columns.push_back(rec.Channels[static_cast<size_t>(i)].get());
 
-    std::vector<std::string> items{text(105) + " " + text(106)};
+    std::vector<std::string> items{Text(text::Date) + " " + Text(text::TimeOfDay)};
     for (const TChannel* c : columns)
         items.push_back(c->DisplayName() + (c->UnitText.empty() ? "" : " [" + c->UnitText + "]"));
     std::string out = CommaTextJoin(items, options.Separator) + "\r\n";

@@ -33,22 +33,22 @@ void Widen(TGpsTrack& p, double lat, double lon) {
 bool IsTrackIndexOf(const std::vector<TGeoPos>& tr, int32_t j, TDateTime t) {
     int32_t high = static_cast<int32_t>(tr.size()) - 1;
     if (j < 0 || j > high - 1) return false;
-    if (j > 0 && tr[static_cast<size_t>(j)].Zeit > t) return false;
-    return j == high - 1 || tr[static_cast<size_t>(j) + 1].Zeit > t;
+    if (j > 0 && tr[static_cast<size_t>(j)].Time > t) return false;
+    return j == high - 1 || tr[static_cast<size_t>(j) + 1].Time > t;
 }
 
 } // namespace
 
 TGpsTrack::~TGpsTrack() = default;
 
-void TGpsTrack::AddTrackpunkt(double lat, double lon, TDateTime zeit) {
-    Trackpunkte.push_back({lat, lon, zeit, std::isfinite(zeit)});
+void TGpsTrack::AddTrackPoint(double lat, double lon, TDateTime when) {
+    TrackPoints.push_back({lat, lon, when, std::isfinite(when)});
     Widen(*this, lat, lon);
     InvalidateLookup();
 }
 
-void TGpsTrack::AddWegpunkt(double lat, double lon, TDateTime zeit) {
-    Wegpunkte.push_back({lat, lon, zeit, std::isfinite(zeit)});
+void TGpsTrack::AddWaypoint(double lat, double lon, TDateTime when) {
+    Waypoints.push_back({lat, lon, when, std::isfinite(when)});
     Widen(*this, lat, lon);
 }
 
@@ -64,13 +64,13 @@ void TGpsTrack::LoadGPXData(std::string_view bytes, const std::string& sourceNam
     // Everything is read first, so that an error leaves this object as it was.
     GpxPoints read = ReadGpxPoints(bytes, sourceName);
 
-    Wegpunkte = std::move(read.Wegpunkte);
-    for (const TGeoPos& p : Wegpunkte) Widen(*this, p.Lat, p.Lon);
-    for (const TGeoPos& p : read.Trackpunkte) Widen(*this, p.Lat, p.Lon);
-    if (Trackpunkte.empty())
-        Trackpunkte = std::move(read.Trackpunkte);
+    Waypoints = std::move(read.Waypoints);
+    for (const TGeoPos& p : Waypoints) Widen(*this, p.Lat, p.Lon);
+    for (const TGeoPos& p : read.TrackPoints) Widen(*this, p.Lat, p.Lon);
+    if (TrackPoints.empty())
+        TrackPoints = std::move(read.TrackPoints);
     else
-        Trackpunkte.insert(Trackpunkte.end(), read.Trackpunkte.begin(), read.Trackpunkte.end());
+        TrackPoints.insert(TrackPoints.end(), read.TrackPoints.begin(), read.TrackPoints.end());
     InvalidateLookup();
 }
 
@@ -108,7 +108,7 @@ TDateTime TGpsTrack::XMLDateToDateTime(std::string_view text) {
     }
 }
 
-double TGpsTrack::StrToKoord(std::string_view text) {
+double TGpsTrack::StrToCoord(std::string_view text) {
     text = Trim(text);
     std::string s(text);
     for (char& c : s)
@@ -131,32 +131,32 @@ double TGpsTrack::StrToKoord(std::string_view text) {
 const std::vector<TGeoPos>& TGpsTrack::TimedTrack() const {
     if (!lookupValid_) {
         lookup_.clear();
-        for (const TGeoPos& p : Trackpunkte)
+        for (const TGeoPos& p : TrackPoints)
             if (p.HasTime) lookup_.push_back(p);
         // Tracks are written in time order; files that join tracks of several days in another
         // order are put in order here, so the halving search stays valid.
         std::stable_sort(lookup_.begin(), lookup_.end(),
-                         [](const TGeoPos& a, const TGeoPos& b) { return a.Zeit < b.Zeit; });
+                         [](const TGeoPos& a, const TGeoPos& b) { return a.Time < b.Time; });
         lookupValid_ = true;
         hint_ = 0;
     }
     return lookup_;
 }
 
-const TGeoPos* TGpsTrack::FirstTimedWegpunkt() const {
-    for (const TGeoPos& p : Wegpunkte)
+const TGeoPos* TGpsTrack::FirstTimedWaypoint() const {
+    for (const TGeoPos& p : Waypoints)
         if (p.HasTime) return &p;
     return nullptr;
 }
 
-int32_t TGpsTrack::FindTrackIndex(TDateTime zeit) const {
+int32_t TGpsTrack::FindTrackIndex(TDateTime when) const {
     const std::vector<TGeoPos>& tr = TimedTrack();
     int32_t lo = 0, hi = static_cast<int32_t>(tr.size()) - 1;
     for (;;) {
         if (lo >= hi) return lo;
         int32_t m = lo + (hi - lo) / 2;
         if (m == lo || m == hi) return lo;
-        if (tr[static_cast<size_t>(m)].Zeit > zeit)
+        if (tr[static_cast<size_t>(m)].Time > when)
             hi = m;
         else
             lo = m;
@@ -165,9 +165,9 @@ int32_t TGpsTrack::FindTrackIndex(TDateTime zeit) const {
 
 namespace {
 
-// Parabel3 as weights on the values, which depend on the times only: a lookup shares them
+// Parabola3 as weights on the values, which depend on the times only: a lookup shares them
 // between latitude and longitude.
-struct ParabelWeights {
+struct ParabolaWeights {
     double a = 0, b = 0; // value = ym + a (ya - ym) + b (yb - ym)
     bool flat = false;   // two times coincide: (ya + yb) / 2
     double Apply(double ya, double ym, double yb) const {
@@ -175,12 +175,12 @@ struct ParabelWeights {
     }
 };
 
-ParabelWeights WeightsOf(double t, double xa, double xm, double xb) {
+ParabolaWeights WeightsOf(double t, double xa, double xm, double xb) {
     // With va = ya - ym, vb = yb - ym: alpha u^2 + beta u, where alpha = (va ub - vb ua) / D and
     // beta = (ua^2 vb - ub^2 va) / D, gathered by va and vb.
     double u = t - xm, ua = xa - xm, ub = xb - xm;
     double d = ua * ua * ub - ua * ub * ub;
-    ParabelWeights w;
+    ParabolaWeights w;
     if (std::fabs(d) < 1e-40) {
         w.flat = true;
         return w;
@@ -192,21 +192,21 @@ ParabelWeights WeightsOf(double t, double xa, double xm, double xb) {
 
 } // namespace
 
-double Parabel3(double t, double xa, double ya, double xm, double ym, double xb, double yb) {
+double Parabola3(double t, double xa, double ya, double xm, double ym, double xb, double yb) {
     return WeightsOf(t, xa, xm, xb).Apply(ya, ym, yb);
 }
 
 void FivePointPosition(const TGeoPos* p, TDateTime t, double& lat, double& lon) {
-    double t0 = p[0].Zeit, t1 = p[1].Zeit, t2 = p[2].Zeit, t3 = p[3].Zeit, t4 = p[4].Zeit;
+    double t0 = p[0].Time, t1 = p[1].Time, t2 = p[2].Time, t3 = p[3].Time, t4 = p[4].Time;
     if (t < 2 * t0 - t1) t = 2 * t0 - t1;
     if (t > 2 * t4 - t3) t = 2 * t4 - t3;
     // Beyond the five points only the end value is safe; the lookup never asks there.
     t = std::clamp(t, t0, std::max(t0, t4));
     // Three parabolas through consecutive triples, and one through their values at the middle
     // times t1, t2, t3, which has the same times as the middle triple.
-    const ParabelWeights wa = WeightsOf(t, t0, t1, t2);
-    const ParabelWeights wb = WeightsOf(t, t1, t2, t3);
-    const ParabelWeights wc = WeightsOf(t, t2, t3, t4);
+    const ParabolaWeights wa = WeightsOf(t, t0, t1, t2);
+    const ParabolaWeights wb = WeightsOf(t, t1, t2, t3);
+    const ParabolaWeights wc = WeightsOf(t, t2, t3, t4);
     auto interpolate = [&](double TGeoPos::*field) {
         double y0 = p[0].*field, y1 = p[1].*field, y2 = p[2].*field, y3 = p[3].*field, y4 = p[4].*field;
         return wb.Apply(wa.Apply(y0, y1, y2), wb.Apply(y1, y2, y3), wc.Apply(y2, y3, y4));
@@ -215,7 +215,7 @@ void FivePointPosition(const TGeoPos* p, TDateTime t, double& lat, double& lon) 
     lon = interpolate(&TGeoPos::Lon);
 }
 
-void TGpsTrack::GetPosition(TDateTime zeit, double& lat, double& lon) const {
+void TGpsTrack::GetPosition(TDateTime when, double& lat, double& lon) const {
     const std::vector<TGeoPos>& tr = TimedTrack();
     const int32_t n = static_cast<int32_t>(tr.size());
     auto take = [&](const TGeoPos& p) {
@@ -223,23 +223,23 @@ void TGpsTrack::GetPosition(TDateTime zeit, double& lat, double& lon) const {
         lon = p.Lon;
     };
     if (n == 0) {
-        if (Trackpunkte.empty())
+        if (TrackPoints.empty())
             lat = lon = 0;
         else
-            take(Trackpunkte.front());
+            take(TrackPoints.front());
         return;
     }
     // Outside the track the receiver is taken to have stayed at the nearest end.
-    if (n == 1 || !(zeit > tr.front().Zeit)) return take(tr.front());
-    if (zeit >= tr.back().Zeit) return take(tr.back());
+    if (n == 1 || !(when > tr.front().Time)) return take(tr.front());
+    if (when >= tr.back().Time) return take(tr.back());
 
     int32_t j;
-    if (IsTrackIndexOf(tr, hint_, zeit))
+    if (IsTrackIndexOf(tr, hint_, when))
         j = hint_;
-    else if (IsTrackIndexOf(tr, hint_ + 1, zeit))
+    else if (IsTrackIndexOf(tr, hint_ + 1, when))
         j = hint_ + 1;
     else
-        j = FindTrackIndex(zeit);
+        j = FindTrackIndex(when);
     hint_ = j;
 
     const int32_t high = n - 1;
@@ -248,7 +248,7 @@ void TGpsTrack::GetPosition(TDateTime zeit, double& lat, double& lon) const {
         if (i + 2 >= high) i = high - 2;
         const TGeoPos* p = &tr[static_cast<size_t>(i - 2)];
         double la, lo;
-        FivePointPosition(p, zeit, la, lo);
+        FivePointPosition(p, when, la, lo);
         double minLat = p[0].Lat, maxLat = p[0].Lat, minLon = p[0].Lon, maxLon = p[0].Lon;
         for (int k = 1; k < 5; ++k) {
             minLat = std::min(minLat, p[k].Lat);
@@ -266,8 +266,8 @@ void TGpsTrack::GetPosition(TDateTime zeit, double& lat, double& lon) const {
     }
     const TGeoPos& a = tr[static_cast<size_t>(j)];
     const TGeoPos& b = tr[static_cast<size_t>(j) + 1];
-    double dt = b.Zeit - a.Zeit;
-    double f = dt > 0 ? std::clamp((zeit - a.Zeit) / dt, 0.0, 1.0) : 0.5;
+    double dt = b.Time - a.Time;
+    double f = dt > 0 ? std::clamp((when - a.Time) / dt, 0.0, 1.0) : 0.5;
     lat = a.Lat + (b.Lat - a.Lat) * f;
     lon = a.Lon + (b.Lon - a.Lon) * f;
 }

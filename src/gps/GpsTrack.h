@@ -23,7 +23,7 @@ namespace dz {
 struct TGeoPos {
     double Lat = 0; // degrees, north positive, as written in the file
     double Lon = 0; // degrees, east positive
-    TDateTime Zeit = 0;
+    TDateTime Time = 0;
     // False for a point whose file gives no time (no or an empty "time" element): it belongs
     // to the drawn track and its bounds but cannot be placed in time, so the lookup skips it.
     bool HasTime = true;
@@ -37,64 +37,64 @@ public:
     TGpsTrack(const TGpsTrack&) = delete;
     TGpsTrack& operator=(const TGpsTrack&) = delete;
 
-    std::unique_ptr<pugi::xml_document> Dokument;
+    std::unique_ptr<pugi::xml_document> Document;
     double MinLat = 1000, MaxLat = -1000;
     double MinLon = 1000, MaxLon = -1000;
-    std::vector<TGeoPos> Trackpunkte; // file order
-    std::vector<TGeoPos> Wegpunkte;   // file order
+    std::vector<TGeoPos> TrackPoints; // file order
+    std::vector<TGeoPos> Waypoints;   // file order
 
     // Largest GPX file accepted; its bytes are held in memory while it is read.
     static constexpr uint64_t MaxGpxBytes = 256ull << 20;
 
-    // Empties Wegpunkte, then appends the file's waypoints and the first segment of every track
+    // Empties Waypoints, then appends the file's waypoints and the first segment of every track
     // below the root. On any error nothing of the file is added.
     void LoadGPX(const std::string& fileName);
     // The same from bytes in memory; `sourceName` names them in error messages.
     void LoadGPXData(std::string_view bytes, const std::string& sourceName);
 
-    void AddTrackpunkt(double lat, double lon, TDateTime zeit);
-    void AddWegpunkt(double lat, double lon, TDateTime zeit);
+    void AddTrackPoint(double lat, double lon, TDateTime when);
+    void AddWaypoint(double lat, double lon, TDateTime when);
 
     // Halving search over the timed track (TimedTrack()): the last point whose time is not
-    // after zeit, 0 before the first point, never more than count - 2.
-    int32_t FindTrackIndex(TDateTime zeit) const;
-    // Where the receiver was at `zeit`. Between the first and the last timed point: the
+    // after when, 0 before the first point, never more than count - 2.
+    int32_t FindTrackIndex(TDateTime when) const;
+    // Where the receiver was at `when`. Between the first and the last timed point: the
     // five-point parabola scheme where it stays within the box of its five points, else the
     // straight line between the two neighbouring points; tracks of two to four timed points
     // are interpolated linearly. Before the first or after the last point: that end point.
     // Without timed points: the first track point, or 0, 0.
-    void GetPosition(TDateTime zeit, double& lat, double& lon) const;
+    void GetPosition(TDateTime when, double& lat, double& lon) const;
 
     // The track points that have a time, sorted by time (stable): the file order when the
     // track is written in time order, as GPX tracks are.
     const std::vector<TGeoPos>& TimedTrack() const;
     // The first waypoint that has a time, nullptr when none has.
-    const TGeoPos* FirstTimedWegpunkt() const;
+    const TGeoPos* FirstTimedWaypoint() const;
     bool BoundsEmpty() const { return MinLat > MaxLat; }
 
     static TDateTime XMLDateToDateTime(std::string_view text);
-    static double StrToKoord(std::string_view text);
+    static double StrToCoord(std::string_view text);
 
     // --- KML (KmlDocument.cpp) ---
-    // Dokument holds the document's name and styles. The placemarks are written only when the
+    // Document holds the document's name and styles. The placemarks are written only when the
     // document is: a line's coordinates, many times the size of the recording they come from,
     // never sit in memory whole. So the channel, the times and the comments handed in must stay
     // as they are until the document is written, and so must the track, where the positions are
     // looked up then.
     // Appends the channel's Style (once per colour, before every placemark) and its line
     // placemarks, split every 31999 points.
-    void AddKanalLinie(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& zeiten,
-                       double zeitverschiebung, double zeitschritt, int32_t wertauswahl, double skalierung);
-    void AddKanalLinie(const TChannel&, TColor, SampleArray<TDateTime>&&, double, double, int32_t,
-                       double) = delete;
-    void AddKanalLinie(TChannel&&, TColor, const SampleArray<TDateTime>&, double, double, int32_t,
-                       double) = delete;
-    void AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit);
+    void AddChannelLine(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& times,
+                        double timeShift, double timeStep, int32_t valueChoice, double scaling);
+    void AddChannelLine(const TChannel&, TColor, SampleArray<TDateTime>&&, double, double, int32_t,
+                        double) = delete;
+    void AddChannelLine(TChannel&&, TColor, const SampleArray<TDateTime>&, double, double, int32_t,
+                        double) = delete;
+    void AddCommentPoint(const std::string& name, double timeShift, TDateTime when);
     // A pin for every comment that is not deleted (empty text) and lies on a sample, named by
-    // KommentarPinName, placed where the track was at the comment's sample time.
-    void AddKommentarPunkte(const std::vector<TDisplayedComment>& comments,
-                            const SampleArray<TDateTime>& zeiten, double zeitverschiebung);
-    void AddKommentarPunkte(std::vector<TDisplayedComment>&&, const SampleArray<TDateTime>&, double) = delete;
+    // CommentPinName, placed where the track was at the comment's sample time.
+    void AddCommentPoints(const std::vector<TDisplayedComment>& comments, const SampleArray<TDateTime>& times,
+                          double timeShift);
+    void AddCommentPoints(std::vector<TDisplayedComment>&&, const SampleArray<TDateTime>&, double) = delete;
     // UTF-8; the target is replaced only when the whole file was written.
     void SaveToFile(const std::string& fileName) const;
     std::string SaveToString() const;
@@ -103,20 +103,20 @@ private:
     // The placemarks in document order, made when written.
     struct KmlLine {
         const TChannel* kanal;
-        const SampleArray<TDateTime>* zeiten;
-        double zeitverschiebung, zeitschritt, skalierung;
-        int32_t wertauswahl;
+        const SampleArray<TDateTime>* times;
+        double timeShift, timeStep, scaling;
+        int32_t valueChoice;
         std::string name, styleUrl;
         size_t points; // of all its placemarks
     };
     struct KmlPin {
         std::string name;
-        TDateTime zeit; // where the track is looked up
+        TDateTime when; // where the track is looked up
     };
     struct KmlCommentPins {
         const std::vector<TDisplayedComment>* comments;
-        const SampleArray<TDateTime>* zeiten;
-        double zeitverschiebung;
+        const SampleArray<TDateTime>* times;
+        double timeShift;
     };
     using KmlFeature = std::variant<KmlLine, KmlPin, KmlCommentPins>;
 
@@ -133,7 +133,7 @@ private:
 };
 
 // The parabola through (xa, ya), (xm, ym), (xb, yb) at t; (ya + yb) / 2 when two times coincide.
-double Parabel3(double t, double xa, double ya, double xm, double ym, double xb, double yb);
+double Parabola3(double t, double xa, double ya, double xm, double ym, double xb, double yb);
 // The five-point scheme alone over p[0..4] (limits t to one interval beyond either end).
 void FivePointPosition(const TGeoPos* p, TDateTime t, double& lat, double& lon);
 

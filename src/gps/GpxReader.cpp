@@ -37,8 +37,8 @@ void ReserveForTags(std::string_view text, GpxPoints& out) {
         if (left >= 3 && std::memcmp(p, "wpt", 3) == 0) ++wpt;
         if (left >= 5 && std::memcmp(p, "trkpt", 5) == 0) ++trkpt;
     }
-    out.Wegpunkte.reserve(wpt);
-    out.Trackpunkte.reserve(trkpt);
+    out.Waypoints.reserve(wpt);
+    out.TrackPoints.reserve(trkpt);
 }
 
 // Collects what LoadGPX reads, by depth: the root (1), its children (2), among their children
@@ -95,13 +95,13 @@ public:
         Point& p = isWpt ? wpt_ : trkpt_;
         // A point without "lat" or "lon" has no place on the map and is skipped.
         if (!p.lat.data() || !p.lon.data()) return;
-        std::vector<TGeoPos>& points = isWpt ? out_.Wegpunkte : out_.Trackpunkte;
+        std::vector<TGeoPos>& points = isWpt ? out_.Waypoints : out_.TrackPoints;
         TGeoPos g;
         xml::DecodeAttribute(p.lat, value_);
-        g.Lat = TGpsTrack::StrToKoord(value_);
+        g.Lat = TGpsTrack::StrToCoord(value_);
         xml::DecodeAttribute(p.lon, value_);
-        g.Lon = TGpsTrack::StrToKoord(value_);
-        g.Zeit = 0;
+        g.Lon = TGpsTrack::StrToCoord(value_);
+        g.Time = 0;
         g.HasTime = false;
         p.index = static_cast<ptrdiff_t>(points.size());
         points.push_back(g);
@@ -163,9 +163,9 @@ private:
         else
             xml::DecodePcdata(raw, value_);
         if (Trim(value_).empty()) return;
-        TGeoPos& g = (isWpt ? out_.Wegpunkte : out_.Trackpunkte)[static_cast<size_t>(p.index)];
+        TGeoPos& g = (isWpt ? out_.Waypoints : out_.TrackPoints)[static_cast<size_t>(p.index)];
         try {
-            g.Zeit = TGpsTrack::XMLDateToDateTime(value_);
+            g.Time = TGpsTrack::XMLDateToDateTime(value_);
             g.HasTime = true;
         } catch (...) {
             error_ = std::current_exception();

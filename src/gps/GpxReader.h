@@ -10,8 +10,8 @@
 namespace dz {
 
 struct GpxPoints {
-    std::vector<TGeoPos> Wegpunkte;   // every "wpt" below the root, in file order
-    std::vector<TGeoPos> Trackpunkte; // the first "trkseg" of every element below the root
+    std::vector<TGeoPos> Waypoints;   // every "wpt" below the root, in file order
+    std::vector<TGeoPos> TrackPoints; // the first "trkseg" of every element below the root
 };
 
 // What LoadGPX adds. A text that is not well-formed XML raises EFileFormatError naming

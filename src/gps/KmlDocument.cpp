@@ -1,7 +1,7 @@
 #include "gps/KmlDocument.h"
 
-#include "base/Conversions.h"
 #include "base/AtomicFile.h"
+#include "base/Conversions.h"
 #include "gps/KmlNames.h"
 #include "gps/KmlNumbers.h"
 
@@ -45,25 +45,24 @@ void AddRecordingToKml(TGpsTrack& pos, const TRecording& rec, const KmlExportOpt
     for (int32_t i = 0; i < rec.ChannelCount(); ++i) {
         const TChannel* ch = rec.Channel(i);
         bool shown = i < MaxChannels && rec.ChannelShown[static_cast<size_t>(i)];
-        if (ch && (shown || o.AlleKanaele))
-            pos.AddKanalLinie(*ch, ch->Color, rec.Times, o.Zeitverschiebung, o.Zeitschritt, o.Wertauswahl,
-                              o.Skalierung);
+        if (ch && (shown || o.AllChannels))
+            pos.AddChannelLine(*ch, ch->Color, rec.Times, o.TimeShift, o.TimeStep, o.ValueChoice, o.Scaling);
     }
-    pos.AddKommentarPunkte(rec.Comments, rec.Times, o.Zeitverschiebung);
+    pos.AddCommentPoints(rec.Comments, rec.Times, o.TimeShift);
 }
 
-TGpsTrack::TGpsTrack(const std::string& name) : Dokument(std::make_unique<pugi::xml_document>()) {
-    pugi::xml_node decl = Dokument->append_child(pugi::node_declaration);
+TGpsTrack::TGpsTrack(const std::string& name) : Document(std::make_unique<pugi::xml_document>()) {
+    pugi::xml_node decl = Document->append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node kml = Dokument->append_child("kml");
+    pugi::xml_node kml = Document->append_child("kml");
     kml.append_attribute("xmlns") = KmlNamespace;
     pugi::xml_node doc = kml.append_child("Document");
     AddTextChild(doc, "name", XmlSafeText(name));
 }
 
 pugi::xml_node TGpsTrack::DocumentNode() const {
-    return Dokument->child("kml").child("Document");
+    return Document->child("kml").child("Document");
 }
 
 namespace {
@@ -73,11 +72,11 @@ namespace {
 // points and writing them walk the same way.
 class LineCursor {
 public:
-    LineCursor(const TChannel& kanal, const SampleArray<TDateTime>& zeiten, double zeitschritt,
-               int32_t wertauswahl)
-        : kanal_(kanal), zeiten_(zeiten), count_(std::min(kanal.Values.size(), zeiten.size())),
-          zeitschritt_(zeitschritt), wertauswahl_(wertauswahl) {
-        if (count_ > 0) next_ = tmax_ = tmin_ = zeiten[0];
+    LineCursor(const TChannel& kanal, const SampleArray<TDateTime>& times, double timeStep,
+               int32_t valueChoice)
+        : kanal_(kanal), times_(times), count_(std::min(kanal.Values.size(), times.size())),
+          timeStep_(timeStep), valueChoice_(valueChoice) {
+        if (count_ > 0) next_ = tmax_ = tmin_ = times[0];
     }
 
     // Walks on until `limit` more points were made or the samples end; point(t, value) for each.
@@ -88,7 +87,7 @@ public:
             if (k < kanal_.Invalid.size() && kanal_.Invalid[k] != 0) continue;
             const double v = kanal_.Values[k];
             if (!std::isfinite(v)) continue; // has no height; counts like an invalid sample
-            const TDateTime tk = zeiten_[k];
+            const TDateTime tk = times_[k];
             if (v > vmax_) {
                 vmax_ = v;
                 tmax_ = tk;
@@ -103,14 +102,14 @@ public:
             ++n_;
             if (tk < next_) continue;
 
-            if (wertauswahl_ == 0)
+            if (valueChoice_ == 0)
                 point(minSet_ ? tmin_ : tk, vmin_); // no sample of this bucket set the minimum: its last
-            else if (wertauswahl_ == 2)
-                point(tk - zeitschritt_ / 2, sum_ / n_);
+            else if (valueChoice_ == 2)
+                point(tk - timeStep_ / 2, sum_ / n_);
             else
                 point(maxSet_ ? tmax_ : tk, vmax_);
             ++made;
-            next_ += zeitschritt_;
+            next_ += timeStep_;
             vmax_ = 0;
             vmin_ = 2147483647.0;
             sum_ = 0;
@@ -122,10 +121,10 @@ public:
 
 private:
     const TChannel& kanal_;
-    const SampleArray<TDateTime>& zeiten_;
+    const SampleArray<TDateTime>& times_;
     const size_t count_;
-    const double zeitschritt_;
-    const int32_t wertauswahl_;
+    const double timeStep_;
+    const int32_t valueChoice_;
     size_t k_ = 0;
     double next_ = 0;
     double vmax_ = 0, vmin_ = 2147483647.0, sum_ = 0;
@@ -144,9 +143,9 @@ public:
         name_ = pm.append_child("name").append_child(pugi::node_pcdata);
         coordinates_ = pm.append_child("Point").append_child("coordinates").append_child(pugi::node_pcdata);
     }
-    void Print(pugi::xml_writer& out, const TGpsTrack& pos, std::string_view name, TDateTime zeit) {
+    void Print(pugi::xml_writer& out, const TGpsTrack& pos, std::string_view name, TDateTime when) {
         double lat, lon;
-        pos.GetPosition(zeit, lat, lon);
+        pos.GetPosition(when, lat, lon);
         const std::string coordinates = FloatToStrExp15(lon, '.') + "," + FloatToStrExp15(lat, '.');
         if (!name_.set_value(name.data(), name.size()) || !coordinates_.set_value(coordinates.c_str()))
             throw std::bad_alloc();
@@ -160,9 +159,8 @@ private:
 
 } // namespace
 
-void TGpsTrack::AddKanalLinie(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& zeiten,
-                              double zeitverschiebung, double zeitschritt, int32_t wertauswahl,
-                              double skalierung) {
+void TGpsTrack::AddChannelLine(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& times,
+                               double timeShift, double timeStep, int32_t valueChoice, double scaling) {
     const std::string h = ColorHex(farbe);
     const std::string id = "Stil" + h;
     pugi::xml_node doc = DocumentNode();
@@ -182,18 +180,18 @@ void TGpsTrack::AddKanalLinie(const TChannel& kanal, TColor farbe, const SampleA
     }
 
     const size_t points =
-        LineCursor(kanal, zeiten, zeitschritt, wertauswahl).Next(SIZE_MAX, [](double, double) {});
-    features_.push_back(KmlLine{&kanal, &zeiten, zeitverschiebung, zeitschritt, skalierung, wertauswahl,
+        LineCursor(kanal, times, timeStep, valueChoice).Next(SIZE_MAX, [](double, double) {});
+    features_.push_back(KmlLine{&kanal, &times, timeShift, timeStep, scaling, valueChoice,
                                 XmlSafeText(kanal.DisplayName()), "#" + id, points});
 }
 
-void TGpsTrack::AddKommentarPunkt(const std::string& name, double zeitverschiebung, TDateTime zeit) {
-    features_.push_back(KmlPin{XmlSafeText(name), zeit - zeitverschiebung});
+void TGpsTrack::AddCommentPoint(const std::string& name, double timeShift, TDateTime when) {
+    features_.push_back(KmlPin{XmlSafeText(name), when - timeShift});
 }
 
-void TGpsTrack::AddKommentarPunkte(const std::vector<TDisplayedComment>& comments,
-                                   const SampleArray<TDateTime>& zeiten, double zeitverschiebung) {
-    features_.push_back(KmlCommentPins{&comments, &zeiten, zeitverschiebung});
+void TGpsTrack::AddCommentPoints(const std::vector<TDisplayedComment>& comments,
+                                 const SampleArray<TDateTime>& times, double timeShift) {
+    features_.push_back(KmlCommentPins{&comments, &times, timeShift});
 }
 
 namespace {
@@ -233,7 +231,7 @@ void TGpsTrack::WriteLine(pugi::xml_writer& out, const KmlLine& line) const {
     const std::string_view before = std::string_view(placemark.text).substr(0, at);
     const std::string_view after = std::string_view(placemark.text).substr(at + EmptyCoordinates.size());
 
-    LineCursor cursor(*line.kanal, *line.zeiten, line.zeitschritt, line.wertauswahl);
+    LineCursor cursor(*line.kanal, *line.times, line.timeStep, line.valueChoice);
     std::string text;
     char buf[128];
     // As many placemarks as were counted: a full last one is followed by an empty one.
@@ -241,12 +239,12 @@ void TGpsTrack::WriteLine(pugi::xml_writer& out, const KmlLine& line) const {
         text.clear();
         cursor.Next(KmlLinesPerPlacemark, [&](TDateTime t, double value) {
             double lat, lon;
-            GetPosition(t - line.zeitverschiebung, lat, lon);
-            char* p = FormatKMLZahlTo(lon, buf);
+            GetPosition(t - line.timeShift, lat, lon);
+            char* p = FormatKmlNumberTo(lon, buf);
             *p++ = ',';
-            p = FormatKMLZahlTo(lat, p);
+            p = FormatKmlNumberTo(lat, p);
             *p++ = ',';
-            p = FormatKMLZahlTo(line.skalierung * value, p);
+            p = FormatKmlNumberTo(line.scaling * value, p);
             *p++ = '\r';
             *p++ = '\n';
             text.append(buf, static_cast<size_t>(p - buf));
@@ -267,7 +265,7 @@ void TGpsTrack::WriteLine(pugi::xml_writer& out, const KmlLine& line) const {
 void TGpsTrack::WriteKml(pugi::xml_writer& out) const {
     // The declaration, the kml element and Document as pugixml writes them; Document's name and
     // styles from the document, then the placemarks.
-    Dokument->first_child().print(out, "\t", pugi::format_default, pugi::encoding_utf8, 0);
+    Document->first_child().print(out, "\t", pugi::format_default, pugi::encoding_utf8, 0);
     Write(out, std::string("<kml xmlns=\"") + KmlNamespace + "\">\n\t<Document>\n");
     for (pugi::xml_node child : DocumentNode().children())
         child.print(out, "\t", pugi::format_default, pugi::encoding_utf8, 2);
@@ -276,15 +274,15 @@ void TGpsTrack::WriteKml(pugi::xml_writer& out) const {
         if (const auto* line = std::get_if<KmlLine>(&f)) {
             WriteLine(out, *line);
         } else if (const auto* pin = std::get_if<KmlPin>(&f)) {
-            pins.Print(out, *this, pin->name, pin->zeit);
+            pins.Print(out, *this, pin->name, pin->when);
         } else {
             const auto& c = std::get<KmlCommentPins>(f);
             for (const TDisplayedComment& comment : *c.comments) {
                 if (comment.Text.empty() || comment.Index < 0 ||
-                    static_cast<size_t>(comment.Index) >= c.zeiten->size())
+                    static_cast<size_t>(comment.Index) >= c.times->size())
                     continue;
-                pins.Print(out, *this, XmlSafeText(KommentarPinName(comment.Text)),
-                           (*c.zeiten)[static_cast<size_t>(comment.Index)] - c.zeitverschiebung);
+                pins.Print(out, *this, XmlSafeText(CommentPinName(comment.Text)),
+                           (*c.times)[static_cast<size_t>(comment.Index)] - c.timeShift);
             }
         }
     }

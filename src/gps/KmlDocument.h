@@ -15,11 +15,11 @@ constexpr int32_t KmlLinesPerPlacemark = 31999;
 
 // The export's choices, already mapped to numbers (KmlExportForm maps the dialog's).
 struct KmlExportOptions {
-    bool AlleKanaele = true;          // all channels, else those with ChannelShown set
-    double Skalierung = 1;            // metres of height per unit of the value
-    int32_t Wertauswahl = 1;          // 0 minimum, 1 maximum, 2 average
-    double Zeitschritt = 0.1 / 86400; // days
-    double Zeitverschiebung = 0;      // days: the recording's clock minus the GPS clock
+    bool AllChannels = true;       // all channels, else those with ChannelShown set
+    double Scaling = 1;            // metres of height per unit of the value
+    int32_t ValueChoice = 1;       // 0 minimum, 1 maximum, 2 average
+    double TimeStep = 0.1 / 86400; // days
+    double TimeShift = 0;          // days: the recording's clock minus the GPS clock
 };
 
 // Whether there is anything to export: samples in the recording and two timed track points.

@@ -1,7 +1,7 @@
 #include "gps/KmlExportDialog.h"
 
-#include "base/PathNames.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "gps/GpsTrack.h"
 #include "gps/KmlNames.h"
 #include "gps/TrackPreview.h"
@@ -39,12 +39,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         TrackPreviewState s;
-        s.PosDaten = dialog_->PosDaten;
-        s.StartZeit = dialog_->StartZeit;
-        s.EndZeit = dialog_->EndZeit;
-        s.Zeitverschiebung = dialog_->GetZeitverschiebung();
-        s.MitDatenText = text(298);
-        s.OhneDatenText = text(299);
+        s.Track = dialog_->Track;
+        s.StartTime = dialog_->StartTime;
+        s.EndTime = dialog_->EndTime;
+        s.TimeShift = dialog_->GetTimeShift();
+        s.WithDataText = Text(text::WithData);
+        s.WithoutDataText = Text(text::WithoutData);
         paintTrackPreview(p, rect(), s);
     }
 
@@ -53,22 +53,22 @@ private:
 };
 
 KmlExportDialog::KmlExportDialog(QWidget* parent, const FormatSettings& fs) : QDialog(parent) {
-    setWindowTitle(Q(text(297)));
+    setWindowTitle(Q(Text(text::CreateKml)));
 
     channelsCombo = new QComboBox(this);
-    channelsCombo->addItems({Q(text(37)), Q(text(215))});
+    channelsCombo->addItems({Q(Text(text::All)), Q(Text(text::SelectedChannels))});
     channelsCombo->setCurrentIndex(0);
 
     scaleCombo = new QComboBox(this);
-    for (const char* item : SkalierungItems) scaleCombo->addItem(item);
+    for (const char* item : ScalingItems) scaleCombo->addItem(item);
     scaleCombo->setCurrentIndex(4);
 
     valueCombo = new QComboBox(this);
-    valueCombo->addItems({Q(text(3)), Q(text(4)), Q(text(216))});
+    valueCombo->addItems({Q(Text(text::Minimum)), Q(Text(text::Maximum)), Q(Text(text::Mean))});
     valueCombo->setCurrentIndex(1);
 
     stepCombo = new QComboBox(this);
-    for (const char* item : ZeitschrittItems) stepCombo->addItem(item);
+    for (const char* item : TimeStepItems) stepCombo->addItem(item);
     stepCombo->setCurrentIndex(2);
 
     shiftEdit = new QDoubleSpinBox(this);
@@ -146,24 +146,24 @@ KmlExportOptions KmlExportDialog::Options() const {
     return Form().Options();
 }
 
-bool KmlExportDialog::getAlleKanaele() const {
-    return Options().AlleKanaele;
+bool KmlExportDialog::getAllChannels() const {
+    return Options().AllChannels;
 }
 
-double KmlExportDialog::GetSkalierung() const {
-    return Options().Skalierung;
+double KmlExportDialog::GetScaling() const {
+    return Options().Scaling;
 }
 
-int32_t KmlExportDialog::GetWertauswahl() const {
-    return Options().Wertauswahl;
+int32_t KmlExportDialog::GetValueChoice() const {
+    return Options().ValueChoice;
 }
 
-double KmlExportDialog::GetZeitschritt() const {
-    return Options().Zeitschritt;
+double KmlExportDialog::GetTimeStep() const {
+    return Options().TimeStep;
 }
 
-double KmlExportDialog::GetZeitverschiebung() const {
-    return Options().Zeitverschiebung;
+double KmlExportDialog::GetTimeShift() const {
+    return Options().TimeShift;
 }
 
 std::string KmlExportDialog::FileName() const {
@@ -176,13 +176,13 @@ void KmlExportDialog::SetFileName(const std::string& fileName) {
     fileNameEdit->setText(fileNameShown_);
 }
 
-void KmlExportDialog::FormShow() {
-    shiftEdit->setValue(PosDaten ? ProposedShiftSeconds(StartZeit, NotizZeiten, *PosDaten) : 0);
+void KmlExportDialog::ProposeTimeShift() {
+    shiftEdit->setValue(Track ? ProposedShiftSeconds(StartTime, NoteTimes, *Track) : 0);
     trackPreview->update();
 }
 
 void KmlExportDialog::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) ProposeTimeShift();
     QDialog::showEvent(event);
 }
 
@@ -196,8 +196,7 @@ void KmlExportDialog::ChooseFile() {
         SetFileName(PathFromDialog(dlg.selectedFiles().first(), current));
 }
 
-void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs,
-                           const std::string& track) {
+void RunKmlExport(QWidget* parent, TRecording& rec, const FormatSettings& fs, const std::string& track) {
     try {
         // Without samples nothing can be placed on the map.
         if (rec.Times.empty()) return;
@@ -217,11 +216,11 @@ void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSetting
         if (!CanExportKml(rec, pos)) return;
 
         KmlExportDialog dlg(parent, fs);
-        dlg.NotizZeiten = NotizZeitenOf(rec);
-        dlg.PosDaten = &pos;
+        dlg.NoteTimes = NoteTimesOf(rec);
+        dlg.Track = &pos;
         dlg.SetFileName(KmlNameForGpx(gpxName));
-        dlg.StartZeit = rec.Times.front();
-        dlg.EndZeit = rec.Times.back();
+        dlg.StartTime = rec.Times.front();
+        dlg.EndTime = rec.Times.back();
         if (dlg.exec() != QDialog::Accepted) return;
 
         const std::string kmlName = dlg.FileName();

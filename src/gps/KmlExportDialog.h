@@ -26,19 +26,19 @@ public:
     explicit KmlExportDialog(QWidget* parent = nullptr, const FormatSettings& fs = FormatSettings::English());
 
     // Set by the caller before the dialog is shown.
-    TDateTime StartZeit = 0;
-    TDateTime EndZeit = 0;
-    const TGpsTrack* PosDaten = nullptr; // not owned
-    std::vector<TDateTime> NotizZeiten;
+    TDateTime StartTime = 0;
+    TDateTime EndTime = 0;
+    const TGpsTrack* Track = nullptr; // not owned
+    std::vector<TDateTime> NoteTimes;
 
     // The dialog's choices; Options() are the export's.
     KmlExportForm Form() const;
     KmlExportOptions Options() const;
-    bool getAlleKanaele() const;
-    double GetSkalierung() const;
-    int32_t GetWertauswahl() const;
-    double GetZeitschritt() const;      // days
-    double GetZeitverschiebung() const; // days
+    bool getAllChannels() const;
+    double GetScaling() const;
+    int32_t GetValueChoice() const;
+    double GetTimeStep() const;  // days
+    double GetTimeShift() const; // days
 
     // The KML file's path (bytes). The edit shows it readably; as long as its text is not changed
     // the bytes given stay the path.
@@ -46,7 +46,7 @@ public:
     void SetFileName(const std::string& fileName);
 
     // Proposes the time shift; runs when the dialog is shown.
-    void FormShow();
+    void ProposeTimeShift();
 
     QComboBox* channelsCombo;
     QComboBox* scaleCombo;
@@ -73,7 +73,6 @@ private:
 // file. Ends silently when the recording has no samples, no GPX file is chosen, the track has
 // fewer than two timed points or the dialog is closed; errors are shown in a message box.
 // A `track` given (a dropped GPX file) is taken instead of asking for one.
-void A_KMLerzeugen2Execute(QWidget* parent, TRecording& rec, const FormatSettings& fs,
-                           const std::string& track = {});
+void RunKmlExport(QWidget* parent, TRecording& rec, const FormatSettings& fs, const std::string& track = {});
 
 } // namespace dz

@@ -46,7 +46,7 @@ std::string XmlSafeText(std::string_view s) {
     return out;
 }
 
-std::string KommentarPinName(std::string_view text) {
+std::string CommentPinName(std::string_view text) {
     if (!IsDrawnComment(text)) return std::string(text);
     // The label's lines on one line.
     std::string joined;

@@ -11,7 +11,7 @@ namespace dz {
 std::string XmlSafeText(std::string_view s);
 
 // The pin name of a stored comment: 'C' comma text and 'c' hexadecimal text become one line.
-std::string KommentarPinName(std::string_view text);
+std::string CommentPinName(std::string_view text);
 
 // The proposed KML file for a chosen GPX file: route.gpx gives route.kml.
 std::string KmlNameForGpx(std::string_view gpxFileName);

@@ -41,7 +41,7 @@ char* FormatGeneralSlow(double a, char* p) {
 
 } // namespace
 
-char* FormatKMLZahlTo(double x, char* p) {
+char* FormatKmlNumberTo(double x, char* p) {
     if (std::isnan(x)) {
         std::memcpy(p, "NaN", 3);
         return p + 3;
@@ -119,9 +119,9 @@ char* FormatKMLZahlTo(double x, char* p) {
     return FormatGeneralSlow(a, p);
 }
 
-std::string FormatKMLZahl(double x) {
+std::string FormatKmlNumber(double x) {
     char buf[40];
-    return std::string(buf, FormatKMLZahlTo(x, buf));
+    return std::string(buf, FormatKmlNumberTo(x, buf));
 }
 
 } // namespace dz

@@ -22,13 +22,13 @@ void paintTrackPreview(QPainter& p, QRect r, const TrackPreviewState& s) {
     const int textHeight = 20;
     p.setPen(PreviewGreen);
     p.drawText(QRect(r.left(), r.top(), r.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
-               QString::fromStdString(s.MitDatenText));
+               QString::fromStdString(s.WithDataText));
     p.setPen(PreviewRed);
     p.drawText(QRect(r.left(), r.top() + textHeight, r.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
-               QString::fromStdString(s.OhneDatenText));
+               QString::fromStdString(s.WithoutDataText));
 
-    const TGpsTrack* pos = s.PosDaten;
-    if (!pos || pos->Trackpunkte.empty()) {
+    const TGpsTrack* pos = s.Track;
+    if (!pos || pos->TrackPoints.empty()) {
         p.restore();
         return;
     }
@@ -40,7 +40,7 @@ void paintTrackPreview(QPainter& p, QRect r, const TrackPreviewState& s) {
         int y = RoundClamped((1 - (g.Lat - pos->MinLat) / dLat) * 8 * h10 + h10);
         return QPoint(r.left() + x, r.top() + y);
     };
-    const double from = s.StartZeit - s.Zeitverschiebung, to = s.EndZeit - s.Zeitverschiebung;
+    const double from = s.StartTime - s.TimeShift, to = s.EndTime - s.TimeShift;
 
     // The line to each point takes that point's colour; runs of one colour go as one polyline.
     QPolygon run;
@@ -50,10 +50,10 @@ void paintTrackPreview(QPainter& p, QRect r, const TrackPreviewState& s) {
         p.setPen(QPen(runGreen ? PreviewGreen : PreviewRed, 0));
         p.drawPolyline(run);
     };
-    QPoint last = map(pos->Trackpunkte.front());
+    QPoint last = map(pos->TrackPoints.front());
     run << last;
-    for (const TGeoPos& g : pos->Trackpunkte) {
-        bool green = g.HasTime && g.Zeit >= from && g.Zeit <= to;
+    for (const TGeoPos& g : pos->TrackPoints) {
+        bool green = g.HasTime && g.Time >= from && g.Time <= to;
         QPoint pt = map(g);
         if (green != runGreen && run.size() > 1) {
             drawRun();

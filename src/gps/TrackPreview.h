@@ -13,12 +13,12 @@ namespace dz {
 class TGpsTrack;
 
 struct TrackPreviewState {
-    const TGpsTrack* PosDaten = nullptr;
-    TDateTime StartZeit = 0;     // first sample of the recording
-    TDateTime EndZeit = 0;       // last sample
-    double Zeitverschiebung = 0; // days, the recording's clock minus the GPS clock
-    std::string MitDatenText;    // legend "with data"
-    std::string OhneDatenText;   // legend "without data"
+    const TGpsTrack* Track = nullptr;
+    TDateTime StartTime = 0;     // first sample of the recording
+    TDateTime EndTime = 0;       // last sample
+    double TimeShift = 0;        // days, the recording's clock minus the GPS clock
+    std::string WithDataText;    // legend "with data"
+    std::string WithoutDataText; // legend "without data"
 };
 
 // Draws into r; the background is left as it is.

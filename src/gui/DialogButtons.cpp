@@ -8,10 +8,10 @@ namespace dz {
 
 OkCancelButtons AddOkCancelButtons(QDialog* dialog) {
     OkCancelButtons b;
-    b.Ok = new QPushButton(T(83), dialog);
+    b.Ok = new QPushButton(T(text::Ok), dialog);
     b.Ok->setObjectName(QStringLiteral("okButton"));
     b.Ok->setDefault(true);
-    b.Cancel = new QPushButton(T(84), dialog);
+    b.Cancel = new QPushButton(T(text::Cancel), dialog);
     b.Cancel->setObjectName(QStringLiteral("cancelButton"));
     QObject::connect(b.Ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(b.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -28,7 +28,7 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     layout->addLayout(panel);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(clearButton, &QPushButton::clicked, this, &MultiLineInputDialog::ClearClick);
+    connect(clearButton, &QPushButton::clicked, this, &MultiLineInputDialog::ClearText);
     // A plain-text editor: Enter makes a new line, it does not press the default button.
     okButton->setAutoDefault(false);
     cancelButton->setAutoDefault(false);
@@ -37,15 +37,15 @@ MultiLineInputDialog::MultiLineInputDialog(QWidget* owner) : QDialog(owner) {
     setMinimumSize(320, 180);
 }
 
-void MultiLineInputDialog::ClearClick() {
+void MultiLineInputDialog::ClearText() {
     textEdit->clear();
     textEdit->setFocus();
 }
 
 void MultiLineInputDialog::showEvent(QShowEvent* event) {
-    cancelButton->setText(QString::fromStdString(text(84)));
-    okButton->setText(QString::fromStdString(text(83)));
-    clearButton->setText(QString::fromStdString(text(296)));
+    cancelButton->setText(QString::fromStdString(Text(text::Cancel)));
+    okButton->setText(QString::fromStdString(Text(text::Ok)));
+    clearButton->setText(QString::fromStdString(Text(text::Clear)));
     // Centred on the screen, not on the owner.
     if (QScreen* screen = this->screen()) {
         QRect r(QPoint(0, 0), size());

@@ -14,11 +14,11 @@ public:
     explicit MultiLineInputDialog(QWidget* owner = nullptr);
 
     QPlainTextEdit* textEdit = nullptr;
-    QPushButton* okButton = nullptr; // OK, default
-    QPushButton* clearButton = nullptr; // empties textEdit
+    QPushButton* okButton = nullptr;     // OK, default
+    QPushButton* clearButton = nullptr;  // empties textEdit
     QPushButton* cancelButton = nullptr; // cancel
 
-    void ClearClick();
+    void ClearText();
 
 protected:
     void showEvent(QShowEvent* event) override;

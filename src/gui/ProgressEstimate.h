@@ -11,10 +11,10 @@ namespace dz {
 
 struct ProgressTexts {
     bool HasEstimate = false; // false after Update(0): only the bar moves
-    std::string Elapsed;      // Lschon
-    std::string Remaining;    // Lnoch
-    std::string Total;        // Lges
-    std::string Finish;       // Lfertig, the long time format
+    std::string Elapsed;      // elapsedLabel
+    std::string Remaining;    // remainingLabel
+    std::string Total;        // totalLabel
+    std::string Finish;       // finishLabel, the long time format
     int Position = 0;         // the bar, 0..1000
 };
 

@@ -1,7 +1,7 @@
 #include "gui/ProgressWindow.h"
 
-#include "gui/GuiSupport.h"
 #include "base/Language.h"
+#include "gui/GuiSupport.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -34,22 +34,22 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     groupBox = new QGroupBox(this);
     auto* grid = new QGridLayout(groupBox);
-    Cschon = Caption(50, groupBox);
-    Lschon = Value(groupBox);
-    Cnoch = Caption(51, groupBox);
-    Lnoch = Value(groupBox);
-    CGesamt = Caption(52, groupBox);
-    Lges = Value(groupBox);
-    Cfertigum = Caption(53, groupBox);
-    Lfertig = Value(groupBox);
-    grid->addWidget(Cschon, 0, 0);
-    grid->addWidget(Lschon, 0, 1);
-    grid->addWidget(Cnoch, 0, 2);
-    grid->addWidget(Lnoch, 0, 3);
-    grid->addWidget(CGesamt, 1, 0);
-    grid->addWidget(Lges, 1, 1);
-    grid->addWidget(Cfertigum, 1, 2);
-    grid->addWidget(Lfertig, 1, 3);
+    elapsedCaption = Caption(50, groupBox);
+    elapsedLabel = Value(groupBox);
+    remainingCaption = Caption(51, groupBox);
+    remainingLabel = Value(groupBox);
+    totalCaption = Caption(52, groupBox);
+    totalLabel = Value(groupBox);
+    finishCaption = Caption(53, groupBox);
+    finishLabel = Value(groupBox);
+    grid->addWidget(elapsedCaption, 0, 0);
+    grid->addWidget(elapsedLabel, 0, 1);
+    grid->addWidget(remainingCaption, 0, 2);
+    grid->addWidget(remainingLabel, 0, 3);
+    grid->addWidget(totalCaption, 1, 0);
+    grid->addWidget(totalLabel, 1, 1);
+    grid->addWidget(finishCaption, 1, 2);
+    grid->addWidget(finishLabel, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     progressBar = new QProgressBar(groupBox);
@@ -65,10 +65,10 @@ void ProgressWindow::Update(double Fraction) {
     try {
         const ProgressTexts t = estimate_.Update(Fraction, Clock(), AppFormatSettings());
         if (t.HasEstimate) {
-            Lnoch->setText(QString::fromStdString(t.Remaining));
-            Lschon->setText(QString::fromStdString(t.Elapsed));
-            Lges->setText(QString::fromStdString(t.Total));
-            Lfertig->setText(QString::fromStdString(t.Finish));
+            remainingLabel->setText(QString::fromStdString(t.Remaining));
+            elapsedLabel->setText(QString::fromStdString(t.Elapsed));
+            totalLabel->setText(QString::fromStdString(t.Total));
+            finishLabel->setText(QString::fromStdString(t.Finish));
         }
         progressBar->setValue(t.Position);
         QApplication::processEvents();

@@ -26,8 +26,9 @@ public:
     std::function<TDateTime()> Clock = [] { return Now(); };
 
     QGroupBox* groupBox = nullptr;
-    QLabel *Cschon = nullptr, *Lschon = nullptr, *Cnoch = nullptr, *Lnoch = nullptr;
-    QLabel *CGesamt = nullptr, *Lges = nullptr, *Cfertigum = nullptr, *Lfertig = nullptr;
+    QLabel *elapsedCaption = nullptr, *elapsedLabel = nullptr, *remainingCaption = nullptr,
+           *remainingLabel = nullptr;
+    QLabel *totalCaption = nullptr, *totalLabel = nullptr, *finishCaption = nullptr, *finishLabel = nullptr;
     QProgressBar* progressBar = nullptr;
 
 private:

@@ -15,12 +15,12 @@ SaveQuestionDialog::SaveQuestionDialog(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("safeform"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    messageLabel = new QLabel(QString::fromStdString(text(82)), this);
+    messageLabel = new QLabel(QString::fromStdString(Text(text::SaveChangesQuestion)), this);
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
-    saveButton = new QPushButton(QString::fromStdString(text(79)), this);
-    dontSaveButton = new QPushButton(QString::fromStdString(text(80)), this);
-    cancelButton = new QPushButton(QString::fromStdString(text(81)), this);
+    saveButton = new QPushButton(QString::fromStdString(Text(text::SaveButton)), this);
+    dontSaveButton = new QPushButton(QString::fromStdString(Text(text::DoNotSave)), this);
+    cancelButton = new QPushButton(QString::fromStdString(Text(text::CancelSave)), this);
     saveButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     dontSaveButton->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -31,22 +31,22 @@ SaveQuestionDialog::SaveQuestionDialog(QWidget* owner) : QDialog(owner) {
     panel->addWidget(cancelButton);
     layout->addWidget(messageLabel, 1);
     layout->addLayout(panel);
-    connect(saveButton, &QPushButton::clicked, this, [this] { done(mrSave); });
-    connect(dontSaveButton, &QPushButton::clicked, this, [this] { done(mrDontSave); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { done(SaveAnswer); });
+    connect(dontSaveButton, &QPushButton::clicked, this, [this] { done(DontSaveAnswer); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(CancelAnswer); });
     saveButton->setFocus();
     setMinimumWidth(380);
 }
 
 void SaveQuestionDialog::reject() {
-    done(mrCancel);
+    done(CancelAnswer);
 }
 
 int AskSave(QWidget* owner) {
     SaveQuestionDialog form(owner ? owner : QApplication::activeWindow());
     form.adjustSize();
     const int result = form.exec();
-    return result == mrSave || result == mrDontSave ? result : mrCancel;
+    return result == SaveAnswer || result == DontSaveAnswer ? result : CancelAnswer;
 }
 
 } // namespace dz

@@ -7,10 +7,10 @@ class QPushButton;
 
 namespace dz {
 
-// Modal results of the question (the toolkit's mrYes, mrNo, mrCancel).
-constexpr int mrSave = 6;
-constexpr int mrDontSave = 7;
-constexpr int mrCancel = 2;
+// Modal results of the question (the toolkit's mrYes, mrNo, CancelAnswer).
+constexpr int SaveAnswer = 6;
+constexpr int DontSaveAnswer = 7;
+constexpr int CancelAnswer = 2;
 
 class SaveQuestionDialog : public QDialog {
     Q_OBJECT
@@ -18,9 +18,9 @@ public:
     explicit SaveQuestionDialog(QWidget* owner = nullptr);
 
     QLabel* messageLabel = nullptr;
-    QPushButton* saveButton = nullptr;      // 6
+    QPushButton* saveButton = nullptr;     // 6
     QPushButton* dontSaveButton = nullptr; // 7
-    QPushButton* cancelButton = nullptr;          // 2, also Escape and the window's close button
+    QPushButton* cancelButton = nullptr;   // 2, also Escape and the window's close button
 
     void reject() override;
 };

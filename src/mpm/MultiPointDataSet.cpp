@@ -268,7 +268,7 @@ std::string FormatMPValue(double value, char decimalSeparator) {
 }
 
 void SetThresholdsOfUnit(TMPDataSet& ds, char unitCode) {
-    for (int32_t level = 1; level <= 3; ++level) ds.SetThreshold(level, GetFarbschwelle(unitCode, level - 1));
+    for (int32_t level = 1; level <= 3; ++level) ds.SetThreshold(level, ColourThreshold(unitCode, level - 1));
 }
 
 } // namespace dz

@@ -25,16 +25,16 @@ QString FileNamePart(const std::string& name) {
 } // namespace
 
 void MultiPointWindow::CreateExportEntries() {
-    exportAllAction = new QAction(T(rows::ExportAllPictures) + "...", this);
+    exportAllAction = new QAction(T(text::ExportAllPictures) + "...", this);
     exportAllAction->setObjectName(QStringLiteral("exportAllAction"));
     connect(exportAllAction, &QAction::triggered, this, [this] { ExportAllPictures(); });
-    exportSingleMenu = new QMenu(T(rows::ExportSinglePicture), this);
+    exportSingleMenu = new QMenu(T(text::ExportSinglePicture), this);
     exportSingleMenu->setObjectName(QStringLiteral("exportSingleMenu"));
     fileMenu->insertAction(closeAction, exportAllAction);
     fileMenu->insertMenu(closeAction, exportSingleMenu);
     fileMenu->insertSeparator(closeAction);
 
-    exportSinglePopupAction = new QAction(T(rows::ExportSinglePicture) + "...", this);
+    exportSinglePopupAction = new QAction(T(text::ExportSinglePicture) + "...", this);
     exportSinglePopupAction->setObjectName(QStringLiteral("exportSinglePopupAction"));
     connect(exportSinglePopupAction, &QAction::triggered, this, [this] { ExportSinglePicture(-2); });
     pictureContextMenu->insertAction(pictureContextMenu->actions().value(1), exportSinglePopupAction);
@@ -58,8 +58,9 @@ void MultiPointWindow::ExportSinglePicture(int index) {
     TMPDataSet* ds = DataSets_[static_cast<size_t>(index)].get();
     const char separator = fs_.DecimalSeparator;
     ExportPicture(
-        this, T(rows::ExportSinglePicture),
-        ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", S(FileNamePart(ds->Name))),
+        this, T(text::ExportSinglePicture),
+        ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM",
+                         S(FileNamePart(ds->Name))),
         SinglePictureSize(), [&] { return SingleImage(index); },
         [&](QPainter& p) { PaintSinglePicture(p, ds, separator); });
 }
@@ -70,8 +71,10 @@ void MultiPointWindow::ExportAllPictures() {
     for (auto& ds : DataSets_) sets.push_back(ds.get());
     const char separator = fs_.DecimalSeparator;
     ExportPicture(
-        this, T(rows::ExportAllPictures), ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", {}), AllPicturesSize(sets.size()),
-        [&] { return AllImage(); }, [&](QPainter& p) { PaintAllPictures(p, sets, separator); });
+        this, T(text::ExportAllPictures),
+        ExportSuggestion(FileName, std::filesystem::current_path().string(), "MPM", {}),
+        AllPicturesSize(sets.size()), [&] { return AllImage(); },
+        [&](QPainter& p) { PaintAllPictures(p, sets, separator); });
 }
 
 } // namespace dz

@@ -2,12 +2,12 @@
 
 #include "analysis/HFUnitDialog.h"
 #include "base/Conversions.h"
-#include "recording/FileKinds.h"
 #include "base/Language.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
+#include "recording/FileKinds.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -56,13 +56,13 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     hoverTimer_->setSingleShot(true);
     connect(hoverTimer_, &QTimer::timeout, this, &MultiPointWindow::HoverTimerTimeout);
 
-    closeAction = new QAction(Q(text(30)), this);
+    closeAction = new QAction(Q(Text(text::Quit)), this);
     closeAction->setObjectName("closeAction");
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    copyAllPicturesAction = new QAction(Q(text(40)), this);
+    copyAllPicturesAction = new QAction(Q(Text(text::CopyAll)), this);
     copyAllPicturesAction->setObjectName("copyAllPicturesAction");
     connect(copyAllPicturesAction, &QAction::triggered, this, &MultiPointWindow::CopyAllPictures);
-    hfUnitAction = new QAction(Q(text(46)), this);
+    hfUnitAction = new QAction(Q(Text(text::ConvertUnits)), this);
     hfUnitAction->setObjectName("hfUnitAction");
     hfUnitAction->setVisible(false);
     connect(hfUnitAction, &QAction::triggered, this, &MultiPointWindow::ConvertHF);
@@ -86,11 +86,11 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     minimumModeAction = modeAction("minimumModeAction", "relativ zum Minimalwert", 3);
 
     mainMenuBar = new QMenuBar(this);
-    fileMenu = mainMenuBar->addMenu(Q(text(0)));
+    fileMenu = mainMenuBar->addMenu(Q(Text(text::FileMenu)));
     fileMenu->addAction(closeAction);
-    editMenu = mainMenuBar->addMenu(Q(text(1)));
+    editMenu = mainMenuBar->addMenu(Q(Text(text::EditMenu)));
     editMenu->addAction(copyAllPicturesAction);
-    copySingleMenu = editMenu->addMenu(Q(text(277)));
+    copySingleMenu = editMenu->addMenu(Q(Text(text::CopySingleChart)));
     copySingleMenu->setObjectName("copySingleMenu");
     editMenu->addAction(hfUnitAction);
     editMenu->addAction(teslaGaussAction);
@@ -98,7 +98,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
 
     pictureContextMenu = new QMenu(this);
     pictureContextMenu->setObjectName("pictureContextMenu");
-    copyHoveredPictureAction = pictureContextMenu->addAction(Q(text(277)));
+    copyHoveredPictureAction = pictureContextMenu->addAction(Q(Text(text::CopySingleChart)));
     copyHoveredPictureAction->setObjectName("copyHoveredPictureAction");
     connect(copyHoveredPictureAction, &QAction::triggered, this, [this] { CopySinglePicture(-2); });
     pictureContextMenu->addSeparator();
@@ -120,7 +120,7 @@ MultiPointWindow::MultiPointWindow(QWidget* parent) : QDialog(parent), fs_(AppFo
     HFFactorSource_ = [this](QWidget* parent) -> std::optional<double> {
         HFUnitDialog dialog(fs_, parent);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.HFFaktor();
+        return dialog.HfFactor();
     };
     UpdateLayout();
 }

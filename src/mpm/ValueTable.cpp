@@ -1,8 +1,8 @@
 #include "mpm/ValueTable.h"
 
-#include "base/PathNames.h"
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 
@@ -27,10 +27,10 @@ double Sample(const TChannel& channel, int32_t index) {
     return channel.Values[static_cast<size_t>(index)];
 }
 
-double TableValue(const TChannel& channel, const TValueTableRow& row, int32_t wertArt) {
+double TableValue(const TChannel& channel, const TValueTableRow& row, int32_t valueKind) {
     const int32_t s = row.StartIndex, e = row.EndIndex;
-    if (wertArt == TValueTableSettings::Current || s == e) return Sample(channel, s);
-    switch (wertArt) {
+    if (valueKind == TValueTableSettings::Current || s == e) return Sample(channel, s);
+    switch (valueKind) {
     case TValueTableSettings::Maximum: {
         double v = 0;
         for (int32_t i = s; i <= e; ++i) {
@@ -70,8 +70,8 @@ std::string TValueTable::Text(std::string_view lineEnd) const {
 }
 
 std::string TValueTable::Caption() const {
-    if (Rows.size() > 1) return std::to_string(Rows.size()) + " " + text(162);
-    return text(162);
+    if (Rows.size() > 1) return std::to_string(Rows.size()) + " " + Text(text::Values);
+    return Text(text::Values);
 }
 
 int32_t FindSampleIndex(std::span<const TDateTime> times, int32_t lo, int32_t hi, double t) {
@@ -156,9 +156,10 @@ int32_t InitialEventKind(const TRecording& rec) {
 TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& settings,
                             const FormatSettings& fs) {
     TValueTable table;
-    if (settings.Zeitpunkt < 0 || settings.Zeitpunkt > 3) return table;
+    if (settings.Events < 0 || settings.Events > 3) return table;
 
-    const double duration = settings.WertArt != TValueTableSettings::Current ? settings.DauerSeconds : 0.0;
+    const double duration =
+        settings.ValueKind != TValueTableSettings::Current ? settings.DurationSeconds : 0.0;
     int32_t lo = 0, hi = -1;
     const bool visible = VisibleRange(rec, lo, hi);
     const int32_t last = rec.SampleCount() - 1;
@@ -175,7 +176,7 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
     };
 
     if (visible) {
-        if (settings.Zeitpunkt == TValueTableSettings::Comments) {
+        if (settings.Events == TValueTableSettings::Comments) {
             for (const TDisplayedComment& k : rec.Comments)
                 if (IsTableComment(k, lo, hi))
                     addRow(CommentLabel(k), rec.Times[static_cast<size_t>(k.Index)]);
@@ -183,9 +184,9 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
             for (const auto& note : rec.AudioNotes) {
                 if (!note || !NoteInView(*note, rec)) continue;
                 double t = note->StartTime;
-                if (settings.Zeitpunkt == TValueTableSettings::AudioMiddle)
+                if (settings.Events == TValueTableSettings::AudioMiddle)
                     t = (note->StartTime + note->EndTime) / 2;
-                else if (settings.Zeitpunkt == TValueTableSettings::AudioEnd)
+                else if (settings.Events == TValueTableSettings::AudioEnd)
                     t = note->EndTime;
                 addRow(ExtractFileName(note->FileName), t);
             }
@@ -205,7 +206,7 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
         std::vector<double> values;
         values.reserve(table.Rows.size());
         for (const TValueTableRow& row : table.Rows)
-            values.push_back(TableValue(*rec.Channel(c), row, settings.WertArt));
+            values.push_back(TableValue(*rec.Channel(c), row, settings.ValueKind));
         table.TableValues.push_back(std::move(values));
     }
 

@@ -16,10 +16,10 @@ namespace dz {
 struct TValueTableSettings {
     enum ValueKind : int32_t { Current = 0, Maximum = 1, Average = 2, Minimum = 3 };
     enum EventKind : int32_t { Comments = 0, AudioStart = 1, AudioMiddle = 2, AudioEnd = 3 };
-    int32_t WertArt = Maximum;    // value choice
-    int32_t Zeitpunkt = Comments; // events
+    int32_t ValueKind = Maximum;  // value choice
+    int32_t Events = Comments;    // events
     double OffsetSeconds = -3;    // delay from the event to the window's start
-    double DauerSeconds = 2.9;    // window length (not used for the current value)
+    double DurationSeconds = 2.9; // window length (not used for the current value)
     char ColumnSeparator = '\t';
     char DecimalChar = ',';
 };

@@ -1,7 +1,7 @@
 #include "mpm/ValueTableWindow.h"
 
-#include "base/ExportTexts.h"
 #include "base/AtomicFile.h"
+#include "base/ExportTexts.h"
 #include "base/Language.h"
 #include "export/ExportFileDialog.h"
 #include "export/ValuesCsv.h"
@@ -113,13 +113,13 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
     settingsLayout->addStretch(1);
 
     valuesBox = new QGroupBox(this);
-    auto* werteLayout = new QVBoxLayout(valuesBox);
+    auto* valuesLayout = new QVBoxLayout(valuesBox);
     valuesText = new QPlainTextEdit(valuesBox);
     valuesText->setReadOnly(true);
     valuesText->setLineWrapMode(QPlainTextEdit::NoWrap);
     valuesText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     valuesText->setTabStopDistance(valuesText->fontMetrics().horizontalAdvance(' ') * 12);
-    werteLayout->addWidget(valuesText);
+    valuesLayout->addWidget(valuesText);
 
     auto* panel1 = new QWidget(this);
     auto* p1 = new QHBoxLayout(panel1);
@@ -157,22 +157,24 @@ ValueTableWindow::ValueTableWindow(QWidget* parent) : QWidget(parent), fs_(AppFo
 }
 
 void ValueTableWindow::SetCaptions() {
-    setWindowTitle(Q(text(278)));
-    settingsBox->setTitle(Q(text(104)));
-    valueKindBox->setTitle(Q(text(210)));
-    SetItems(valueKindGroup, {text(306), text(4), text(5), text(3)});
-    eventKindBox->setTitle(Q(text(134)));
-    SetItems(eventKindGroup, {text(31), text(279), text(280), text(281)});
-    delayLabel->setText(Q(text(283)));
-    durationLabel->setText(Q(text(307)));
-    separatorBox->setTitle(Q(text(282)));
-    SetItems(separatorGroup, {text(284), text(285), text(286)});
-    decimalMarkBox->setTitle(Q(text(309)));
+    setWindowTitle(Q(Text(text::CreateValueTable)));
+    settingsBox->setTitle(Q(Text(text::Settings)));
+    valueKindBox->setTitle(Q(Text(text::ValueChoice)));
+    SetItems(valueKindGroup,
+             {Text(text::CurrentValue), Text(text::Maximum), Text(text::Average), Text(text::Minimum)});
+    eventKindBox->setTitle(Q(Text(text::Events)));
+    SetItems(eventKindGroup, {Text(text::Comment), Text(text::AudioCommentBeginning),
+                              Text(text::AudioCommentMiddle), Text(text::AudioCommentEnd)});
+    delayLabel->setText(Q(Text(text::Delay)));
+    durationLabel->setText(Q(Text(text::DurationSetting)));
+    separatorBox->setTitle(Q(Text(text::FieldSeparator)));
+    SetItems(separatorGroup, {Text(text::CommaSeparator), Text(text::Semicolon), Text(text::Tabulator)});
+    decimalMarkBox->setTitle(Q(Text(text::DecimalSeparator)));
     SetItems(decimalMarkGroup, {",", "."});
-    valuesBox->setTitle(Q(text(162)));
-    multiPointButton->setText(Q(text(308)));
-    saveCsvButton->setText(T(rows::SaveAsCsv) + "...");
-    copyAllButton->setText(T(40));
+    valuesBox->setTitle(Q(Text(text::Values)));
+    multiPointButton->setText(Q(Text(text::MultiPoint)));
+    saveCsvButton->setText(T(text::SaveAsCsv) + "...");
+    copyAllButton->setText(T(text::CopyAll));
 }
 
 void ValueTableWindow::SetRecording(const TRecording* recording) {
@@ -205,10 +207,10 @@ void ValueTableWindow::SettingsChanged() {
 
 TValueTableSettings ValueTableWindow::Settings() const {
     TValueTableSettings s;
-    s.WertArt = valueKindGroup->checkedId();
-    s.Zeitpunkt = eventKindGroup->checkedId();
+    s.ValueKind = valueKindGroup->checkedId();
+    s.Events = eventKindGroup->checkedId();
     s.OffsetSeconds = delayEdit->value();
-    s.DauerSeconds = durationEdit->value();
+    s.DurationSeconds = durationEdit->value();
     static constexpr char kSeparators[3] = {',', ';', '\t'};
     const int t = separatorGroup->checkedId();
     s.ColumnSeparator = t >= 0 && t < 3 ? kSeparators[t] : '\t';
@@ -218,7 +220,7 @@ TValueTableSettings ValueTableWindow::Settings() const {
 
 void ValueTableWindow::BuildTable() {
     const TValueTableSettings s = Settings();
-    if (!recording_ || s.Zeitpunkt < 0) {
+    if (!recording_ || s.Events < 0) {
         table_ = {};
         valuesText->clear();
         multiPointButton->setVisible(false);
@@ -229,7 +231,8 @@ void ValueTableWindow::BuildTable() {
     // The viewer asks for a rebuild after every repaint; an unchanged text keeps the user's
     // selection and scroll position.
     if (valuesText->toPlainText() != textNow) {
-        const int h = valuesText->horizontalScrollBar()->value(), v = valuesText->verticalScrollBar()->value();
+        const int h = valuesText->horizontalScrollBar()->value(),
+                  v = valuesText->verticalScrollBar()->value();
         valuesText->setPlainText(textNow);
         valuesText->horizontalScrollBar()->setValue(h);
         valuesText->verticalScrollBar()->setValue(v);
@@ -258,7 +261,7 @@ bool ValueTableWindow::SaveAsCsv() {
             ? ExportSuggestion(recording_->FileName, {}, {}, "table")
             : ExportSuggestion({}, std::filesystem::current_path().string(), "table", {});
     const std::optional<ExportFileChoice> choice =
-        AskExportFile(this, T(rows::SaveAsCsv), suggestion,
+        AskExportFile(this, T(text::SaveAsCsv), suggestion,
                       {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
                        {QStringLiteral("Text (*.txt)"), QStringLiteral("txt")}},
                       "csv");

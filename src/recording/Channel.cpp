@@ -1,7 +1,7 @@
 #include "recording/Channel.h"
 
-#include "base/Language.h"
 #include "base/Conversions.h"
+#include "base/Language.h"
 #include "recording/FieldSplit.h"
 
 #include <cmath>
@@ -65,7 +65,7 @@ void TChannel::SetUnitText(std::string s) {
 }
 
 std::string TChannel::DisplayName() const {
-    return Name == "3D" ? text(78) : Name;
+    return Name == "3D" ? Text(text::Sum) : Name;
 }
 
 std::string TChannel::InfoText() const {

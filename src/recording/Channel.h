@@ -18,13 +18,13 @@ using TColor = uint32_t; // $00BBGGRR, red in the low byte
 template <typename T> using SampleArray = std::vector<T, LargeArrayAllocator<T>>;
 
 // Edge-criterion kinds.
-enum TKritArt : int32_t { kritAbsAnstieg = 0, kritRelAnstieg = 1, kritSteigung = 2, kritSchwelle = 3 };
+enum TKritArt : int32_t { kritAbsoluteRise = 0, kritRelativeRise = 1, kritSlope = 2, kritThreshold = 3 };
 
 // Parameters of one statistics computation; two records are compared field by field.
 struct TChannelStatParams {
-    int32_t VonIdx = 0;
-    int32_t BisIdx = 0;
-    int32_t Spalten = 0;
+    int32_t FromIndex = 0;
+    int32_t ToIndex = 0;
+    int32_t Columns = 0;
     double KritWert = -1.0;
     int32_t KritArt = 0;
     bool operator==(const TChannelStatParams&) const = default;
@@ -33,11 +33,11 @@ struct TChannelStatParams {
 // Results of the last computation.
 struct TChannelStats {
     std::vector<int32_t> Histo;
-    std::vector<uint8_t> Flanken; // one entry per marker column, 1 = edge
-    double Min = 0, Max = 0, Mittel = 0, StdAbw = 0, Perz95 = 0, Klassenbreite = 0;
-    double FlankenProH = 0;
-    double SpitzenMittel = 0;
-    TChannelStatParams Berechnet{0, 0, 0, 0.0, 0};
+    std::vector<uint8_t> EdgeMarks; // one entry per marker column, 1 = edge
+    double Min = 0, Max = 0, Mean = 0, StdDev = 0, P95 = 0, BinWidth = 0;
+    double EdgesPerHour = 0;
+    double PeakMean = 0;
+    TChannelStatParams Computed{0, 0, 0, 0.0, 0};
 };
 
 class TChannel {
@@ -56,7 +56,7 @@ public:
     std::string Name;
     TChannelStats Stats;
     TChannelStatParams StatParams{0, 0, 0, -1.0, 0};
-    double Abtastintervall = 0; // days between two samples of the analysed range
+    double SampleInterval = 0; // days between two samples of the analysed range
 
     void SetSampleCount(int32_t n);
     int32_t SampleCount() const { return static_cast<int32_t>(Values.size()); }
@@ -72,7 +72,7 @@ public:
     void CalcSum();
     int32_t DescendantCount() const;
 
-    // Statistics (analysis/): CalcStats when StatParams differ from Stats.Berechnet.
+    // Statistics (analysis/): CalcStats when StatParams differ from Stats.Computed.
     void UpdateStats();
     void CalcStats();
 };

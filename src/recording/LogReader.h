@@ -34,7 +34,7 @@ enum class LoadOutcome {
     Loaded,
     MultiPointFile, // extension like ".4PM": the caller opens the multi-point window
     ZlgFile,        // ".ZLG": no format; nothing read
-    InvalidFile,    // first line without ';': the caller shows text(21) ("Invalid file")
+    InvalidFile,    // first line without ';': the caller shows Text(text::InvalidFile) ("Invalid file")
 };
 
 struct LoadOptions {

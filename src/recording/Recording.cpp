@@ -113,7 +113,7 @@ void TRecording::ApplyChannelTree(const ChannelTree& tree) {
 
 std::string TRecording::CaptionText() const {
     std::string caption = "ZEM: " + FileName;
-    if (PeakMode == 1) caption += " (" + text(187) + ")";
+    if (PeakMode == 1) caption += " (" + Text(text::PeakValue) + ")";
     return caption;
 }
 

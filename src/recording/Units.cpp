@@ -34,7 +34,7 @@ char UnitCodeOf(std::string_view text) {
     return '_';
 }
 
-double GetFarbschwelle(char code, int level) {
+double ColourThreshold(char code, int level) {
     if (level < 0 || level > 2) return 0;
     static constexpr double nT[] = {20, 100, 500};
     static constexpr double mG[] = {0.2, 1, 5};

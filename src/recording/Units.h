@@ -12,6 +12,6 @@ std::string UnitTextOf(char code);
 char UnitCodeOf(std::string_view text);
 
 // Colour thresholds per unit code, levels 0..2; 0 for any other code or level.
-double GetFarbschwelle(char code, int level);
+double ColourThreshold(char code, int level);
 
 } // namespace dz

@@ -23,7 +23,7 @@ using graph::TextWidth;
 const TColor BandColors[4] = {0xDDFFDD, 0xAAFFFF, 0xDDDDFF, 0xFFDDFF};
 
 void PaintBands(QPainter& p, char unit, const QRect& plot, double top, double bottom) {
-    if (GetFarbschwelle(unit, 0) == 0) {
+    if (ColourThreshold(unit, 0) == 0) {
         p.fillRect(plot, Qt::white);
         return;
     }
@@ -33,7 +33,7 @@ void PaintBands(QPainter& p, char unit, const QRect& plot, double top, double bo
     for (int j = 0; j < 4; ++j) {
         int y = P.T;
         if (j < 3) {
-            double yf = P.B - (GetFarbschwelle(unit, j) - bottom) / (top - bottom) * H;
+            double yf = P.B - (ColourThreshold(unit, j) - bottom) / (top - bottom) * H;
             if (!(yf == yf)) yf = P.T;
             yf = std::clamp(yf, static_cast<double>(P.T) - 1, static_cast<double>(P.B));
             y = std::max(static_cast<int>(std::nearbyint(yf)), P.T);
@@ -137,7 +137,7 @@ void PaintEdgeStrip(QPainter& p, const QRect& strip, int plotWidth, const TRecor
     p.fillRect(strip, Qt::white);
     for (int i = 0; i < n; ++i) {
         const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
-        const auto& fl = c.Stats.Flanken;
+        const auto& fl = c.Stats.EdgeMarks;
         const size_t count = fl.size();
         std::vector<QLine> lines;
         const bool selected = i == rec.SelectedChannel;

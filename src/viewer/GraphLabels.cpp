@@ -45,7 +45,7 @@ QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
         w = std::max(w, fm.horizontalAdvance(Q(rec.Channels[static_cast<size_t>(i)]->DisplayName())));
         ++m;
     }
-    const QString peakText = Q("(" + text(187) + ")");
+    const QString peakText = Q("(" + Text(text::PeakValue) + ")");
     if (rec.PeakMode == 1) {
         w = std::max(w, QFontMetrics(italic).horizontalAdvance(peakText));
         ++m;

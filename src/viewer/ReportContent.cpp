@@ -2,8 +2,8 @@
 
 #include "base/Conversions.h"
 #include "base/ExportTexts.h"
-#include "base/PathNames.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "mpm/ValueTable.h"
 #include "recording/CommentText.h"
@@ -37,27 +37,27 @@ std::string DateTimeText(TDateTime t, const FormatSettings& fs) {
 
 ReportContent MakeReportContent(const TRecording& rec, const FormatSettings& fs, TDateTime made) {
     ReportContent c;
-    c.Heading = text(rows::MeasurementReport);
+    c.Heading = Text(text::MeasurementReport);
     c.Title = rec.Title;
     const std::string file = ExtractFileName(rec.FileName);
     c.DocumentTitle = file.empty() ? c.Heading : c.Heading + " - " + file;
-    c.None = text(164);
-    c.Made = Replace(text(rows::CreatedOn), "%0", DefaultDateTimeText(made, fs));
+    c.None = Text(text::None);
+    c.Made = Replace(Text(text::CreatedOn), "%0", DefaultDateTimeText(made, fs));
 
     const int32_t last = rec.SampleCount() - 1;
     const int32_t from = std::clamp<int32_t>(rec.ViewStart, 0, std::max(last, 0));
     const int32_t to = std::clamp<int32_t>(rec.ViewEnd, 0, std::max(last, 0));
-    c.Facts.push_back({text(0), file});
+    c.Facts.push_back({Text(text::FileMenu), file});
     if (last >= 0 && from <= to) {
         const TDateTime first = rec.Times[static_cast<size_t>(from)],
                         end = rec.Times[static_cast<size_t>(to)];
-        c.Facts.push_back({text(rows::Start), DateTimeText(first, fs)});
-        c.Facts.push_back({text(rows::End), DateTimeText(end, fs)});
-        c.Facts.push_back({text(rows::Duration), FormatDuration(end - first, fs)});
-        c.Facts.push_back({text(rows::Samples), std::to_string(to - from + 1)});
+        c.Facts.push_back({Text(text::Start), DateTimeText(first, fs)});
+        c.Facts.push_back({Text(text::End), DateTimeText(end, fs)});
+        c.Facts.push_back({Text(text::Duration), FormatDuration(end - first, fs)});
+        c.Facts.push_back({Text(text::Samples), std::to_string(to - from + 1)});
     }
 
-    c.ChannelsHeading = text(48);
+    c.ChannelsHeading = Text(text::Channels);
     for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i) {
         if (!rec.ChannelShown[static_cast<size_t>(i)]) continue;
         const TChannel& k = *rec.Channels[static_cast<size_t>(i)];
@@ -72,8 +72,8 @@ ReportContent MakeReportContent(const TRecording& rec, const FormatSettings& fs,
         c.Channels.push_back(std::move(ch));
     }
 
-    c.CommentsHeading = text(rows::Comments);
-    c.CommentColumns = {text(105), text(106), text(31)};
+    c.CommentsHeading = Text(text::Comments);
+    c.CommentColumns = {Text(text::Date), Text(text::TimeOfDay), Text(text::Comment)};
     if (last >= 0)
         for (const TDisplayedComment& k : rec.Comments) {
             if (!IsTableComment(k, from, to) || k.Index > last) continue;
@@ -84,8 +84,8 @@ ReportContent MakeReportContent(const TRecording& rec, const FormatSettings& fs,
             c.Comments.push_back({DateText(t, fs), TimeText(t, fs), std::move(shown)});
         }
 
-    c.NotesHeading = text(rows::AudioNotes);
-    c.NoteColumns = {text(0), text(rows::Start), text(rows::End), text(rows::Duration)};
+    c.NotesHeading = Text(text::AudioNotes);
+    c.NoteColumns = {Text(text::FileMenu), Text(text::Start), Text(text::End), Text(text::Duration)};
     for (const auto& note : rec.AudioNotes) {
         if (!note || !NoteInView(*note, rec)) continue;
         c.Notes.push_back({ExtractFileName(note->FileName), DateTimeText(note->StartTime, fs),
@@ -95,7 +95,7 @@ ReportContent MakeReportContent(const TRecording& rec, const FormatSettings& fs,
 }
 
 std::string PageNumberText(int page, int pages) {
-    return Replace(Replace(text(rows::PageOf), "%0", std::to_string(page)), "%1", std::to_string(pages));
+    return Replace(Replace(Text(text::PageOf), "%0", std::to_string(page)), "%1", std::to_string(pages));
 }
 
 } // namespace dz

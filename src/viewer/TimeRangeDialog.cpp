@@ -28,9 +28,9 @@ QLineEdit* MakeEdit(QGroupBox* group) {
 
 TimeRangeDialog::TimeRangeDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Zeitraum"));
-    fromGroup = new QGroupBox(QString::fromStdString(text(150)), this);
+    fromGroup = new QGroupBox(QString::fromStdString(Text(text::From)), this);
     fromEdit = MakeEdit(fromGroup);
-    toGroup = new QGroupBox(QString::fromStdString(text(151)), this);
+    toGroup = new QGroupBox(QString::fromStdString(Text(text::To)), this);
     toEdit = MakeEdit(toGroup);
     const OkCancelButtons buttons = AddOkCancelButtons(this);
     okButton = buttons.Ok;
@@ -40,20 +40,20 @@ TimeRangeDialog::TimeRangeDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(toGroup);
     layout->addLayout(buttons.Row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    SetVon(Now());
-    SetBis(Now());
+    SetFrom(Now());
+    SetTo(Now());
 }
 
-void TimeRangeDialog::SetVon(TDateTime t) {
+void TimeRangeDialog::SetFrom(TDateTime t) {
     fromEdit->setText(QString::fromStdString(DateTimeToText(t)));
 }
-void TimeRangeDialog::SetBis(TDateTime t) {
+void TimeRangeDialog::SetTo(TDateTime t) {
     toEdit->setText(QString::fromStdString(DateTimeToText(t)));
 }
-TDateTime TimeRangeDialog::Von() const {
+TDateTime TimeRangeDialog::From() const {
     return TextToDateTime(fromEdit->displayText().toStdString());
 }
-TDateTime TimeRangeDialog::Bis() const {
+TDateTime TimeRangeDialog::To() const {
     return TextToDateTime(toEdit->displayText().toStdString());
 }
 

@@ -15,11 +15,11 @@ class TimeRangeDialog : public QDialog {
 public:
     explicit TimeRangeDialog(QWidget* parent = nullptr);
 
-    void SetVon(TDateTime t);
-    void SetBis(TDateTime t);
+    void SetFrom(TDateTime t);
+    void SetTo(TDateTime t);
     // The field texts as date-times; EConvertError for text that is no valid date and time.
-    TDateTime Von() const;
-    TDateTime Bis() const;
+    TDateTime From() const;
+    TDateTime To() const;
 
     QGroupBox* fromGroup = nullptr;
     QLineEdit* fromEdit = nullptr;

@@ -120,15 +120,15 @@ void ViewerWindow::ShowRefusal(const std::exception& e) {
 }
 
 void ViewerWindow::SwitchTeslaGauss() {
-    if (!TeslaGaus(Rec, TeslaGausDirection)) return;
-    teslaGaussAction->setText(Q(TeslaGausDirection.Caption()));
-    teslaGaussAction->setProperty("tag", TeslaGausDirection.Tag);
+    if (!ConvertTeslaGauss(Rec, TeslaGaussDirection)) return;
+    teslaGaussAction->setText(Q(TeslaGaussDirection.Caption()));
+    teslaGaussAction->setProperty("tag", TeslaGaussDirection.Tag);
     ChannelsChanged();
 }
 
 void ViewerWindow::ConvertHfVoltage() {
     try {
-        if (RunHFumrechnen(this, Rec, Fs)) ChannelsChanged();
+        if (RunHfConversion(this, Rec, Fs)) ChannelsChanged();
     } catch (const EOperationRefused& e) {
         ShowRefusal(e);
     }
@@ -144,7 +144,7 @@ void ViewerWindow::ConvertPowerDensity() {
 
 void ViewerWindow::ConvertUnits() {
     try {
-        if (RunEinheitenDialog(this, Rec, Fs)) ChannelsChanged();
+        if (RunUnitFormulaDialog(this, Rec, Fs)) ChannelsChanged();
     } catch (const EOperationRefused& e) {
         ShowRefusal(e);
     }
@@ -152,40 +152,40 @@ void ViewerWindow::ConvertUnits() {
 
 void ViewerWindow::SumChannels() {
     try {
-        if (Kanaelesummieren(Rec)) ChannelsChanged();
+        if (AddSumChannel(Rec)) ChannelsChanged();
     } catch (const EOperationRefused& e) {
         ShowRefusal(e);
     }
 }
 
 void ViewerWindow::DeleteChannel() {
-    const TChannel* k = SelectedKanal(Rec);
+    const TChannel* k = SelectedChannelOf(Rec);
     if (!k) return;
     const int32_t index = Rec.SelectedChannel;
-    QString question = T(18);
+    QString question = T(text::ReallyDeleteChannel);
     question.replace(QStringLiteral("%0"), Q(k->DisplayName()));
-    if (QMessageBox::question(this, T(17), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
-        QMessageBox::Yes)
+    if (QMessageBox::question(this, T(text::Question), question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     if (KDelete(Rec, index)) ChannelsChanged();
 }
 
 void ViewerWindow::RenameChannel() {
-    const TChannel* k = SelectedKanal(Rec);
+    const TChannel* k = SelectedChannelOf(Rec);
     if (!k) return;
     const int32_t index = Rec.SelectedChannel;
     QString name = Q(k->DisplayName());
     // Cancel leaves the channel as it is.
-    if (!AskInputText(this, T(19), T(19), name)) return;
+    if (!AskInputText(this, T(text::ChannelName), T(text::ChannelName), name)) return;
     if (KRename(Rec, index, S(name))) ChannelsChanged();
 }
 
 void ViewerWindow::ChangeChannelColour() {
-    TChannel* k = SelectedKanal(Rec);
+    TChannel* k = SelectedChannelOf(Rec);
     if (!k) return;
-    const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(303));
+    const QColor chosen = QColorDialog::getColor(ColorOf(k->Color), this, T(text::ChangeColourTemporarily));
     // The selected channel may have changed while the dialog was open; it is looked up again.
-    k = SelectedKanal(Rec);
+    k = SelectedChannelOf(Rec);
     if (!chosen.isValid() || !k) return;
     k->Color = TColorOf(chosen);
     channelTree->viewport()->update();

@@ -53,7 +53,7 @@ void ViewerWindow::EditComment() {
     if (!IsCommentIndex(Rec, idx)) return;
     MultiLineInputDialog dialog(this);
     dialog.textEdit->setPlainText(JoinedLines(CommentEditorLines(Rec, idx)));
-    dialog.setWindowTitle(T(15));
+    dialog.setWindowTitle(T(text::EnterCommentForPosition));
     if (dialog.exec() == QDialog::Accepted) StoreComment(Rec, idx, MemoLines(dialog.textEdit));
     RepaintGraph();
 }
@@ -65,7 +65,7 @@ void ViewerWindow::PrepareGraphMenu() {
     if (k < 0) return;
     const TDisplayedComment& c = Rec.Comments[static_cast<size_t>(k)];
     deleteCommentAction->setProperty("tag", c.Index);
-    deleteCommentAction->setText(MenuText(CommentDisplayText(c.Text)) + " " + T(22));
+    deleteCommentAction->setText(MenuText(CommentDisplayText(c.Text)) + " " + T(text::Delete));
 }
 
 void ViewerWindow::DeleteOfferedComment() {
@@ -87,7 +87,7 @@ void ViewerWindow::EditTitle() {
     if (Rec.ViewStart >= Rec.ViewEnd) return;
     MultiLineInputDialog dialog(this);
     dialog.textEdit->setPlainText(JoinedLines(TitleEditorLines(Rec)));
-    dialog.setWindowTitle(T(15));
+    dialog.setWindowTitle(T(text::EnterCommentForPosition));
     if (dialog.exec() == QDialog::Accepted) StoreTitle(Rec, MemoLines(dialog.textEdit));
     RepaintGraph();
 }

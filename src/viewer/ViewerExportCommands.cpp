@@ -46,7 +46,7 @@ void ViewerWindow::CopyHistograms() {
 // ---- Picture files: the clipboard's pictures as PNG, the same drawing as SVG or PDF -----------
 
 void ViewerWindow::CreateExportMenu() {
-    exportMenu = new QMenu(T(rows::Export), fileMenu);
+    exportMenu = new QMenu(T(text::Export), fileMenu);
     exportMenu->setObjectName(QStringLiteral("exportMenu"));
     exportMenu->addActions({exportGraphAction, exportAllAction, exportHistogramsAction});
     exportMenu->addSeparator();
@@ -54,7 +54,7 @@ void ViewerWindow::CreateExportMenu() {
     fileMenu->insertMenu(printAction, exportMenu);
     fileMenu->insertAction(printAction, reportAction);
     // Printing prints the report, through a preview.
-    printAction->setText(T(rows::Print) + "...");
+    printAction->setText(T(text::Print) + "...");
     printAction->setShortcut(QKeySequence::Print);
     printAction->setVisible(true);
 }
@@ -70,7 +70,7 @@ void ViewerWindow::ExportGraph() {
     const QSize size = graphWidget->size();
     const PictureContext ctx = MakePictureContext();
     ExportPicture(
-        this, T(rows::GraphPicture), ExportSuggestionFor("graph"), size, [&] { return bitmap; },
+        this, T(text::GraphPicture), ExportSuggestionFor("graph"), size, [&] { return bitmap; },
         [&](QPainter& p) { PaintGraphPicture(p, Rec, ctx, size, true); });
 }
 
@@ -81,7 +81,7 @@ void ViewerWindow::ExportAll() {
     const QSize size = CopyAllSize(Rec);
     if (size.isEmpty()) return; // no channel shown: as "Copy all", nothing to draw
     ExportPicture(
-        this, T(rows::AllPicture), ExportSuggestionFor("all"), size,
+        this, T(text::AllPicture), ExportSuggestionFor("all"), size,
         [&] { return RenderCopyAll(Rec, ctx, treeWidth, graphWidth); },
         [&](QPainter& p) { PaintCopyAll(p, Rec, ctx, treeWidth, graphWidth); });
 }
@@ -94,7 +94,7 @@ void ViewerWindow::ExportHistograms() {
     const QSize size = CopyHistogramsSize(Rec, treeWidth);
     if (size.isEmpty()) return;
     ExportPicture(
-        this, T(rows::HistogramsPicture), ExportSuggestionFor("histograms"), size,
+        this, T(text::HistogramsPicture), ExportSuggestionFor("histograms"), size,
         [&] { return RenderCopyHistograms(Rec, ctx, treeWidth); },
         [&](QPainter& p) { PaintCopyHistograms(p, Rec, ctx, treeWidth); });
 }
@@ -129,7 +129,7 @@ void ViewerWindow::ShowValueTable() {
 }
 
 void ViewerWindow::ExportKml() {
-    dz::A_KMLerzeugen2Execute(this, Rec, Fs);
+    dz::RunKmlExport(this, Rec, Fs);
 }
 
 void ViewerWindow::ExportValues() {
@@ -138,7 +138,7 @@ void ViewerWindow::ExportValues() {
 }
 
 void ViewerWindow::ExportKmlWithTrack(const std::string& track) {
-    dz::A_KMLerzeugen2Execute(this, Rec, Fs, track);
+    dz::RunKmlExport(this, Rec, Fs, track);
 }
 
 } // namespace dz

@@ -4,15 +4,15 @@
 
 #include "analysis/Stats.h"
 #include "base/FileReading.h"
-#include "base/PathNames.h"
-#include "recording/FileKinds.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "base/ViewerTexts.h"
 #include "gui/DropPlan.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
+#include "recording/FileKinds.h"
 #include "recording/LogReader.h"
 #include "recording/LogWriter.h"
 #include "viewer/GraphWidget.h"
@@ -57,7 +57,7 @@ void ViewerWindow::LoadFile(const std::string& path) {
         LoadOutcome outcome = LoadOutcome::Loaded;
         try {
             WaitCursor wait;
-            ViewerProgress progress(this, T(20), T(20) + " " + ReadablePath(path));
+            ViewerProgress progress(this, T(text::Loading), T(text::Loading) + " " + ReadablePath(path));
             LoadOptions options;
             options.Progress = [&](double f) { progress.Update(f); };
             outcome = LoadLog(Rec, name, options);
@@ -81,7 +81,7 @@ void ViewerWindow::LoadFile(const std::string& path) {
         case LoadOutcome::InvalidFile:
             RepaintGraph();
             ShowNotLoadedCaption(path);
-            QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
+            QMessageBox::warning(this, QStringLiteral("DEZire"), T(text::InvalidFile));
             return;
         case LoadOutcome::Loaded:
             break;
@@ -100,13 +100,13 @@ void ViewerWindow::LoadFile(const std::string& path) {
         RememberFolderOf(name);
         // A header without rows is a valid log, but there is nothing to draw: say why.
         if (Rec.SampleCount() == 0)
-            QMessageBox::information(this, QStringLiteral("DEZire"), T(rows::NoMeasurements));
+            QMessageBox::information(this, QStringLiteral("DEZire"), T(text::NoMeasurements));
     });
 }
 
 void ViewerWindow::ShowNotLoadedCaption(const std::string& path) {
     setWindowTitle(QStringLiteral("DEZire - ") +
-                   T(rows::CouldNotBeLoaded).replace(QStringLiteral("%0"), ReadablePath(path)));
+                   T(text::CouldNotBeLoaded).replace(QStringLiteral("%0"), ReadablePath(path)));
 }
 
 void ViewerWindow::ForgetRecordingPositions() {
@@ -139,7 +139,7 @@ void ViewerWindow::OpenFile() {
         }
     if (counted == 0) {
         const QString picked = QFileDialog::getOpenFileName(
-            this, T(75), PathToQt(LastOpenFolder),
+            this, T(text::OpenExistingFile), PathToQt(LastOpenFolder),
             QStringLiteral("Logdateien (*.txt *.TXT *.*PM *.*pm);;ZLG-Dateien (*.zlg *.ZLG);;* (*)"));
         if (picked.isEmpty()) return;
         chosen = PathFromDialog(picked, LastOpenFolder);
@@ -157,13 +157,14 @@ bool ViewerWindow::SaveRecordingTo(const std::string& target) {
     if (Rec.ViewStart >= Rec.ViewEnd) return false;
     if (UpperCase(ExtractFileExt(target)) == ".ZLG") {
         // Nothing can be written in the ZLG kind; say so instead of pretending to have saved.
-        QMessageBox::information(this, QStringLiteral("DEZire"), T(312).replace(QStringLiteral("%0"), T(33)));
+        QMessageBox::information(this, QStringLiteral("DEZire"),
+                                 T(text::ZlgCannotBeWritten).replace(QStringLiteral("%0"), T(text::SaveAs)));
         return false;
     }
     SaveOutcome outcome = SaveOutcome::NothingToSave;
     try {
         WaitCursor wait;
-        ViewerProgress progress(this, T(24), T(24));
+        ViewerProgress progress(this, T(text::Saving), T(text::Saving));
         outcome = SaveLog(Rec, target, [&](double f) { progress.Update(f); });
     } catch (const std::exception& e) {
         ReportError(e);
@@ -217,12 +218,12 @@ void ViewerWindow::ReadGsmFile() {
 // ---- Opening files the usual ways -------------------------------------------------------------
 
 void ViewerWindow::CreateOpenCommands() {
-    reloadAction = new QAction(T(rows::Reload), this);
+    reloadAction = new QAction(T(text::Reload), this);
     reloadAction->setObjectName(QStringLiteral("reloadAction"));
     reloadAction->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(reloadAction);
     connect(reloadAction, &QAction::triggered, this, [this] { Guarded([&] { Reload(); }); });
-    recentMenu = new QMenu(T(rows::RecentFiles), this);
+    recentMenu = new QMenu(T(text::RecentFiles), this);
     recentMenu->setObjectName(QStringLiteral("recentMenu"));
     // Filled when the File menu opens: a disabled (empty) submenu never opens by itself.
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
@@ -241,8 +242,8 @@ void ViewerWindow::CreateOpenCommands() {
     fileChangedBar->setPalette(bar);
     auto* barLayout = new QHBoxLayout(fileChangedBar);
     barLayout->setContentsMargins(8, 2, 2, 2);
-    barLayout->addWidget(new QLabel(T(rows::FileChangedOutside), fileChangedBar), 1);
-    fileChangedReloadButton = new QPushButton(T(rows::Reload), fileChangedBar);
+    barLayout->addWidget(new QLabel(T(text::FileChangedOutside), fileChangedBar), 1);
+    fileChangedReloadButton = new QPushButton(T(text::Reload), fileChangedBar);
     fileChangedReloadButton->setObjectName(QStringLiteral("fileChangedReloadButton"));
     barLayout->addWidget(fileChangedReloadButton);
     auto* dismiss = new QToolButton(fileChangedBar);
@@ -313,7 +314,7 @@ void ViewerWindow::OpenRecentFile(const std::string& path) {
         FillRecentMenu();
         QMessageBox::information(
             this, QStringLiteral("DEZire"),
-            T(rows::VanishedRecentFile).replace(QStringLiteral("%0"), ReadablePath(path)));
+            T(text::VanishedRecentFile).replace(QStringLiteral("%0"), ReadablePath(path)));
         return;
     }
     if (IsMultiPointFileName(path)) {
@@ -330,7 +331,7 @@ void ViewerWindow::OpenRecentFile(const std::string& path) {
 void ViewerWindow::DropFiles(const std::vector<std::string>& paths) {
     const DropPlan plan = PlanDrop(
         paths, [](const std::string& p) { return FileExists(p); }, !Rec.Times.empty());
-    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DEZire"), T(21));
+    if (!plan.NotFiles.empty()) QMessageBox::warning(this, QStringLiteral("DEZire"), T(text::InvalidFile));
     for (const std::string& mpm : plan.MultiPoint) {
         if (OpenMPMWindow)
             OpenMPMWindow(mpm);

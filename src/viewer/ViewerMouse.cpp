@@ -39,7 +39,7 @@ void ViewerWindow::GraphMouseMove(int x, int y, bool fromRealEvent) {
     g.ChannelCount = Rec.ChannelCount();
     g.YTop = YTop;
     g.YBottom = YBottom;
-    g.HaveSelectedChannel = SelectedKanal(Rec) != nullptr;
+    g.HaveSelectedChannel = SelectedChannelOf(Rec) != nullptr;
     const GestureAction a = Gestures.Move(x, y, fromRealEvent, g);
     switch (a.What) {
     case GestureAction::ScrollTo:
@@ -47,8 +47,8 @@ void ViewerWindow::GraphMouseMove(int x, int y, bool fromRealEvent) {
         graphWidget->setCursor(Qt::PointingHandCursor);
         break;
     case GestureAction::SetThreshold: {
-        TChannel* k = SelectedKanal(Rec);
-        k->StatParams.KritArt = kritSchwelle;
+        TChannel* k = SelectedChannelOf(Rec);
+        k->StatParams.KritArt = kritThreshold;
         k->StatParams.KritWert = a.Threshold;
         graphWidget->MarkerLineY = y;
         graphWidget->update();
@@ -113,7 +113,7 @@ void ViewerWindow::ShowHoverReadOut() {
     statusStrip->update();
     if (MouseIndex >= 0 && MouseIndex < Rec.SampleCount())
         statusPanels[0]->setText(Q(HoverTimeText(Rec.Times[static_cast<size_t>(MouseIndex)], Fs)));
-    graphWidget->setToolTip(T(73));
+    graphWidget->setToolTip(T(text::RightClickForComment));
     hoverReadOutTimer->stop();
 }
 

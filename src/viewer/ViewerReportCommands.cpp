@@ -29,7 +29,7 @@ ReportOptions ViewerWindow::MakeReportOptions() {
 void ViewerWindow::WriteReport() {
     if (Rec.ViewStart >= Rec.ViewEnd) return; // nothing loaded: nothing to report
     const std::optional<ExportFileChoice> choice =
-        AskExportFile(this, T(rows::Report), ExportSuggestionFor("report"),
+        AskExportFile(this, T(text::Report), ExportSuggestionFor("report"),
                       {{QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")}}, "report");
     if (!choice) return;
     WaitCursor wait;
@@ -44,7 +44,7 @@ void ViewerWindow::Print() {
     printer.setDocName(Q(MakeReportContent(Rec, options.Picture.Fs, options.Made).DocumentTitle));
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("reportPreview"));
-    preview.setWindowTitle(T(rows::Print));
+    preview.setWindowTitle(T(text::Print));
     // Large enough to read a page: most of the screen's height, an A4 page's width to it.
     if (const QScreen* screen = this->screen()) {
         const QRect free = screen->availableGeometry();

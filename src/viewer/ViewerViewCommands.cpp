@@ -67,7 +67,7 @@ void ViewerWindow::AskManualScale() {
     autoScaleAction->setChecked(!FitToData && ManualTop <= 0);
     fitScaleAction->setChecked(FitToData);
     QString value = ManualTop > 0 ? QString::number(ManualTop) : QString::number(Round(YTop));
-    AskInputText(this, T(13), T(14), value);
+    AskInputText(this, T(text::Scaling), T(text::ValueAtTop), value);
     ManualTop = StrToInt(S(value));
     FitToData = false;
     RepaintGraph();
@@ -78,11 +78,11 @@ void ViewerWindow::AskTimeRange() {
     if (Rec.Times.empty()) return; // no recording: no range to show
     TimeRangeDialog dialog(this);
     const int32_t h = Rec.SampleCount() - 1;
-    dialog.SetVon(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewStart, 0, h))]);
-    dialog.SetBis(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewEnd, 0, h))]);
+    dialog.SetFrom(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewStart, 0, h))]);
+    dialog.SetTo(Rec.Times[static_cast<size_t>(std::clamp(Rec.ViewEnd, 0, h))]);
     if (dialog.exec() != QDialog::Accepted) return;
-    const TDateTime von = dialog.Von();
-    const TDateTime bis = dialog.Bis();
+    const TDateTime von = dialog.From();
+    const TDateTime bis = dialog.To();
     ViewRange v = View();
     ApplyTimeRange(v, Rec.Times, von, bis);
     Rec.ViewStart = v.Start;
@@ -91,7 +91,7 @@ void ViewerWindow::AskTimeRange() {
 }
 
 void ViewerWindow::EditEdgeCriteria() {
-    RunFlKritDialog(this, Rec, [this] { RepaintGraph(); });
+    RunEdgeCriteriaDialog(this, Rec, [this] { RepaintGraph(); });
 }
 
 void ViewerWindow::EdgeDisplayToggled() {

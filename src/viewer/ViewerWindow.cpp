@@ -73,7 +73,7 @@ void ViewerWindow::CreateControls() {
     treePanel->setMinimumWidth(170);
     auto* panelLayout = new QVBoxLayout(treePanel);
     panelLayout->setContentsMargins(6, 4, 2, 4);
-    channelGroupBox = new QGroupBox(T(48), treePanel);
+    channelGroupBox = new QGroupBox(T(text::Channels), treePanel);
     auto* groupLayout = new QVBoxLayout(channelGroupBox);
     groupLayout->setContentsMargins(4, 4, 4, 4);
     channelTree = new ChannelTreeWidget(Rec, Fs, channelGroupBox);
@@ -260,16 +260,16 @@ void ViewerWindow::CreateActions() {
         {&valueTableAction, "valueTableAction", "Extras", "Wertetabelle generieren", 278, "...",
          &ViewerWindow::ShowValueTable},
         {&potentialAction, "potentialAction", "Kanal", "A_PotentialA", -1, "", nullptr},
-        {&exportGraphAction, "exportGraphAction", "Datei", "Graph als Bild...", rows::GraphPicture, "...",
+        {&exportGraphAction, "exportGraphAction", "Datei", "Graph als Bild...", text::GraphPicture, "...",
          &ViewerWindow::ExportGraph},
-        {&exportAllAction, "exportAllAction", "Datei", "Alles als Bild...", rows::AllPicture, "...",
+        {&exportAllAction, "exportAllAction", "Datei", "Alles als Bild...", text::AllPicture, "...",
          &ViewerWindow::ExportAll},
         {&exportHistogramsAction, "exportHistogramsAction", "Datei", "Histogramme als Bild...",
-         rows::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
-        {&reportAction, "reportAction", "Datei", "Bericht...", rows::Report, "...",
+         text::HistogramsPicture, "...", &ViewerWindow::ExportHistograms},
+        {&reportAction, "reportAction", "Datei", "Bericht...", text::Report, "...",
          &ViewerWindow::WriteReport},
         {&exportValuesAction, "exportValuesAction", "Datei", "Werte der Ansicht als CSV...",
-         rows::ValuesAsCsv, "...", &ViewerWindow::ExportValues},
+         text::ValuesAsCsv, "...", &ViewerWindow::ExportValues},
     };
     for (const ActionDef& s : defs) {
         QString caption =
@@ -303,7 +303,7 @@ void ViewerWindow::CreateActions() {
     autoScaleAction->setCheckable(true);
     manualScaleAction->setCheckable(true);
     // Beside the automatic and the manual top: the top that fits the data (Shift+F).
-    fitScaleAction = new QAction(T(rows::FitToData), this);
+    fitScaleAction = new QAction(T(text::FitToData), this);
     fitScaleAction->setObjectName(QStringLiteral("fitScaleAction"));
     fitScaleAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F));
     fitScaleAction->setCheckable(true);
@@ -338,43 +338,43 @@ void ViewerWindow::CreateActions() {
 
 void ViewerWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
-    fileMenu = bar->addMenu(T(0));
+    fileMenu = bar->addMenu(T(text::FileMenu));
     fileMenu->addActions({openAction, saveAction, saveAsAction, printAction});
     CreateExportMenu();
     fileMenu->addSeparator();
     fileMenu->addAction(quitAction);
 
-    editMenu = bar->addMenu(T(1));
+    editMenu = bar->addMenu(T(text::EditMenu));
     editMenu->addActions({copyAllAction, copyGraphAction, copyHistogramsAction, copyHistogramDataAction,
                           deleteVisibleCommentsAction, titleAction});
     setTimeAction = editMenu->addAction(QStringLiteral("Zeit setzen..."));
     connect(setTimeAction, &QAction::triggered, this, [this] { Guarded([&] { SetTimeFromComment(); }); });
 
-    viewMenu = bar->addMenu(T(25));
+    viewMenu = bar->addMenu(T(text::ViewMenu));
     viewMenu->addActions({edgeDisplayAction, timeRangeAction});
-    scaleMenu = viewMenu->addMenu(T(49));
+    scaleMenu = viewMenu->addMenu(T(text::YScale));
     scaleMenu->addActions({autoScaleAction, manualScaleAction, fitScaleAction});
     viewMenu->addSeparator();
     viewMenu->addActions({viewAllAction, zoomOutAction, zoomInAction, whiteBackgroundAction});
 
-    channelMenu = bar->addMenu(T(26));
+    channelMenu = bar->addMenu(T(text::ChannelMenu));
     channelMenu->addActions({hfVoltageAction, edgeCriteriaAction, convertUnitsAction, teslaGaussAction,
                              renameChannelAction, deleteChannelAction, sumChannelsAction});
     connect(channelMenu, &QMenu::aboutToShow, this, [this] { PrepareChannelMenu(); });
-    channelChoiceMenu = new QMenu(T(48), channelMenu);
+    channelChoiceMenu = new QMenu(T(text::Channels), channelMenu);
     channelChoiceMenu->setObjectName(QStringLiteral("channelChoiceMenu"));
     channelMenu->insertMenu(channelMenu->actions().value(0), channelChoiceMenu);
     channelMenu->insertSeparator(channelMenu->actions().value(1));
     connect(channelMenu, &QMenu::aboutToShow, this, [this] { FillChannelChoiceMenu(); });
 
-    extrasMenu = bar->addMenu(T(27));
+    extrasMenu = bar->addMenu(T(text::Extras));
     extrasMenu->addActions({edgeDisplayAction, edgeCriteriaAction, markOdditiesAction,
                             deleteVisibleCommentsAction, kmlFileAction, kmlExportAction, readGsmAction,
                             valueTableAction});
 
     CreateOpenCommands();
 
-    helpMenu = bar->addMenu(T(28));
+    helpMenu = bar->addMenu(T(text::HelpMenu));
     helpMenu->addAction(aboutAction);
     AddMenuKeys(this, bar);
 
@@ -539,8 +539,8 @@ void ViewerWindow::KeepFromPaint(const GraphResult& r) {
     // The statistics follow the range drawn, the mouse finds labels and notes where they were drawn.
     for (const int32_t i : r.CurveChannels) {
         TChannelStatParams& params = Rec.Channels[static_cast<size_t>(i)]->StatParams;
-        params.VonIdx = r.StatsRange.Start;
-        params.BisIdx = r.StatsRange.End;
+        params.FromIndex = r.StatsRange.Start;
+        params.ToIndex = r.StatsRange.End;
     }
     for (size_t k = 0; k < r.CommentBoxes.size(); ++k) Rec.Comments[k].Box = r.CommentBoxes[k];
     for (size_t k = 0; k < r.NoteBoxes.size(); ++k)

@@ -55,7 +55,7 @@ public:
     GestureTracker Gestures;
     int32_t& MouseMode = Gestures.MouseMode;
     // Direction of the nT/mG switch, kept for the window's lifetime.
-    TeslaGausState TeslaGausDirection;
+    TeslaGaussState TeslaGaussDirection;
     // The folder the open log was read from (bytes); its audio notes live there.
     std::string LogFolder;
     // The value table window; a repaint rebuilds it while it is visible.

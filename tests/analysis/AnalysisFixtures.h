@@ -35,10 +35,10 @@ inline TChannel& AddChannel(TRecording& rec, const std::string& name, char unit,
 
 // Runs the statistics of k over values[from..to] with `columns` marker columns.
 inline void Compute(TChannel& k, int from, int to, int columns, double interval = 1.0 / 86400) {
-    k.StatParams.VonIdx = from;
-    k.StatParams.BisIdx = to;
-    k.StatParams.Spalten = columns;
-    k.Abtastintervall = interval;
+    k.StatParams.FromIndex = from;
+    k.StatParams.ToIndex = to;
+    k.StatParams.Columns = columns;
+    k.SampleInterval = interval;
     k.CalcStats();
 }
 

@@ -30,21 +30,21 @@ TRecording Full() {
 
 } // namespace
 
-TEST(TeslaGaus, ConvertsEveryChannelOfTheUnitBothWays) {
+TEST(ConvertTeslaGauss, ConvertsEveryChannelOfTheUnitBothWays) {
     TRecording rec = MakeRecording(3);
     AddChannel(rec, "B1", 'B', {250, 0, 1000});
     AddChannel(rec, "E", 'E', {250, 0, 1});
     AddChannel(rec, "B2", 'B', {-50, 0, 10});
     rec.Channels[0]->Invalid[1] = 1;
-    rec.Channels[0]->StatParams.KritArt = kritSchwelle;
+    rec.Channels[0]->StatParams.KritArt = kritThreshold;
     rec.Channels[0]->StatParams.KritWert = 500;
-    rec.Channels[2]->StatParams.KritArt = kritRelAnstieg;
+    rec.Channels[2]->StatParams.KritArt = kritRelativeRise;
     rec.Channels[2]->StatParams.KritWert = 2;
     rec.SelectedChannel = 1; // any selection will do
-    TeslaGausState state;
+    TeslaGaussState state;
     EXPECT_EQ(state.Caption(), "nT -> mG");
 
-    ASSERT_TRUE(TeslaGaus(rec, state));
+    ASSERT_TRUE(ConvertTeslaGauss(rec, state));
     EXPECT_EQ(state.Caption(), "mG -> nT");
     EXPECT_EQ(state.Tag, 2);
     EXPECT_TRUE(rec.Modified);
@@ -60,45 +60,45 @@ TEST(TeslaGaus, ConvertsEveryChannelOfTheUnitBothWays) {
     EXPECT_EQ(rec.Channels[1]->UnitCode, 'E');
     EXPECT_FLOAT_EQ(rec.Channels[1]->Values[0], 250.0f);
 
-    ASSERT_TRUE(TeslaGaus(rec, state));
+    ASSERT_TRUE(ConvertTeslaGauss(rec, state));
     EXPECT_EQ(state.Tag, 1);
     EXPECT_EQ(b1.UnitCode, 'B');
     EXPECT_FLOAT_EQ(b1.Values[0], 250.0f);
     EXPECT_DOUBLE_EQ(b1.StatParams.KritWert, 500.0);
 }
 
-TEST(TeslaGaus, NeedsASelection) {
+TEST(ConvertTeslaGauss, NeedsASelection) {
     TRecording rec = MakeRecording(3);
     AddChannel(rec, "B1", 'B', {250, 0, 1000});
-    TeslaGausState state;
+    TeslaGaussState state;
     for (int selected : {-1, 1}) { // none, and beyond the last channel after a deletion
         rec.SelectedChannel = selected;
-        EXPECT_FALSE(TeslaGaus(rec, state));
+        EXPECT_FALSE(ConvertTeslaGauss(rec, state));
         EXPECT_EQ(state.Tag, 1);
         EXPECT_FLOAT_EQ(rec.Channels[0]->Values[0], 250.0f);
         EXPECT_FALSE(rec.Modified);
     }
 }
 
-TEST(HFFaktor, RangesAndOutputs) {
+TEST(HfFactor, RangesAndOutputs) {
     const test::LanguageScope language(LangGerman);
     EXPECT_EQ(HFRangeItems()[1], "HF 20,00 µW/m²");
     EXPECT_EQ(HFRangeItems().size(), 7u);
     EXPECT_EQ(HFOutputItems(FormatSettings::German()), (std::vector<std::string>{"2 V", "1 V"}));
-    EXPECT_DOUBLE_EQ(HFFaktor(1, 0), 0.01);
-    EXPECT_DOUBLE_EQ(HFFaktor(6, 1), 2000.0);
-    EXPECT_DOUBLE_EQ(HFFaktor(0, 0), 0.001);
-    EXPECT_EQ(HFFaktor(7, 0), 0.0);
-    EXPECT_EQ(HFFaktor(1, 2), 0.0);
+    EXPECT_DOUBLE_EQ(HfFactor(1, 0), 0.01);
+    EXPECT_DOUBLE_EQ(HfFactor(6, 1), 2000.0);
+    EXPECT_DOUBLE_EQ(HfFactor(0, 0), 0.001);
+    EXPECT_EQ(HfFactor(7, 0), 0.0);
+    EXPECT_EQ(HfFactor(1, 2), 0.0);
     SetLanguageIndex(LangEnglish);
 }
 
-TEST(HFumrechnen, PowerDensityFromVoltage) {
+TEST(ConvertToHf, PowerDensityFromVoltage) {
     TRecording rec = MakeRecording(3);
     AddChannel(rec, "U", 'U', {1000, -1000, 0});
     rec.Channels[0]->Invalid[2] = 1;
     rec.SelectedChannel = 0;
-    TChannel* hf = HFumrechnen(rec, HFFaktor(1, 0));
+    TChannel* hf = ConvertToHf(rec, HfFactor(1, 0));
     ASSERT_NE(hf, nullptr);
     EXPECT_EQ(rec.ChannelCount(), 2);
     EXPECT_EQ(hf->Name, "HF");
@@ -113,7 +113,7 @@ TEST(HFumrechnen, PowerDensityFromVoltage) {
     EXPECT_EQ(rec.Channels[0]->Values[1], -1000.0f);
 
     rec.SelectedChannel = -1;
-    EXPECT_EQ(HFumrechnen(rec, 1.0), nullptr);
+    EXPECT_EQ(ConvertToHf(rec, 1.0), nullptr);
 }
 
 TEST(PowerDensityToFieldStrength, RootOf377) {
@@ -132,7 +132,7 @@ TEST(PowerDensityToFieldStrength, RootOf377) {
     EXPECT_TRUE(rec.Modified);
 }
 
-TEST(Kanaelesummieren, MagnitudeOfTheShownChannels) {
+TEST(AddSumChannel, MagnitudeOfTheShownChannels) {
     TRecording rec = MakeRecording(2);
     AddChannel(rec, "X", 'B', {3, 1});
     AddChannel(rec, "hidden", 'E', {100, 100}); // not shown: its unit does not matter
@@ -140,19 +140,19 @@ TEST(Kanaelesummieren, MagnitudeOfTheShownChannels) {
     AddChannel(rec, "Z", 'B', {12, 1});
     rec.Channels[1]->Invalid[0] = 1;
     for (int i : {0, 2, 3}) rec.ChannelShown[static_cast<size_t>(i)] = true;
-    rec.Channels[3]->StatParams.KritArt = kritAbsAnstieg;
+    rec.Channels[3]->StatParams.KritArt = kritAbsoluteRise;
     rec.Channels[3]->StatParams.KritWert = 7;
     rec.ViewEnd = 1;
     makestats(rec, true, 100);
 
-    TChannel* sum = Kanaelesummieren(rec);
+    TChannel* sum = AddSumChannel(rec);
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->Name, "X Y Z");
     EXPECT_EQ(sum->UnitCode, 'B');
     EXPECT_FLOAT_EQ(sum->Values[0], 13.0f);
     EXPECT_FLOAT_EQ(sum->Values[1], std::sqrt(3.0f));
     EXPECT_EQ(sum->Children.size(), 3u);
-    EXPECT_EQ(sum->StatParams.KritArt, kritAbsAnstieg); // the last child's criterion
+    EXPECT_EQ(sum->StatParams.KritArt, kritAbsoluteRise); // the last child's criterion
     EXPECT_EQ(sum->StatParams.KritWert, 7.0);
     EXPECT_TRUE(sum->StatsOK);
     EXPECT_EQ(sum->Color, rec.DefaultColors[4]);
@@ -160,17 +160,17 @@ TEST(Kanaelesummieren, MagnitudeOfTheShownChannels) {
     EXPECT_FALSE(rec.Modified);
 }
 
-TEST(Kanaelesummieren, RefusesMixedUnitsAndDoesNothingWithoutShownChannels) {
+TEST(AddSumChannel, RefusesMixedUnitsAndDoesNothingWithoutShownChannels) {
     const test::LanguageScope language(LangEnglish);
     TRecording rec = MakeRecording(2);
     AddChannel(rec, "A", 'B', {3, 1});
     AddChannel(rec, "B", 'b', {4, 1});
-    EXPECT_EQ(Kanaelesummieren(rec), nullptr);
+    EXPECT_EQ(AddSumChannel(rec), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 2);
 
     rec.ChannelShown[0] = rec.ChannelShown[1] = true;
     try {
-        Kanaelesummieren(rec);
+        AddSumChannel(rec);
         FAIL() << "mixed units accepted";
     } catch (const EOperationRefused& e) {
         EXPECT_STREQ(e.what(), "Only channels with the same unit can be added");
@@ -181,14 +181,14 @@ TEST(Kanaelesummieren, RefusesMixedUnitsAndDoesNothingWithoutShownChannels) {
 TEST(AppendingOperations, RefuseTheChannelAfter128) {
     TRecording rec = Full();
     EXPECT_FALSE(CanAppendChannel(rec));
-    TeslaGausState state;
-    EXPECT_THROW(HFumrechnen(rec, 1.0), EOperationRefused);
+    TeslaGaussState state;
+    EXPECT_THROW(ConvertToHf(rec, 1.0), EOperationRefused);
     EXPECT_THROW(PowerDensityToFieldStrength(rec), EOperationRefused);
-    EXPECT_THROW(Kanaelesummieren(rec), EOperationRefused);
+    EXPECT_THROW(AddSumChannel(rec), EOperationRefused);
     EXPECT_EQ(rec.ChannelCount(), MaxChannels);
     EXPECT_FALSE(rec.Modified);
     // In-place operations still work.
-    EXPECT_TRUE(TeslaGaus(rec, state));
+    EXPECT_TRUE(ConvertTeslaGauss(rec, state));
 }
 
 TEST(KDelete, LastChannelMovesIntoTheSlot) {
@@ -213,7 +213,7 @@ TEST(KDelete, SumChannelForgetsTheDeletedChild) {
     AddChannel(rec, "A", 'E', {3});
     AddChannel(rec, "B", 'E', {4});
     rec.ChannelShown[0] = rec.ChannelShown[1] = true;
-    TChannel* sum = Kanaelesummieren(rec);
+    TChannel* sum = AddSumChannel(rec);
     ASSERT_NE(sum, nullptr);
     ASSERT_TRUE(KDelete(rec, 0));
     EXPECT_EQ(sum->Children.size(), 1u);

@@ -1,9 +1,9 @@
 #include "AnalysisFixtures.h"
+#include "analysis/EdgeCriteriaDialog.h"
 #include "analysis/FormulaPaint.h"
 #include "analysis/HFUnitDialog.h"
 #include "analysis/Stats.h"
 #include "analysis/UnitFormulaDialog.h"
-#include "analysis/EdgeCriteriaDialog.h"
 #include "base/Errors.h"
 #include "base/Language.h"
 #include "support/LanguageScope.h"
@@ -39,7 +39,7 @@ template <class D> void WhenShown(std::function<void(D&)> inside) {
 
 } // namespace
 
-TEST(HFEinheitF, ListsAndFactor) {
+TEST(HfUnitDialog, ListsAndFactor) {
     const test::LanguageScope language(LangEnglish);
     HFUnitDialog d(FormatSettings::English());
     EXPECT_EQ(d.windowTitle(), "HFEinheitF");
@@ -48,40 +48,40 @@ TEST(HFEinheitF, ListsAndFactor) {
     EXPECT_EQ(d.rangeCombo->currentText(), QString::fromUtf8("HF 20.00 µW/m²"));
     EXPECT_EQ(d.outputCombo->currentText(), "2 V");
     EXPECT_EQ(d.rangeLabel->text(), "Selected unit on the HF-Analyser measurement range");
-    EXPECT_DOUBLE_EQ(d.HFFaktor(), 0.01);
+    EXPECT_DOUBLE_EQ(d.HfFactor(), 0.01);
     d.rangeCombo->setCurrentIndex(3);
     d.outputCombo->setCurrentIndex(1);
-    EXPECT_DOUBLE_EQ(d.HFFaktor(), 2.0);
+    EXPECT_DOUBLE_EQ(d.HfFactor(), 2.0);
 }
 
-TEST(HFEinheitF, RunCreatesTheChannelOnlyOnOK) {
+TEST(HfUnitDialog, RunCreatesTheChannelOnlyOnOK) {
     TRecording rec = MakeRecording(2);
     AddChannel(rec, "U", 'U', {500, -2000});
     rec.SelectedChannel = 0;
 
     WhenShown<HFUnitDialog>([](HFUnitDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
-    EXPECT_EQ(RunHFumrechnen(nullptr, rec, FormatSettings::English()), nullptr);
+    EXPECT_EQ(RunHfConversion(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 1);
 
     WhenShown<HFUnitDialog>([](HFUnitDialog& d) {
         d.rangeCombo->setCurrentIndex(2); // 200 uW/m^2 at 2 V: 0.1 per mV
         QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
-    TChannel* hf = RunHFumrechnen(nullptr, rec, FormatSettings::English());
+    TChannel* hf = RunHfConversion(nullptr, rec, FormatSettings::English());
     ASSERT_NE(hf, nullptr);
     EXPECT_EQ(hf->Values, (SampleArray<float>{50, 200}));
     EXPECT_EQ(hf->UnitCode, 'P');
 }
 
-TEST(HFEinheitF, FullRecordingRefusedBeforeTheDialog) {
+TEST(HfUnitDialog, FullRecordingRefusedBeforeTheDialog) {
     TRecording rec = MakeRecording(1);
     for (int i = 0; i < MaxChannels; ++i) AddChannel(rec, "U", 'U', {1});
     rec.SelectedChannel = 0;
-    EXPECT_THROW(RunHFumrechnen(nullptr, rec, FormatSettings::English()), EOperationRefused);
-    EXPECT_THROW(RunEinheitenDialog(nullptr, rec, FormatSettings::English()), EOperationRefused);
+    EXPECT_THROW(RunHfConversion(nullptr, rec, FormatSettings::English()), EOperationRefused);
+    EXPECT_THROW(RunUnitFormulaDialog(nullptr, rec, FormatSettings::English()), EOperationRefused);
 }
 
-class FlKritDialog : public ::testing::Test {
+class EdgeCriteriaDialogRun : public ::testing::Test {
 protected:
     test::LanguageScope english{LangEnglish};
     void SetUp() override {
@@ -91,12 +91,12 @@ protected:
         rec.SelectedChannel = 0;
         makestats(rec, true, 4);
         // A criterion of 0 from a loaded file: the dialog proposes mean + standard deviation.
-        rec.Channels[0]->StatParams.KritArt = kritSchwelle;
+        rec.Channels[0]->StatParams.KritArt = kritThreshold;
         rec.Channels[0]->StatParams.KritWert = 0;
         kept = rec.Channels[1]->StatParams;
     }
     void Run() {
-        RunFlKritDialog(nullptr, rec, [this] {
+        RunEdgeCriteriaDialog(nullptr, rec, [this] {
             ++repaints;
             makestats(rec, true, 4);
         });
@@ -106,7 +106,7 @@ protected:
     int repaints = 0;
 };
 
-TEST_F(FlKritDialog, ChangesApplyAtOnceAndOKKeepsThem) {
+TEST_F(EdgeCriteriaDialogRun, ChangesApplyAtOnceAndOKKeepsThem) {
     const double proposed = 6.0 + 4.9; // mean 6, standard deviation 4.899 -> one decimal
     WhenShown<EdgeCriteriaDialog>([&](EdgeCriteriaDialog& d) {
         EXPECT_EQ(d.windowTitle(), "A");
@@ -115,31 +115,31 @@ TEST_F(FlKritDialog, ChangesApplyAtOnceAndOKKeepsThem) {
         EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, proposed);
         EXPECT_TRUE(rec.Modified);
 
-        d.kindButtons->button(kritAbsAnstieg)->click();
-        EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsAnstieg);
+        d.kindButtons->button(kritAbsoluteRise)->click();
+        EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsoluteRise);
         EXPECT_DOUBLE_EQ(d.valueEdit->value(), 4.9);
         d.valueEdit->selectAll();
         // Typed digit by digit, applied at every key; the text being typed stays as it is.
         QTest::keyClicks(d.valueEdit, "5" + d.valueEdit->locale().decimalPoint() + "5");
         EXPECT_EQ(d.valueEdit->text(), "5" + d.valueEdit->locale().decimalPoint() + "5");
         EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, 5.5);
-        EXPECT_EQ(rec.Channels[0]->Stats.Flanken, (std::vector<uint8_t>{0, 1, 0, 1}));
+        EXPECT_EQ(rec.Channels[0]->Stats.EdgeMarks, (std::vector<uint8_t>{0, 1, 0, 1}));
         EXPECT_EQ(rec.Channels[1]->StatParams, kept); // only the dialog's channel
         QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
     Run();
-    EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsAnstieg);
+    EXPECT_EQ(rec.Channels[0]->StatParams.KritArt, kritAbsoluteRise);
     EXPECT_DOUBLE_EQ(rec.Channels[0]->StatParams.KritWert, 5.5);
     EXPECT_GT(repaints, 3);
 }
 
-TEST_F(FlKritDialog, AllChannelsAndCancelRestores) {
+TEST_F(EdgeCriteriaDialogRun, AllChannelsAndCancelRestores) {
     const TChannelStatParams keptA = rec.Channels[0]->StatParams;
     WhenShown<EdgeCriteriaDialog>([&](EdgeCriteriaDialog& d) {
         d.allChannelsBox->setChecked(true);
-        d.kindButtons->button(kritRelAnstieg)->click();
+        d.kindButtons->button(kritRelativeRise)->click();
         EXPECT_EQ(d.unitLabel->text(), "");
-        EXPECT_EQ(rec.Channels[1]->StatParams.KritArt, kritRelAnstieg);
+        EXPECT_EQ(rec.Channels[1]->StatParams.KritArt, kritRelativeRise);
         EXPECT_DOUBLE_EQ(rec.Channels[1]->StatParams.KritWert, 2.0);
         d.defaultButton->click();
         QTest::mouseClick(d.cancelButton, Qt::LeftButton);
@@ -150,16 +150,16 @@ TEST_F(FlKritDialog, AllChannelsAndCancelRestores) {
     EXPECT_TRUE(rec.Modified); // applied while open
 }
 
-TEST(FlKritDialogNoSelection, DoesNothing) {
+TEST(EdgeCriteriaDialogNoSelection, DoesNothing) {
     TRecording rec = MakeRecording(2);
     AddChannel(rec, "A", 'E', {0, 1});
     int repaints = 0;
-    RunFlKritDialog(nullptr, rec, [&] { ++repaints; });
+    RunEdgeCriteriaDialog(nullptr, rec, [&] { ++repaints; });
     EXPECT_EQ(repaints, 0);
     EXPECT_FALSE(rec.Modified);
 }
 
-TEST(Einheitenform, ExamplesAndCoefficientsFollowEachOther) {
+TEST(UnitFormulaDialog, ExamplesAndCoefficientsFollowEachOther) {
     const test::LanguageScope language(LangEnglish);
     UnitFormulaDialog d(UnitFormula{}, FormatSettings::English());
     d.show();
@@ -195,10 +195,10 @@ TEST(Einheitenform, ExamplesAndCoefficientsFollowEachOther) {
     EXPECT_TRUE(d.OutputEdits[0]->isEnabled());
 
     d.unitCombo->setEditText("kA/m");
-    EXPECT_EQ(d.Formula().Einheit, "kA/m");
+    EXPECT_EQ(d.Formula().Unit, "kA/m");
 }
 
-TEST(Einheitenform, RunAddsTheDerivedChannel) {
+TEST(UnitFormulaDialog, RunAddsTheDerivedChannel) {
     TRecording rec = MakeRecording(3);
     AddChannel(rec, "HF", 'P', {0, 100, 4});
     rec.SelectedChannel = 0;
@@ -211,14 +211,15 @@ TEST(Einheitenform, RunAddsTheDerivedChannel) {
         EXPECT_NEAR(d.OutputEdits[2]->value(), 194.16, 1e-9);
         QTest::mouseClick(d.okButton, Qt::LeftButton);
     });
-    TChannel* k = RunEinheitenDialog(nullptr, rec, FormatSettings::English());
+    TChannel* k = RunUnitFormulaDialog(nullptr, rec, FormatSettings::English());
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->Name, "HF in mV/m");
     EXPECT_EQ(k->UnitCode, 'D');
     EXPECT_FLOAT_EQ(k->Values[2], float(19.4164 * 2));
 
-    WhenShown<UnitFormulaDialog>([](UnitFormulaDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
-    EXPECT_EQ(RunEinheitenDialog(nullptr, rec, FormatSettings::English()), nullptr);
+    WhenShown<UnitFormulaDialog>(
+        [](UnitFormulaDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
+    EXPECT_EQ(RunUnitFormulaDialog(nullptr, rec, FormatSettings::English()), nullptr);
     EXPECT_EQ(rec.ChannelCount(), 2);
 }
 

@@ -27,13 +27,13 @@ EdgeRun Detect(std::vector<float> values, int kind, double value, double interva
     auto k = MakeChannel("K", 'E', std::move(values));
     k->StatParams.KritArt = kind;
     k->StatParams.KritWert = value;
-    k->StatParams.VonIdx = 0;
-    k->StatParams.BisIdx = z;
-    k->StatParams.Spalten = columns < 0 ? z : columns;
+    k->StatParams.FromIndex = 0;
+    k->StatParams.ToIndex = z;
+    k->StatParams.Columns = columns < 0 ? z : columns;
     DetectEdges(k->Values.data(), k->StatParams, interval, k->Stats);
-    EdgeRun r{{}, k->Stats.SpitzenMittel, k->Stats.FlankenProH};
-    for (size_t i = 0; i < k->Stats.Flanken.size(); ++i)
-        if (k->Stats.Flanken[i]) r.marks.push_back(static_cast<int>(i));
+    EdgeRun r{{}, k->Stats.PeakMean, k->Stats.EdgesPerHour};
+    for (size_t i = 0; i < k->Stats.EdgeMarks.size(); ++i)
+        if (k->Stats.EdgeMarks[i]) r.marks.push_back(static_cast<int>(i));
     return r;
 }
 
@@ -113,12 +113,12 @@ TEST(DetectEdges, PeaksAndRate) {
 
 TEST(DetectEdges, RateKeptWithoutSampleInterval) {
     auto k = MakeChannel("K", 'E', {0, 10, 0, 10, 10});
-    k->StatParams = {0, 4, 4, 5.0, kritAbsAnstieg};
-    k->Stats.FlankenProH = 42;
+    k->StatParams = {0, 4, 4, 5.0, kritAbsoluteRise};
+    k->Stats.EdgesPerHour = 42;
     DetectEdges(k->Values.data(), k->StatParams, 0.0, k->Stats);
-    EXPECT_EQ(k->Stats.FlankenProH, 42.0);
+    EXPECT_EQ(k->Stats.EdgesPerHour, 42.0);
     DetectEdges(k->Values.data(), k->StatParams, -kSecond, k->Stats);
-    EXPECT_EQ(k->Stats.FlankenProH, 42.0);
+    EXPECT_EQ(k->Stats.EdgesPerHour, 42.0);
 }
 
 TEST(DetectEdges, ColumnsRoundHalfToEven) {
@@ -139,12 +139,12 @@ TEST(DetectEdges, LongRangeColumnDoesNotOverflow) {
 
 TEST(DetectEdges, PartOfCalcStats) {
     auto k = MakeChannel("K", 'E', {0, 10, 12, 8, 0, 10, 9});
-    k->StatParams.KritArt = kritAbsAnstieg;
+    k->StatParams.KritArt = kritAbsoluteRise;
     k->StatParams.KritWert = 5;
     Compute(*k, 0, 6, 6);
     ASSERT_TRUE(k->StatsOK);
-    EXPECT_EQ(k->Stats.Flanken, (std::vector<uint8_t>{0, 1, 0, 0, 0, 1}));
-    EXPECT_DOUBLE_EQ(k->Stats.SpitzenMittel, 11.0);
+    EXPECT_EQ(k->Stats.EdgeMarks, (std::vector<uint8_t>{0, 1, 0, 0, 0, 1}));
+    EXPECT_DOUBLE_EQ(k->Stats.PeakMean, 11.0);
 }
 
 namespace {
@@ -202,7 +202,7 @@ TEST(DetectEdges, AsThePlainLoopForEveryCriterion) {
             v[static_cast<size_t>(i)] = (i / 50) % 7 == 3 ? 5.0f : 10.0f * std::sin(i / 40.0f) + noise(rng);
         if (n > 100) v[77] = nan;
         const int columns = std::max(1, std::min(n - 1, 997));
-        for (int kind : {int{kritAbsAnstieg}, int{kritRelAnstieg}, int{kritSteigung}, int{kritSchwelle}, 9})
+        for (int kind : {int{kritAbsoluteRise}, int{kritRelativeRise}, int{kritSlope}, int{kritThreshold}, 9})
             for (double w : {-2.0, 0.5, 3.0, 8.0})
                 for (double interval : {kSecond, 0.1 * kSecond}) {
                     const EdgeRun fast = Detect(v, kind, w, interval, columns);

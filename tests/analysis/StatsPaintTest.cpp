@@ -58,13 +58,13 @@ TEST(StatsBlock, RowTexts) {
     TChannel k("K", 'E');
     k.Stats.Min = 1;
     k.Stats.Max = 5;
-    k.Stats.Mittel = 2.5;
-    k.Stats.StdAbw = 0.125;
-    k.Stats.Perz95 = 2.5;
-    k.Stats.Klassenbreite = 0.5;
-    k.Stats.FlankenProH = 12.25;
-    k.Stats.SpitzenMittel = -1;
-    k.StatParams.KritArt = kritSteigung;
+    k.Stats.Mean = 2.5;
+    k.Stats.StdDev = 0.125;
+    k.Stats.P95 = 2.5;
+    k.Stats.BinWidth = 0.5;
+    k.Stats.EdgesPerHour = 12.25;
+    k.Stats.PeakMean = -1;
+    k.StatParams.KritArt = kritSlope;
     k.StatParams.KritWert = 5000;
     auto rows = StatsBlockRows(k, FormatSettings::German());
     ASSERT_EQ(rows.size(), 7u);
@@ -77,10 +77,10 @@ TEST(StatsBlock, RowTexts) {
     EXPECT_EQ(rows[6].Value, "5000,00 V/m/s");
     EXPECT_EQ(StatsBlockRowCount(k), 7);
 
-    k.Stats.Perz95 = 5.0; // not below ten bin widths
-    k.StatParams.KritArt = kritRelAnstieg;
+    k.Stats.P95 = 5.0; // not below ten bin widths
+    k.StatParams.KritArt = kritRelativeRise;
     k.StatParams.KritWert = 2;
-    k.Stats.SpitzenMittel = 7;
+    k.Stats.PeakMean = 7;
     rows = StatsBlockRows(k, FormatSettings::English());
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[4].Value, "5.00 V/m");
@@ -173,7 +173,7 @@ TEST(DrawStats, FlatRangeDrawsNoBars) {
 TEST(DrawStats, PeakRowMovesTheArea) {
     // 0, 10 rises: edges with peaks, so the block has the row of the average of peaks.
     TRecording rec = WithChannel('E', {0, 10, 0, 10, 0, 10, 0, 10, 0});
-    ASSERT_GT(rec.Channels[0]->Stats.SpitzenMittel, 0);
+    ASSERT_GT(rec.Channels[0]->Stats.PeakMean, 0);
     Block b = Paint(rec, false);
     EXPECT_EQ(b.image.pixelColor(b.L + 5, b.T), kArea);
     EXPECT_EQ(b.image.pixelColor(b.L + 5, b.T - 1), QColor(Qt::black));

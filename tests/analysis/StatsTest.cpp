@@ -34,7 +34,7 @@ TEST(CalcStats, BinCountFollowsTheRange) {
         Compute(*k, 0, 99, 10);
         EXPECT_TRUE(k->StatsOK) << c.hi;
         ASSERT_EQ(k->Stats.Histo.size(), c.bins) << c.hi;
-        EXPECT_DOUBLE_EQ(k->Stats.Klassenbreite, k->Stats.Max * (1.0 / double(c.bins))) << c.hi;
+        EXPECT_DOUBLE_EQ(k->Stats.BinWidth, k->Stats.Max * (1.0 / double(c.bins))) << c.hi;
         int64_t total = 0;
         for (int32_t h : k->Stats.Histo) total += h;
         EXPECT_EQ(total, 100) << c.hi;
@@ -53,23 +53,23 @@ TEST(CalcStats, MeanAndPopulationDeviation) {
     ASSERT_TRUE(k->StatsOK);
     EXPECT_EQ(k->Stats.Min, 1.0);
     EXPECT_EQ(k->Stats.Max, 4.0);
-    EXPECT_DOUBLE_EQ(k->Stats.Mittel, 2.5);
-    EXPECT_DOUBLE_EQ(k->Stats.StdAbw, std::sqrt(1.25));
-    EXPECT_EQ(k->Stats.Berechnet, k->StatParams);
+    EXPECT_DOUBLE_EQ(k->Stats.Mean, 2.5);
+    EXPECT_DOUBLE_EQ(k->Stats.StdDev, std::sqrt(1.25));
+    EXPECT_EQ(k->Stats.Computed, k->StatParams);
 }
 
 TEST(CalcStats, Percentile) {
     // One sample per bin: the boundary below the bin where the running total reaches Round(0.95*99).
     auto even = MakeChannel("K", 'E', Ramp(100, 0.0f, 99.0f));
     Compute(*even, 0, 99, 10);
-    EXPECT_NEAR(even->Stats.Perz95, 93.0, 1e-9);
+    EXPECT_NEAR(even->Stats.P95, 93.0, 1e-9);
 
     // The bin before the one reaching the rank is empty: its middle.
     std::vector<float> gap(17, 0.0f);
     gap.insert(gap.end(), 3, 5.0f);
     auto k = MakeChannel("K", 'E', gap);
     Compute(*k, 0, 19, 10);
-    EXPECT_DOUBLE_EQ(k->Stats.Perz95, 4.25);
+    EXPECT_DOUBLE_EQ(k->Stats.P95, 4.25);
 
     // The first bin already holds the rank: its lower boundary, not a value of an earlier range.
     std::vector<float> first(19, 0.0f);
@@ -77,43 +77,43 @@ TEST(CalcStats, Percentile) {
     k->Values.assign(first.begin(), first.end());
     k->Invalid.assign(first.size(), 0);
     Compute(*k, 0, 19, 11);
-    EXPECT_EQ(k->Stats.Perz95, 0.0);
+    EXPECT_EQ(k->Stats.P95, 0.0);
 }
 
 TEST(CalcStats, DefaultCriterionOnlyWhenUnset) {
     auto k = MakeChannel("K", 'E', {1, 2, 3, 4});
     Compute(*k, 0, 3, 3);
-    EXPECT_EQ(k->StatParams.KritArt, kritSchwelle);
+    EXPECT_EQ(k->StatParams.KritArt, kritThreshold);
     EXPECT_DOUBLE_EQ(k->StatParams.KritWert, 2.5 + std::sqrt(1.25));
 
     auto zero = MakeChannel("K", 'E', {1, 2, 3, 4});
     zero->StatParams.KritWert = 0;
-    zero->StatParams.KritArt = kritAbsAnstieg;
+    zero->StatParams.KritArt = kritAbsoluteRise;
     Compute(*zero, 0, 3, 3);
     EXPECT_EQ(zero->StatParams.KritWert, 0.0);
-    EXPECT_EQ(zero->StatParams.KritArt, kritAbsAnstieg);
+    EXPECT_EQ(zero->StatParams.KritArt, kritAbsoluteRise);
 }
 
 TEST(CalcStats, FlatRangeIsIncomplete) {
     auto k = MakeChannel("K", 'E', {0, 0, 10, 0, 10, 10});
     Compute(*k, 0, 5, 5);
     ASSERT_TRUE(k->StatsOK);
-    const TChannelStatParams before = k->Stats.Berechnet;
+    const TChannelStatParams before = k->Stats.Computed;
 
     k->Values = {5.0f, 5.004f, 5.009f, 5.0f, 5.0f, 5.0f};
     Compute(*k, 0, 5, 4);
     EXPECT_FALSE(k->StatsOK);
     EXPECT_EQ(k->Stats.Min, 5.0);
     EXPECT_EQ(k->Stats.Max, double(5.009f));
-    EXPECT_NEAR(k->Stats.Mittel, 5.0022, 1e-4);
+    EXPECT_NEAR(k->Stats.Mean, 5.0022, 1e-4);
     EXPECT_EQ(k->Stats.Histo, std::vector<int32_t>(10, 0));
     // Nothing of the earlier range stays: no spread, no edges, no marks.
-    EXPECT_EQ(k->Stats.StdAbw, 0.0);
-    EXPECT_EQ(k->Stats.FlankenProH, 0.0);
-    EXPECT_EQ(k->Stats.SpitzenMittel, -1.0);
-    EXPECT_TRUE(k->Stats.Flanken.empty());
+    EXPECT_EQ(k->Stats.StdDev, 0.0);
+    EXPECT_EQ(k->Stats.EdgesPerHour, 0.0);
+    EXPECT_EQ(k->Stats.PeakMean, -1.0);
+    EXPECT_TRUE(k->Stats.EdgeMarks.empty());
     // Not recorded as computed, so the next UpdateStats tries again.
-    EXPECT_EQ(k->Stats.Berechnet, before);
+    EXPECT_EQ(k->Stats.Computed, before);
 }
 
 TEST(CalcStats, RangeOutsideTheSamplesOnlyClearsStatsOK) {
@@ -128,7 +128,7 @@ TEST(CalcStats, RangeOutsideTheSamplesOnlyClearsStatsOK) {
         EXPECT_FALSE(k->StatsOK) << c.from << ".." << c.to;
         EXPECT_EQ(k->Stats.Histo, before.Histo);
         EXPECT_EQ(k->Stats.Min, before.Min);
-        EXPECT_EQ(k->Stats.Berechnet, before.Berechnet);
+        EXPECT_EQ(k->Stats.Computed, before.Computed);
     }
 }
 
@@ -144,7 +144,7 @@ TEST(CalcStats, NonFiniteSamplesGiveIncompleteStatistics) {
     };
     for (const auto& c : cases) {
         auto k = MakeChannel("K", 'E', c.values);
-        k->StatParams.KritArt = kritRelAnstieg;
+        k->StatParams.KritArt = kritRelativeRise;
         Compute(*k, 0, 3, 3);
         EXPECT_EQ(k->StatsOK, c.ok);
         EXPECT_GE(k->Stats.Histo.size(), 10u);
@@ -184,15 +184,15 @@ TEST(UpdateStats, RecomputesOnlyWhenAParameterChanged) {
     auto k = MakeChannel("K", 'E', {0, 10, 0, 10, 10, 3});
     Compute(*k, 0, 4, 4);
     ASSERT_TRUE(k->StatsOK);
-    const double mean = k->Stats.Mittel;
+    const double mean = k->Stats.Mean;
     k->Values[0] = 100; // not noticed while the parameters stay
     k->UpdateStats();
-    EXPECT_EQ(k->Stats.Mittel, mean);
+    EXPECT_EQ(k->Stats.Mean, mean);
 
     using Change = void (*)(TChannelStatParams&);
     Change changes[] = {
-        [](TChannelStatParams& p) { p.VonIdx = 1; },  [](TChannelStatParams& p) { p.BisIdx = 5; },
-        [](TChannelStatParams& p) { p.Spalten = 3; }, [](TChannelStatParams& p) { p.KritWert = 2; },
+        [](TChannelStatParams& p) { p.FromIndex = 1; }, [](TChannelStatParams& p) { p.ToIndex = 5; },
+        [](TChannelStatParams& p) { p.Columns = 3; },   [](TChannelStatParams& p) { p.KritWert = 2; },
         [](TChannelStatParams& p) { p.KritArt = 1; },
     };
     for (Change change : changes) {
@@ -201,7 +201,7 @@ TEST(UpdateStats, RecomputesOnlyWhenAParameterChanged) {
         c->Values[2] = 1;
         change(c->StatParams);
         c->UpdateStats();
-        EXPECT_EQ(c->Stats.Berechnet, c->StatParams);
+        EXPECT_EQ(c->Stats.Computed, c->StatParams);
         EXPECT_NE(c->Stats.Histo, k->Stats.Histo);
     }
 }
@@ -217,15 +217,15 @@ TEST(Makestats, PreparesTheVisibleRange) {
     makestats(rec, false, 1000);
     const TChannel& a = *rec.Channels[0];
     EXPECT_TRUE(a.StatsOK);
-    EXPECT_EQ(a.StatParams.VonIdx, 1);
-    EXPECT_EQ(a.StatParams.BisIdx, 5);
-    EXPECT_EQ(a.StatParams.Spalten, 4); // capped at the sample steps
-    EXPECT_NEAR(a.Abtastintervall * 86400, 2.0, 1e-6);
+    EXPECT_EQ(a.StatParams.FromIndex, 1);
+    EXPECT_EQ(a.StatParams.ToIndex, 5);
+    EXPECT_EQ(a.StatParams.Columns, 4); // capped at the sample steps
+    EXPECT_NEAR(a.SampleInterval * 86400, 2.0, 1e-6);
     EXPECT_FALSE(rec.Channels[1]->StatsOK); // not shown
 
     makestats(rec, true, 3);
     EXPECT_TRUE(rec.Channels[1]->StatsOK);
-    EXPECT_EQ(rec.Channels[1]->StatParams.Spalten, 3);
+    EXPECT_EQ(rec.Channels[1]->StatParams.Columns, 3);
 }
 
 TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
@@ -239,13 +239,14 @@ TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
     for (int c = 0; c < 4; ++c) {
         std::vector<float> v(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            v[static_cast<size_t>(i)] = c == 3 ? 7.0f : float(20 * (c + 1) * (1.2 + std::sin(i / 900.0))) + noise(rng);
+            v[static_cast<size_t>(i)] =
+                c == 3 ? 7.0f : float(20 * (c + 1) * (1.2 + std::sin(i / 900.0))) + noise(rng);
         AddChannel(rec, "K" + std::to_string(c), 'E', v);
     }
     rec.Channels[1]->StatParams.KritWert = 30;
-    rec.Channels[1]->StatParams.KritArt = kritAbsAnstieg;
+    rec.Channels[1]->StatParams.KritArt = kritAbsoluteRise;
     rec.Channels[2]->StatParams.KritWert = 3;
-    rec.Channels[2]->StatParams.KritArt = kritSteigung;
+    rec.Channels[2]->StatParams.KritArt = kritSlope;
     rec.Channels[3]->StatParams.KritWert = 5;
     std::vector<std::unique_ptr<TChannel>> alone;
     for (const auto& k : rec.Channels) {
@@ -258,21 +259,26 @@ TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
     for (size_t c = 0; c < alone.size(); ++c) {
         const TChannel& k = *rec.Channels[c];
         TChannel& a = *alone[c];
-        a.Abtastintervall = k.Abtastintervall;
-        Compute(a, 17, n - 5, 1000, k.Abtastintervall);
+        a.SampleInterval = k.SampleInterval;
+        Compute(a, 17, n - 5, 1000, k.SampleInterval);
         EXPECT_EQ(k.StatsOK, a.StatsOK) << c;
         EXPECT_EQ(k.StatParams, a.StatParams) << c;
         const TChannelStats &x = k.Stats, &y = a.Stats;
         EXPECT_EQ(x.Histo, y.Histo) << c;
-        EXPECT_EQ(x.Flanken, y.Flanken) << c;
-        for (const auto& [p, q] : {std::pair{x.Min, y.Min}, {x.Max, y.Max}, {x.Mittel, y.Mittel}, {x.StdAbw, y.StdAbw},
-                                   {x.Perz95, y.Perz95}, {x.Klassenbreite, y.Klassenbreite},
-                                   {x.FlankenProH, y.FlankenProH}, {x.SpitzenMittel, y.SpitzenMittel}})
+        EXPECT_EQ(x.EdgeMarks, y.EdgeMarks) << c;
+        for (const auto& [p, q] : {std::pair{x.Min, y.Min},
+                                   {x.Max, y.Max},
+                                   {x.Mean, y.Mean},
+                                   {x.StdDev, y.StdDev},
+                                   {x.P95, y.P95},
+                                   {x.BinWidth, y.BinWidth},
+                                   {x.EdgesPerHour, y.EdgesPerHour},
+                                   {x.PeakMean, y.PeakMean}})
             EXPECT_EQ(p, q) << c;
-        EXPECT_EQ(x.Berechnet, y.Berechnet) << c;
+        EXPECT_EQ(x.Computed, y.Computed) << c;
     }
     EXPECT_FALSE(rec.Channels[3]->StatsOK);
-    EXPECT_TRUE(rec.Channels[3]->Stats.Flanken.empty());
+    EXPECT_TRUE(rec.Channels[3]->Stats.EdgeMarks.empty());
 }
 
 TEST(Makestats, EmptyOrBadViewChangesNothing) {
@@ -287,8 +293,8 @@ TEST(Makestats, EmptyOrBadViewChangesNothing) {
         makestats(rec, true, 100);
         const TChannel& a = *rec.Channels[0];
         EXPECT_FALSE(a.StatsOK);
-        EXPECT_EQ(a.StatParams.BisIdx, 0);
-        EXPECT_EQ(a.Abtastintervall, 0.0);
+        EXPECT_EQ(a.StatParams.ToIndex, 0);
+        EXPECT_EQ(a.SampleInterval, 0.0);
     }
 }
 
@@ -326,12 +332,12 @@ TEST(UpdateViewExtremes, TheBitsOfMakestatsAndTheRestStaysDue) {
         const TChannelStats& x = whole.Channels[0]->Stats;
         EXPECT_EQ(std::memcmp(&k.Stats.Min, &x.Min, sizeof x.Min), 0) << c;
         EXPECT_EQ(std::memcmp(&k.Stats.Max, &x.Max, sizeof x.Max), 0) << c;
-        EXPECT_EQ(k.StatParams.VonIdx, 0) << c;
-        EXPECT_EQ(k.StatParams.BisIdx, n - 1) << c;
+        EXPECT_EQ(k.StatParams.FromIndex, 0) << c;
+        EXPECT_EQ(k.StatParams.ToIndex, n - 1) << c;
         EXPECT_FALSE(k.StatsOK) << c; // the rest is still to come
         makestats(rec, false, 1000);
         EXPECT_EQ(k.StatsOK, whole.Channels[0]->StatsOK) << c;
-        EXPECT_EQ(std::memcmp(&k.Stats.Mittel, &x.Mittel, sizeof x.Mittel), 0) << c;
+        EXPECT_EQ(std::memcmp(&k.Stats.Mean, &x.Mean, sizeof x.Mean), 0) << c;
         // Nothing left once the statistics are complete for the view.
         if (k.StatsOK) {
             EXPECT_EQ(UpdateViewExtremes(rec, false, 1000), 0) << c;

@@ -10,7 +10,7 @@ using namespace dz::testing;
 
 TEST(UnitFormula, FitThroughThreePairs) {
     UnitFormula f;
-    f.Beispiel = {{{0, 1}, {1, 3}, {2, 7}}};
+    f.Examples = {{{0, 1}, {1, 3}, {2, 7}}};
     ASSERT_TRUE(f.Fit());
     EXPECT_NEAR(f.Quadrat, 1, 1e-12);
     EXPECT_NEAR(f.Linear, 1, 1e-12);
@@ -29,7 +29,7 @@ TEST(UnitFormula, DegenerateFitLeavesCoefficients) {
     UnitFormula f;
     f.Quadrat = 0.5;
     f.ExampleChanged(11, 0); // input of row 1 = input of row 0
-    EXPECT_EQ(f.Beispiel[1].X, 0.0);
+    EXPECT_EQ(f.Examples[1].X, 0.0);
     EXPECT_EQ(f.Quadrat, 0.5);
     EXPECT_EQ(f.Linear, 1.0);
     EXPECT_FALSE(f.Fit());
@@ -41,10 +41,10 @@ TEST(UnitFormula, RootTermMakesOutputsFollowTheFormula) {
     f.Wurzel = 2;
     EXPECT_FALSE(f.OutputsEnabled());
     f.ExampleChanged(12, 16); // input changed: output computed, not refitted
-    EXPECT_DOUBLE_EQ(f.Beispiel[2].Y, 8.0);
+    EXPECT_DOUBLE_EQ(f.Examples[2].Y, 8.0);
     EXPECT_EQ(f.Wurzel, 2.0);
     f.ExampleChanged(20, 99); // outputs cannot be typed
-    EXPECT_DOUBLE_EQ(f.Beispiel[0].Y, 0.0);
+    EXPECT_DOUBLE_EQ(f.Examples[0].Y, 0.0);
     f.Wurzel = 0;
     EXPECT_TRUE(f.OutputsEnabled());
     EXPECT_DOUBLE_EQ(f.Eval(-4), 0.0);
@@ -56,11 +56,11 @@ TEST(UnitFormula, DerivedChannelWithTheDefaultFormula) {
     TRecording rec = MakeRecording(3);
     TChannel& hf = AddChannel(rec, "HF", 'P', {0, 100, -4});
     hf.Stats.Min = -4;
-    hf.Stats.Mittel = 32;
+    hf.Stats.Mean = 32;
     hf.Stats.Max = 100;
     const UnitFormula f = DefaultFormulaFor(hf);
-    EXPECT_EQ(f.Beispiel[0].X, -4.0);
-    EXPECT_EQ(f.Beispiel[2].X, 100.0);
+    EXPECT_EQ(f.Examples[0].X, -4.0);
+    EXPECT_EQ(f.Examples[2].X, 100.0);
     EXPECT_EQ(f.Wurzel, 19.4164);
     EXPECT_EQ(f.Linear, 0.0);
 
@@ -79,7 +79,7 @@ TEST(UnitFormula, UnknownUnitGivesNoUnit) {
     TRecording rec = MakeRecording(1);
     AddChannel(rec, "B", 'B', {2});
     UnitFormula f;
-    f.Einheit = "kA/m";
+    f.Unit = "kA/m";
     TChannel* k = AddFormulaChannel(rec, 0, f);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->Name, "B in kA/m");
@@ -114,7 +114,7 @@ TEST(FormulaCurve, RangesHoldExamplesAndCurve) {
     EXPECT_EQ(c.ZeroX, 50);
     EXPECT_EQ(c.ZeroY, 250);
 
-    f.Beispiel[0] = {-10, -3};
+    f.Examples[0] = {-10, -3};
     c = ComputeFormulaCurve(f, 390, 290);
     EXPECT_EQ(c.XMin, -10.0);
     EXPECT_EQ(c.YMin, -10.0); // f(-10) on the curve
@@ -124,7 +124,7 @@ TEST(FormulaCurve, RangesHoldExamplesAndCurve) {
 TEST(FormulaCurve, NonFiniteValuesAndTinyBoxesStaySane) {
     UnitFormula f;
     f.Quadrat = 1e300; // f(x) overflows for x > 1
-    f.Beispiel[2] = {1e99, 1e99};
+    f.Examples[2] = {1e99, 1e99};
     FormulaCurve c = ComputeFormulaCurve(f, 390, 290);
     EXPECT_TRUE(std::isfinite(c.YMax));
     for (int y : c.ColumnY) {

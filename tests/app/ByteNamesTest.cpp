@@ -42,7 +42,7 @@ TEST_F(ByteNames, StartOptionsOpenAndWriteByTheBytes) {
     WriteFileAtomic(mpm, "BU;x;Flux;HF;\r\n0;0;1;2\r\n0;0;3;4\r\n");
 
     StartWindow start;
-    start.FormCreate(ParseStartOptions({log, mpm, "-s", config}));
+    start.ActOnCommandLine(ParseStartOptions({log, mpm, "-s", config}));
     ASSERT_TRUE(start.Viewer);
     EXPECT_EQ(start.Viewer->Rec.FileName, log);
     EXPECT_EQ(start.Viewer->Rec.SampleCount(), 3);

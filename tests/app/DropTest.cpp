@@ -74,7 +74,7 @@ TEST_F(Drops, OnTheStartWindow) {
         box.accept();
     });
     EXPECT_TRUE(Drop(&start, {tmp.path().string()}));
-    EXPECT_EQ(shown, QString::fromStdString(text(21)));
+    EXPECT_EQ(shown, QString::fromStdString(Text(text::InvalidFile)));
     // A drag without files is not taken.
     QMimeData plain;
     plain.setText(QStringLiteral("log.txt"));

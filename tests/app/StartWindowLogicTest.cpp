@@ -38,8 +38,8 @@ const ClickCase kClicks[] = {
 
 TEST(StartRegions, ClickPositionsScaleWithTheControl) {
     for (const ClickCase& c : kClicks) {
-        EXPECT_EQ(inImageRect(c.x, c.y, c.w, c.h, SeeRegion), c.see) << c.what;
-        EXPECT_EQ(inImageRect(c.x, c.y, c.w, c.h, SetRegion), c.set) << c.what;
+        EXPECT_EQ(InsidePictureRect(c.x, c.y, c.w, c.h, SeeRegion), c.see) << c.what;
+        EXPECT_EQ(InsidePictureRect(c.x, c.y, c.w, c.h, SetRegion), c.set) << c.what;
     }
 }
 
@@ -49,7 +49,8 @@ TEST(StartRegions, RegionsDoNotOverlapAtAnySize) {
         int see = 0, set = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const bool a = inImageRect(x, y, w, h, SeeRegion), b = inImageRect(x, y, w, h, SetRegion);
+                const bool a = InsidePictureRect(x, y, w, h, SeeRegion),
+                           b = InsidePictureRect(x, y, w, h, SetRegion);
                 ASSERT_FALSE(a && b) << x << "," << y << " in " << w << "x" << h;
                 see += a;
                 set += b;
@@ -126,12 +127,12 @@ TEST(About, VersionTextsAndNotes) {
 TEST(About, LanguageFileInTheConfigurationFolder) {
     {
         const test::EnvScope xdg("XDG_CONFIG_HOME", "/xdg/config");
-        EXPECT_EQ(SpracheFilePath(), "/xdg/config/DIRidez/sprache.txt");
+        EXPECT_EQ(LanguageFilePath(), "/xdg/config/DIRidez/sprache.txt");
     }
     const test::EnvScope home("HOME", "/home/tester");
     for (const char* ignored : {"", "relative/path"}) {
         const test::EnvScope xdg("XDG_CONFIG_HOME", ignored);
-        EXPECT_EQ(SpracheFilePath(), "/home/tester/.config/DIRidez/sprache.txt") << ignored;
+        EXPECT_EQ(LanguageFilePath(), "/home/tester/.config/DIRidez/sprache.txt") << ignored;
     }
 }
 

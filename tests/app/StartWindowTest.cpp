@@ -3,8 +3,8 @@
 #include "app/StartPicture.h"
 #include "app/StartWindowLogic.h"
 #include "base/AppFlags.h"
-#include "recording/FileKinds.h"
 #include "gui/SaveQuestionDialog.h"
+#include "recording/FileKinds.h"
 #include "support/ModalAnswer.h"
 
 #include <QComboBox>
@@ -219,7 +219,7 @@ protected:
             ++dialogs_;
             return answer.toStdString();
         };
-        w->FormCreate(ParseStartOptions(args));
+        w->ActOnCommandLine(ParseStartOptions(args));
         return w;
     }
     QTemporaryDir dir_;

@@ -67,7 +67,8 @@ TEST(LanguageTable, EveryLanguageHasTheRowsPlaceholders) {
         for (int c = 0; c < 5; ++c) {
             const std::string& cell = TextCell(n, c);
             if (cell.empty() || IsPlaceholder(cell)) continue;
-            EXPECT_EQ(PlaceholdersOf(cell), PlaceholdersOf(TextCell(n, LangEnglish))) << "row " << n << " column " << c;
+            EXPECT_EQ(PlaceholdersOf(cell), PlaceholdersOf(TextCell(n, LangEnglish)))
+                << "row " << n << " column " << c;
         }
     EXPECT_EQ(PlaceholdersOf(TextCell(18, LangSpanish)), std::vector<std::string>{"%0"});
 }
@@ -84,26 +85,26 @@ TEST(LanguageTable, TextInEachLanguageFallsBackToEnglishOnPlaceholders) {
     }
 
     SetLanguageIndex(LangFrench);
-    EXPECT_EQ(text(2), "Ouvrir");
-    EXPECT_EQ(text(274), "Only channels with the same unit can be added");
-    EXPECT_EQ(text(237), "Haute fréquence");
-    EXPECT_EQ(text(132), "");
+    EXPECT_EQ(Text(text::Open), "Ouvrir");
+    EXPECT_EQ(Text(text::OnlySameUnitCanBeAdded), "Only channels with the same unit can be added");
+    EXPECT_EQ(Text(text::HighFrequency), "Haute fréquence");
+    EXPECT_EQ(Text(text::Empty132), "");
     SetLanguageIndex(LangSpanish);
-    EXPECT_EQ(text(2), "Abrir");
-    EXPECT_EQ(text(237), "High frequency");
-    EXPECT_EQ(text(274), "Only channels with the same unit can be added");
-    EXPECT_EQ(text(132), "");
+    EXPECT_EQ(Text(text::Open), "Abrir");
+    EXPECT_EQ(Text(text::HighFrequency), "High frequency");
+    EXPECT_EQ(Text(text::OnlySameUnitCanBeAdded), "Only channels with the same unit can be added");
+    EXPECT_EQ(Text(text::Empty132), "");
     // An empty cell is not a placeholder: it stays empty in every language.
     for (int lang : {LangGerman, LangEnglish, LangFrench, LangSpanish}) {
         SetLanguageIndex(lang);
-        EXPECT_EQ(text(132), "") << lang;
-        EXPECT_EQ(text(140), "") << lang;
+        EXPECT_EQ(Text(text::Empty132), "") << lang;
+        EXPECT_EQ(Text(text::Empty140), "") << lang;
     }
     // The Italian column is never chosen at start-up, but works the same way when set.
     SetLanguageIndex(LangItalian);
-    EXPECT_EQ(text(0), "File");
-    EXPECT_EQ(text(136), "3D");
-    EXPECT_EQ(text(273), "Solo tramite LED rossi per “unità” e “x1000”");
+    EXPECT_EQ(Text(text::FileMenu), "File");
+    EXPECT_EQ(Text(text::ThreeD), "3D");
+    EXPECT_EQ(Text(text::RedLedsOnly), "Solo tramite LED rossi per “unità” e “x1000”");
 }
 
 TEST(LanguageTable, OutOfRangeRowsAndLanguagesAreHarmless) {
@@ -117,7 +118,7 @@ TEST(LanguageTable, OutOfRangeRowsAndLanguagesAreHarmless) {
     for (int lang : {-1, 5, 99}) {
         SetLanguageIndex(lang);
         EXPECT_EQ(LanguageIndex(), LangEnglish) << lang;
-        EXPECT_EQ(text(0), "File");
+        EXPECT_EQ(Text(text::FileMenu), "File");
     }
 }
 

@@ -82,8 +82,8 @@ TEST_F(Window, TwoTabsWithoutHiddenSettings) {
     ConfiguratorWindow& f = Make();
     EXPECT_EQ(f.windowTitle(), "VADidi");
     ASSERT_EQ(f.tabs->count(), 2);
-    EXPECT_EQ(f.tabs->tabText(0), T(163));
-    EXPECT_EQ(f.tabs->tabText(1), T(255));
+    EXPECT_EQ(f.tabs->tabText(0), T(text::Timer));
+    EXPECT_EQ(f.tabs->tabText(1), T(text::DeviceSettings));
     EXPECT_EQ(f.tabs->currentIndex(), 1);
 
     // Three page panels with the rows of settings 1; 2, 4, 25; 5, 6, 7, all radio groups.
@@ -127,7 +127,7 @@ TEST_F(Window, TwoTabsWithoutHiddenSettings) {
 TEST_F(Window, ThreeTabsWithHiddenSettings) {
     ConfiguratorWindow& f = Make(true);
     ASSERT_EQ(f.tabs->count(), 3);
-    EXPECT_EQ(f.tabs->tabText(2), T(151));
+    EXPECT_EQ(f.tabs->tabText(2), T(text::To));
     for (int k = 0; k < SettingCount; ++k) {
         if (SettingKind(k) != KindInternal) continue;
         const QString number = QString::number(SettingDefs[k].DeviceID);
@@ -205,7 +205,7 @@ TEST_F(Window, SaveAsPresetAddsTheShownValues) {
     f.tabs->setCurrentIndex(0); // the new preset is of kind 1 wherever it is made
     f.tabs->setCurrentIndex(1);
     test::AnswerNextModal<QInputDialog>([](QInputDialog& input) {
-        EXPECT_EQ(input.windowTitle(), T(310));
+        EXPECT_EQ(input.windowTitle(), T(text::Name));
         input.setTextValue("Meins");
         input.accept();
     });

@@ -29,45 +29,45 @@ constexpr TDateTime T0 = 45000.25;
 
 TEST(ExportDialog, DefaultsAndOptionMapping) {
     KmlExportDialog f;
-    EXPECT_EQ(f.windowTitle().toStdString(), text(297));
+    EXPECT_EQ(f.windowTitle().toStdString(), Text(text::CreateKml));
     EXPECT_EQ(f.channelsCombo->count(), 2);
-    EXPECT_EQ(f.valueCombo->itemText(2).toStdString(), text(216));
+    EXPECT_EQ(f.valueCombo->itemText(2).toStdString(), Text(text::Mean));
     EXPECT_EQ(f.stepCombo->itemText(2), "0,1s");
-    EXPECT_TRUE(f.getAlleKanaele());
-    EXPECT_EQ(f.GetSkalierung(), 1);
-    EXPECT_EQ(f.GetWertauswahl(), 1);
-    EXPECT_DOUBLE_EQ(f.GetZeitschritt(), 0.1 / SecsPerDay);
-    EXPECT_EQ(f.GetZeitverschiebung(), 0);
+    EXPECT_TRUE(f.getAllChannels());
+    EXPECT_EQ(f.GetScaling(), 1);
+    EXPECT_EQ(f.GetValueChoice(), 1);
+    EXPECT_DOUBLE_EQ(f.GetTimeStep(), 0.1 / SecsPerDay);
+    EXPECT_EQ(f.GetTimeShift(), 0);
 
     const double scales[] = {0.0001, 0.001, 0.01, 0.1, 1, 10, 100, 1000, 10000};
     for (int i = 0; i < 9; ++i) {
         f.scaleCombo->setCurrentIndex(i);
-        EXPECT_EQ(f.GetSkalierung(), scales[i]);
+        EXPECT_EQ(f.GetScaling(), scales[i]);
     }
     f.scaleCombo->setCurrentIndex(-1);
-    EXPECT_EQ(f.GetSkalierung(), 1);
+    EXPECT_EQ(f.GetScaling(), 1);
     f.stepCombo->setCurrentIndex(0);
-    EXPECT_DOUBLE_EQ(f.GetZeitschritt(), 10 / SecsPerDay);
+    EXPECT_DOUBLE_EQ(f.GetTimeStep(), 10 / SecsPerDay);
     f.valueCombo->setCurrentIndex(-1);
-    EXPECT_EQ(f.GetWertauswahl(), 1);
+    EXPECT_EQ(f.GetValueChoice(), 1);
     f.channelsCombo->setCurrentIndex(1);
     f.shiftEdit->setValue(-36.5);
     KmlExportOptions o = f.Options();
-    EXPECT_FALSE(o.AlleKanaele);
-    EXPECT_DOUBLE_EQ(o.Zeitverschiebung, -36.5 / SecsPerDay);
+    EXPECT_FALSE(o.AllChannels);
+    EXPECT_DOUBLE_EQ(o.TimeShift, -36.5 / SecsPerDay);
 }
 
 TEST(ExportDialog, ShowProposesTheShiftWithinTheEditsRange) {
     TGpsTrack pos("x");
-    pos.AddTrackpunkt(1, 1, T0);
-    pos.AddTrackpunkt(1, 1, T0 + OneSecond);
+    pos.AddTrackPoint(1, 1, T0);
+    pos.AddTrackPoint(1, 1, T0 + OneSecond);
     KmlExportDialog f;
-    f.PosDaten = &pos;
-    f.StartZeit = T0 + (7200 + 20) * OneSecond;
-    f.FormShow();
+    f.Track = &pos;
+    f.StartTime = T0 + (7200 + 20) * OneSecond;
+    f.ProposeTimeShift();
     EXPECT_DOUBLE_EQ(f.shiftEdit->value(), 7200);
-    f.StartZeit = T0 + 30;
-    f.FormShow();
+    f.StartTime = T0 + 30;
+    f.ProposeTimeShift();
     EXPECT_DOUBLE_EQ(f.shiftEdit->value(), 1000000);
 }
 
@@ -93,13 +93,13 @@ QImage Preview(const TrackPreviewState& s) {
 TEST(TrackPreview, RecordedPartGreenRestRed) {
     // An eastward walk, one point a second: x = 20 + 16 i on the row y = 90.
     TGpsTrack pos("x");
-    for (int i = 0; i <= 10; ++i) pos.AddTrackpunkt(50, 0.001 * i, T0 + i * OneSecond);
+    for (int i = 0; i <= 10; ++i) pos.AddTrackPoint(50, 0.001 * i, T0 + i * OneSecond);
     TrackPreviewState s;
-    s.PosDaten = &pos;
-    s.StartZeit = T0 + 3 * OneSecond;
-    s.EndZeit = T0 + 7 * OneSecond;
-    s.MitDatenText = "with data";
-    s.OhneDatenText = "without data";
+    s.Track = &pos;
+    s.StartTime = T0 + 3 * OneSecond;
+    s.EndTime = T0 + 7 * OneSecond;
+    s.WithDataText = "with data";
+    s.WithoutDataText = "without data";
     const QRgb green = qRgb(0, 255, 0), red = qRgb(255, 0, 0);
     QImage img = Preview(s);
     EXPECT_EQ(img.pixel(40, 90), red);    // line to point 2
@@ -117,16 +117,16 @@ TEST(TrackPreview, RecordedPartGreenRestRed) {
     EXPECT_TRUE(hasColour(20, red));
 
     // A shift of 2 s moves the green part two points back.
-    s.Zeitverschiebung = 2 * OneSecond;
+    s.TimeShift = 2 * OneSecond;
     img = Preview(s);
     EXPECT_EQ(img.pixel(40, 90), green);
     EXPECT_EQ(img.pixel(108, 90), red); // line to point 6
 
     // Nothing to draw is no failure.
     TGpsTrack empty("x");
-    s.PosDaten = &empty;
+    s.Track = &empty;
     Preview(s);
-    s.PosDaten = nullptr;
+    s.Track = nullptr;
     Preview(s);
 }
 
@@ -183,13 +183,13 @@ void ChooseFile(QWidget* w, const QString& path) {
     static_cast<QDialog*>(d)->accept(); // the file dialog's own accept, which checks the name
 }
 
-TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
+TEST(RunKmlExport, WholeExportThroughItsDialogs) {
     QTemporaryDir dir;
     const std::string gpx = test::GpxPath("run_gpxtpx.gpx");
     TGpsTrack track("x");
     track.LoadGPX(gpx);
     // A recording that started two hours (recording clock) after the run started.
-    auto rec = test::MakeRecording(2, 600, track.TimedTrack().front().Zeit + 2.0 / 24 + 60 * OneSecond, 1,
+    auto rec = test::MakeRecording(2, 600, track.TimedTrack().front().Time + 2.0 / 24 + 60 * OneSecond, 1,
                                    [](int c, int k) { return c + k * 0.01; });
     rec->FileName = dir.filePath("walk.txt").toStdString();
     rec->Comments.push_back({"CPin", {}, 100});
@@ -207,7 +207,7 @@ TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
             f->accept();
         },
     });
-    A_KMLerzeugen2Execute(nullptr, *rec, FormatSettings::English());
+    RunKmlExport(nullptr, *rec, FormatSettings::English());
     EXPECT_EQ(driver.seen, 2);
     EXPECT_FALSE(driver.unexpected);
     EXPECT_DOUBLE_EQ(proposed, 7200);
@@ -217,14 +217,14 @@ TEST(A_KMLerzeugen2Execute, WholeExportThroughItsDialogs) {
     EXPECT_FALSE(rec->Modified);
 }
 
-TEST(A_KMLerzeugen2Execute, EndsSilentlyOrReportsErrors) {
+TEST(RunKmlExport, EndsSilentlyOrReportsErrors) {
     QTemporaryDir dir;
     auto rec = test::MakeRecording(1, 10, T0, 1, [](int, int k) { return k; });
     rec->FileName = dir.filePath("walk.txt").toStdString();
     {
         // Cancelled GPX choice: no further dialog.
         DialogDriver driver({[](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }});
-        A_KMLerzeugen2Execute(nullptr, *rec, FormatSettings::English());
+        RunKmlExport(nullptr, *rec, FormatSettings::English());
         EXPECT_EQ(driver.seen, 1);
         EXPECT_FALSE(driver.unexpected);
     }
@@ -232,7 +232,7 @@ TEST(A_KMLerzeugen2Execute, EndsSilentlyOrReportsErrors) {
         // A recording without samples: nothing is asked at all.
         TRecording empty;
         DialogDriver driver({});
-        A_KMLerzeugen2Execute(nullptr, empty, FormatSettings::English());
+        RunKmlExport(nullptr, empty, FormatSettings::English());
         EXPECT_EQ(driver.seen, 0);
     }
     {
@@ -249,7 +249,7 @@ TEST(A_KMLerzeugen2Execute, EndsSilentlyOrReportsErrors) {
                 box->accept();
             },
         });
-        A_KMLerzeugen2Execute(nullptr, *rec, FormatSettings::English());
+        RunKmlExport(nullptr, *rec, FormatSettings::English());
         EXPECT_TRUE(shown.contains("bad.gpx")) << shown.toStdString();
         EXPECT_FALSE(driver.unexpected);
     }

@@ -39,7 +39,7 @@ bool SamePoints(const std::vector<TGeoPos>& a, const std::vector<TGeoPos>& b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (std::memcmp(&a[i].Lat, &b[i].Lat, sizeof(double)) != 0 ||
             std::memcmp(&a[i].Lon, &b[i].Lon, sizeof(double)) != 0 ||
-            std::memcmp(&a[i].Zeit, &b[i].Zeit, sizeof(double)) != 0 || a[i].HasTime != b[i].HasTime)
+            std::memcmp(&a[i].Time, &b[i].Time, sizeof(double)) != 0 || a[i].HasTime != b[i].HasTime)
             return false;
     return true;
 }
@@ -49,8 +49,8 @@ Outcome ExpectSame(std::string_view bytes, const std::string& what) {
     Outcome want = Run(test::ReadGpxPointsByDom, bytes);
     const Outcome got = Run(ReadGpxPoints, bytes);
     EXPECT_EQ(got.error, want.error) << what;
-    EXPECT_TRUE(SamePoints(got.points.Wegpunkte, want.points.Wegpunkte)) << what;
-    EXPECT_TRUE(SamePoints(got.points.Trackpunkte, want.points.Trackpunkte)) << what;
+    EXPECT_TRUE(SamePoints(got.points.Waypoints, want.points.Waypoints)) << what;
+    EXPECT_TRUE(SamePoints(got.points.TrackPoints, want.points.TrackPoints)) << what;
     return want;
 }
 
@@ -335,7 +335,7 @@ TEST(GpxDifferential, GeneratedDocuments) {
         const Outcome o = ExpectSame(doc, "generated " + doc);
         accepted += o.error.empty();
         badTime += o.error.rfind("EConvertError", 0) == 0;
-        for (const auto* points : {&o.points.Wegpunkte, &o.points.Trackpunkte})
+        for (const auto* points : {&o.points.Waypoints, &o.points.TrackPoints})
             for (const TGeoPos& p : *points) timed += p.HasTime;
     }
     // Enough of them reach the point reading, with good and bad times.

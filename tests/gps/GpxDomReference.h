@@ -19,14 +19,14 @@ inline bool ReadDomPoint(const pugi::xml_node& node, TGeoPos& p) {
     pugi::xml_attribute lat = node.attribute("lat");
     pugi::xml_attribute lon = node.attribute("lon");
     if (!lat || !lon) return false;
-    p.Lat = TGpsTrack::StrToKoord(lat.value());
-    p.Lon = TGpsTrack::StrToKoord(lon.value());
-    p.Zeit = 0;
+    p.Lat = TGpsTrack::StrToCoord(lat.value());
+    p.Lon = TGpsTrack::StrToCoord(lon.value());
+    p.Time = 0;
     p.HasTime = false;
     if (pugi::xml_node time = node.child("time")) {
         std::string_view text = time.text().get();
         if (!Trim(text).empty()) {
-            p.Zeit = TGpsTrack::XMLDateToDateTime(text);
+            p.Time = TGpsTrack::XMLDateToDateTime(text);
             p.HasTime = true;
         }
     }
@@ -52,11 +52,11 @@ inline GpxPoints ReadGpxPointsByDom(std::string_view bytes, const std::string& s
     for (pugi::xml_node child : doc.document_element().children()) {
         if (child.type() != pugi::node_element) continue;
         TGeoPos p;
-        if (std::strcmp(child.name(), "wpt") == 0 && ReadDomPoint(child, p)) out.Wegpunkte.push_back(p);
+        if (std::strcmp(child.name(), "wpt") == 0 && ReadDomPoint(child, p)) out.Waypoints.push_back(p);
         pugi::xml_node seg = child.child("trkseg");
         if (!seg) continue;
         for (pugi::xml_node pt : seg.children("trkpt"))
-            if (ReadDomPoint(pt, p)) out.Trackpunkte.push_back(p);
+            if (ReadDomPoint(pt, p)) out.TrackPoints.push_back(p);
     }
     return out;
 }

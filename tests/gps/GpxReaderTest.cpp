@@ -60,7 +60,7 @@ TEST(XMLDateToDateTime, RefusesIncompleteOrImpossibleTimes) {
     }
 }
 
-TEST(StrToKoord, ReadsCoordinateTexts) {
+TEST(StrToCoord, ReadsCoordinateTexts) {
     struct Case {
         std::string text;
         double want;
@@ -83,7 +83,7 @@ TEST(StrToKoord, ReadsCoordinateTexts) {
         {"inf", 0},
         {std::string(400, '9'), 0}, // beyond any double
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(TGpsTrack::StrToKoord(c.text), c.want) << c.text;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(TGpsTrack::StrToCoord(c.text), c.want) << c.text;
 }
 
 TEST(LoadGPX, ReadsWaypointsAndFirstSegmentOfEveryTrack) {
@@ -101,16 +101,16 @@ TEST(LoadGPX, ReadsWaypointsAndFirstSegmentOfEveryTrack) {
                         "<Trk><trkseg>" +
                         Trkpt(77, 77, "2020-01-01T00:00:05Z") + "</trkseg></Trk>"),
                     "mem");
-    ASSERT_EQ(pos.Wegpunkte.size(), 2u);
-    EXPECT_TRUE(pos.Wegpunkte[0].HasTime);
-    EXPECT_FALSE(pos.Wegpunkte[1].HasTime);
+    ASSERT_EQ(pos.Waypoints.size(), 2u);
+    EXPECT_TRUE(pos.Waypoints[0].HasTime);
+    EXPECT_FALSE(pos.Waypoints[1].HasTime);
     // Second segment skipped; a track element of another name is read too, as any child with a
     // "trkseg" is; routes are not.
-    ASSERT_EQ(pos.Trackpunkte.size(), 4u);
-    EXPECT_EQ(pos.Trackpunkte[0].Lat, 10);
-    EXPECT_EQ(pos.Trackpunkte[1].Lat, 11);
-    EXPECT_EQ(pos.Trackpunkte[2].Lat, 12);
-    EXPECT_EQ(pos.Trackpunkte[3].Lat, 77);
+    ASSERT_EQ(pos.TrackPoints.size(), 4u);
+    EXPECT_EQ(pos.TrackPoints[0].Lat, 10);
+    EXPECT_EQ(pos.TrackPoints[1].Lat, 11);
+    EXPECT_EQ(pos.TrackPoints[2].Lat, 12);
+    EXPECT_EQ(pos.TrackPoints[3].Lat, 77);
     // Waypoints widen the box although they are not part of the track.
     EXPECT_EQ(pos.MinLat, 1);
     EXPECT_EQ(pos.MaxLat, 77);
@@ -128,11 +128,11 @@ TEST(LoadGPX, PointsWithoutPlaceAreSkippedPointsWithoutTimeKept) {
                         "<trkpt lat=\"3\" lon=\"3\"><time>2020-01-01T00:00:00Z</time></trkpt>"
                         "</trkseg></trk>"),
                     "mem");
-    ASSERT_EQ(pos.Trackpunkte.size(), 3u);
-    EXPECT_FALSE(pos.Trackpunkte[0].HasTime);
-    EXPECT_FALSE(pos.Trackpunkte[1].HasTime);
-    EXPECT_EQ(pos.Trackpunkte[1].Zeit, 0);
-    EXPECT_TRUE(pos.Trackpunkte[2].HasTime);
+    ASSERT_EQ(pos.TrackPoints.size(), 3u);
+    EXPECT_FALSE(pos.TrackPoints[0].HasTime);
+    EXPECT_FALSE(pos.TrackPoints[1].HasTime);
+    EXPECT_EQ(pos.TrackPoints[1].Time, 0);
+    EXPECT_TRUE(pos.TrackPoints[2].HasTime);
     EXPECT_EQ(pos.TimedTrack().size(), 1u);
     EXPECT_EQ(pos.MinLat, 1);
 }
@@ -143,8 +143,8 @@ TEST(LoadGPX, AppendsTrackButReplacesWaypoints) {
                           "</trkseg></trk>");
     pos.LoadGPXData(one, "a");
     pos.LoadGPXData(one, "b");
-    EXPECT_EQ(pos.Wegpunkte.size(), 1u);
-    EXPECT_EQ(pos.Trackpunkte.size(), 2u);
+    EXPECT_EQ(pos.Waypoints.size(), 1u);
+    EXPECT_EQ(pos.TrackPoints.size(), 2u);
 }
 
 TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
@@ -161,16 +161,16 @@ TEST(LoadGPX, RefusesBadFilesWithoutChangingWhatWasRead) {
     };
     for (const Case& c : cases) {
         TGpsTrack pos("x");
-        pos.AddTrackpunkt(1, 2, 3);
-        pos.AddWegpunkt(4, 5, 6);
+        pos.AddTrackPoint(1, 2, 3);
+        pos.AddWaypoint(4, 5, 6);
         try {
             pos.LoadGPXData(c.bytes, "file.gpx");
             ADD_FAILURE() << c.bytes << " was accepted";
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
         }
-        EXPECT_EQ(pos.Trackpunkte.size(), 1u);
-        EXPECT_EQ(pos.Wegpunkte.size(), 1u);
+        EXPECT_EQ(pos.TrackPoints.size(), 1u);
+        EXPECT_EQ(pos.Waypoints.size(), 1u);
         EXPECT_EQ(pos.MaxLat, 4);
     }
 }
@@ -182,9 +182,9 @@ TEST(LoadGPX, NeverResolvesEntitiesAndSurvivesDeepNesting) {
     pos.LoadGPXData("<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY xxe SYSTEM \"file:///etc/hostname\">"
                     "<!ENTITY lol \"12\">]><gpx><wpt lat=\"&lol;\" lon=\"&xxe;\"/></gpx>",
                     "x.gpx");
-    ASSERT_EQ(pos.Wegpunkte.size(), 1u);
-    EXPECT_EQ(pos.Wegpunkte[0].Lat, 0);
-    EXPECT_EQ(pos.Wegpunkte[0].Lon, 0);
+    ASSERT_EQ(pos.Waypoints.size(), 1u);
+    EXPECT_EQ(pos.Waypoints[0].Lat, 0);
+    EXPECT_EQ(pos.Waypoints[0].Lon, 0);
 
     std::string deep = "<gpx>";
     for (int i = 0; i < 200000; ++i) deep += "<a>";
@@ -192,7 +192,7 @@ TEST(LoadGPX, NeverResolvesEntitiesAndSurvivesDeepNesting) {
     deep += "<trk><trkseg>" + Trkpt(1, 2, "2020-01-01T00:00:00Z") + "</trkseg></trk></gpx>";
     TGpsTrack pos2("x");
     pos2.LoadGPXData(deep, "deep.gpx");
-    EXPECT_EQ(pos2.Trackpunkte.size(), 1u);
+    EXPECT_EQ(pos2.TrackPoints.size(), 1u);
 }
 
 TEST(LoadGPX, MissingOrOversizedFileIsAnError) {
@@ -249,22 +249,22 @@ TEST(LoadGPX, RealFilesGiveTheirCountsAndBounds) {
         SCOPED_TRACE(f.file);
         TGpsTrack pos("x");
         pos.LoadGPX(GpxPath(f.file));
-        EXPECT_EQ(pos.Wegpunkte.size(), f.wpt);
+        EXPECT_EQ(pos.Waypoints.size(), f.wpt);
         size_t wptTimed = 0, untimed = 0;
-        for (const TGeoPos& p : pos.Wegpunkte) wptTimed += p.HasTime;
-        for (const TGeoPos& p : pos.Trackpunkte) untimed += !p.HasTime;
+        for (const TGeoPos& p : pos.Waypoints) wptTimed += p.HasTime;
+        for (const TGeoPos& p : pos.TrackPoints) untimed += !p.HasTime;
         EXPECT_EQ(wptTimed, f.wptTimed);
-        ASSERT_EQ(pos.Trackpunkte.size(), f.trkpt);
+        ASSERT_EQ(pos.TrackPoints.size(), f.trkpt);
         EXPECT_EQ(untimed, f.trkptUntimed);
         EXPECT_DOUBLE_EQ(pos.MinLat, f.minLat);
         EXPECT_DOUBLE_EQ(pos.MaxLat, f.maxLat);
         EXPECT_DOUBLE_EQ(pos.MinLon, f.minLon);
         EXPECT_DOUBLE_EQ(pos.MaxLon, f.maxLon);
-        EXPECT_DOUBLE_EQ(pos.Trackpunkte.front().Zeit, TGpsTrack::XMLDateToDateTime(f.firstTime));
+        EXPECT_DOUBLE_EQ(pos.TrackPoints.front().Time, TGpsTrack::XMLDateToDateTime(f.firstTime));
         if (f.lastTime)
-            EXPECT_DOUBLE_EQ(pos.Trackpunkte.back().Zeit, TGpsTrack::XMLDateToDateTime(f.lastTime));
+            EXPECT_DOUBLE_EQ(pos.TrackPoints.back().Time, TGpsTrack::XMLDateToDateTime(f.lastTime));
         else
-            EXPECT_FALSE(pos.Trackpunkte.back().HasTime);
+            EXPECT_FALSE(pos.TrackPoints.back().HasTime);
     }
 }
 

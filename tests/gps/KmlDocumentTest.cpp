@@ -27,7 +27,7 @@ constexpr TDateTime T0 = 45000;
 
 // A straight walk whose latitude tells the time: 47 + 0.001 per U.
 void AddTimeRuler(TGpsTrack& pos, double fromU, double toU) {
-    for (double u = fromU; u <= toU; u += 1) pos.AddTrackpunkt(47 + 0.001 * u, 8, T0 + u * U);
+    for (double u = fromU; u <= toU; u += 1) pos.AddTrackPoint(47 + 0.001 * u, 8, T0 + u * U);
 }
 
 struct Point {
@@ -85,10 +85,10 @@ TEST(KmlDocument, StylesFirstThenLinesThenPinsInSchemaOrder) {
     auto blue = Channel(std::vector<float>(40, 2.0f), 0xFF0000);
     auto red2 = Channel(std::vector<float>(40, 3.0f), 0x0000FF);
     red2->SetName("3D");
-    pos.AddKanalLinie(*red, red->Color, times, 0, U, 1, 1);
-    pos.AddKommentarPunkt("pin", 0, times[3]);
-    pos.AddKanalLinie(*blue, blue->Color, times, 0, U, 1, 1);
-    pos.AddKanalLinie(*red2, red2->Color, times, 0, U, 1, 1);
+    pos.AddChannelLine(*red, red->Color, times, 0, U, 1, 1);
+    pos.AddCommentPoint("pin", 0, times[3]);
+    pos.AddChannelLine(*blue, blue->Color, times, 0, U, 1, 1);
+    pos.AddChannelLine(*red2, red2->Color, times, 0, U, 1, 1);
 
     pugi::xml_document doc;
     std::string text = pos.SaveToString();
@@ -135,7 +135,7 @@ TEST(KmlLine, MaximumOfEachStepPlacedWhereItWasMeasured) {
     for (int k = 0; k < 41; ++k) v.push_back(static_cast<float>((k * 7) % 10 + 1));
     auto ch = Channel(v);
     const auto times = QuarterTimes(41);
-    pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 1, 1);
+    pos.AddChannelLine(*ch, ch->Color, times, 0, U, 1, 1);
     auto lines = LinePoints(pos);
     ASSERT_EQ(lines.size(), 1u);
     const auto& pts = lines[0];
@@ -160,7 +160,7 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
     {
         TGpsTrack pos("x");
         AddTimeRuler(pos, -10, 100);
-        pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 0, 10);
+        pos.AddChannelLine(*ch, ch->Color, times, 0, U, 0, 10);
         auto pts = LinePoints(pos)[0];
         ASSERT_EQ(pts.size(), 3u);
         EXPECT_EQ(pts[1].height, 20); // min of samples 1..4 is 2, scaled by 10
@@ -171,7 +171,7 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
         // looks the track up that much earlier.
         TGpsTrack pos("x");
         AddTimeRuler(pos, -10, 100);
-        pos.AddKanalLinie(*ch, ch->Color, times, 3 * U, U, 2, 0.0001);
+        pos.AddChannelLine(*ch, ch->Color, times, 3 * U, U, 2, 0.0001);
         auto pts = LinePoints(pos)[0];
         ASSERT_EQ(pts.size(), 3u);
         EXPECT_NEAR(pts[1].timeU(), 1 - 0.5 - 3, 1e-6);
@@ -183,7 +183,7 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
         AddTimeRuler(pos, -10, 100);
         auto half = Channel({0.5f});
         const SampleArray<TDateTime> one = {T0};
-        pos.AddKanalLinie(*half, half->Color, one, 0, U, 1, 0.0001);
+        pos.AddChannelLine(*half, half->Color, one, 0, U, 1, 0.0001);
         std::string text = pos.SaveToString();
         EXPECT_NE(text.find("8,47,5E-5\r\n"), std::string::npos) << text;
     }
@@ -198,7 +198,7 @@ TEST(KmlLine, InvalidSamplesNeitherCountNorCloseAndTheTailIsDropped) {
     TGpsTrack pos("x");
     AddTimeRuler(pos, -10, 100);
     const auto times = QuarterTimes(10);
-    pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 1, 1);
+    pos.AddChannelLine(*ch, ch->Color, times, 0, U, 1, 1);
     auto pts = LinePoints(pos)[0];
     ASSERT_EQ(pts.size(), 3u);
     EXPECT_NEAR(pts[1].timeU(), 0.25, 1e-6); // closed by sample 5, max first seen at sample 1
@@ -214,7 +214,7 @@ TEST(KmlLine, AfterAPauseSamplesAreEmittedOneByOneUntilTheStepCatchesUp) {
     auto ch = Channel(v);
     TGpsTrack pos("x");
     AddTimeRuler(pos, -10, 200);
-    pos.AddKanalLinie(*ch, ch->Color, times, 0, U, 1, 1);
+    pos.AddChannelLine(*ch, ch->Color, times, 0, U, 1, 1);
     auto pts = LinePoints(pos)[0];
     ASSERT_EQ(pts.size(), 10u + 81u + 29u);
     for (size_t j = 0; j <= 80; ++j) EXPECT_EQ(pts[10 + j].height, v[40 + j]) << j;
@@ -226,7 +226,7 @@ TEST(KmlLine, LongLinesSplitEvery31999Points) {
     TGpsTrack pos("x");
     AddTimeRuler(pos, -10, n / 4 + 10);
     const auto times = QuarterTimes(n);
-    pos.AddKanalLinie(*ch, ch->Color, times, 0, U / 4, 1, 1);
+    pos.AddChannelLine(*ch, ch->Color, times, 0, U / 4, 1, 1);
     auto lines = LinePoints(pos);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 31999u);
@@ -258,12 +258,12 @@ TEST(KmlFile, WrittenAsPugixmlWritesTheWholeDocument) {
     TGpsTrack pos("walk & run.txt");
     AddTimeRuler(pos, -10, 200);
     KmlExportOptions o;
-    o.Zeitschritt = 0; // every valid sample is a point
+    o.TimeStep = 0; // every valid sample is a point
     AddRecordingToKml(pos, *rec, o);
     auto full = Channel(std::vector<float>(KmlLinesPerPlacemark, 1.0f), 0x00FF00);
     const auto times = QuarterTimes(KmlLinesPerPlacemark);
-    pos.AddKanalLinie(*full, full->Color, times, 0, U / 4, 1, 1);
-    pos.AddKommentarPunkt("last \"pin\"", 0, T0);
+    pos.AddChannelLine(*full, full->Color, times, 0, U / 4, 1, 1);
+    pos.AddCommentPoint("last \"pin\"", 0, T0);
 
     const std::string text = pos.SaveToString();
     pugi::xml_document doc;
@@ -286,11 +286,11 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
     rec->Comments.push_back({"CBad", {}, 999}); // beyond the samples
     rec->Comments.push_back({"Other", {}, 5});
     TGpsTrack pos("walk.txt");
-    for (int i = 0; i < 10; ++i) pos.AddTrackpunkt(47 + i * 0.001, 8, T0 + i * OneSecond);
+    for (int i = 0; i < 10; ++i) pos.AddTrackPoint(47 + i * 0.001, 8, T0 + i * OneSecond);
     ASSERT_TRUE(CanExportKml(*rec, pos));
 
     KmlExportOptions o;
-    o.AlleKanaele = false;
+    o.AllChannels = false;
     AddRecordingToKml(pos, *rec, o);
     pugi::xml_document doc;
     std::string text = pos.SaveToString();
@@ -303,13 +303,13 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
     TRecording empty;
     EXPECT_FALSE(CanExportKml(empty, pos));
     TGpsTrack shortTrack("x");
-    shortTrack.AddTrackpunkt(1, 1, T0);
-    shortTrack.AddTrackpunkt(2, 2, std::nan(""));
+    shortTrack.AddTrackPoint(1, 1, T0);
+    shortTrack.AddTrackPoint(2, 2, std::nan(""));
     EXPECT_FALSE(CanExportKml(*rec, shortTrack));
     // A line over no samples is an empty placemark, not a crash.
     auto ch = Channel({});
     const SampleArray<TDateTime> none;
-    pos.AddKanalLinie(*ch, 0x123456, none, 0, U, 1, 1);
+    pos.AddChannelLine(*ch, 0x123456, none, 0, U, 1, 1);
     EXPECT_NE(pos.SaveToString().find("<coordinates />"), std::string::npos);
 }
 
@@ -318,11 +318,11 @@ TEST(KmlFile, WrittenWholeOrNotAtAll) {
     ASSERT_TRUE(dir.isValid());
     const std::string target = dir.filePath("out.kml").toStdString();
     TGpsTrack pos("W\xC3\xA4lder.txt");
-    pos.AddTrackpunkt(1, 1, T0);
-    pos.AddKommentarPunkt("\xC3\x9C"
-                          "ber <Br\xC3\xBC"
-                          "cke> & Weg",
-                          0, T0);
+    pos.AddTrackPoint(1, 1, T0);
+    pos.AddCommentPoint("\xC3\x9C"
+                        "ber <Br\xC3\xBC"
+                        "cke> & Weg",
+                        0, T0);
     pos.SaveToFile(target);
     std::string bytes = ReadFileBytes(target);
     EXPECT_EQ(bytes, pos.SaveToString());
@@ -359,7 +359,7 @@ TEST(KmlFile, ExportOfEveryRealTrackValidatesAgainstTheSchema) {
         pos.LoadGPX(test::GpxPath(f));
         const auto& tr = pos.TimedTrack();
         // A recording over the whole track, 1500 samples, three channels (two of one colour).
-        TDateTime a = tr.empty() ? 0 : tr.front().Zeit, b = tr.empty() ? 0 : tr.back().Zeit;
+        TDateTime a = tr.empty() ? 0 : tr.front().Time, b = tr.empty() ? 0 : tr.back().Time;
         auto rec = test::MakeRecording(3, 1500, a, std::max(b - a, 1e-6) / 1500 * SecsPerDay,
                                        [](int c, int k) { return (c + 1) * std::sin(k * 0.01) + 2; });
         rec->Channels[2]->Color = rec->Channels[0]->Color;
@@ -376,9 +376,9 @@ TEST(KmlFile, ExportOfEveryRealTrackValidatesAgainstTheSchema) {
         }
         ASSERT_TRUE(CanExportKml(*rec, pos));
         KmlExportOptions o;
-        o.Zeitschritt = ZeitschrittOfIndex(1);
-        o.Wertauswahl = written % 3;
-        o.Skalierung = SkalierungOfIndex(written % 9);
+        o.TimeStep = TimeStepOfIndex(1);
+        o.ValueChoice = written % 3;
+        o.Scaling = ScalingOfIndex(written % 9);
         AddRecordingToKml(pos, *rec, o);
         const QString out = dir.filePath(QString("%1.kml").arg(written++));
         pos.SaveToFile(out.toStdString());

@@ -15,9 +15,9 @@ TEST(KmlExportForm, ListChoicesGiveTheOptions) {
     struct Case {
         int channels, scale, value, step;
         bool all;
-        double skalierung;
-        int wertauswahl;
-        double zeitschrittSeconds;
+        double scaling;
+        int valueChoice;
+        double timeStepSeconds;
     } cases[] = {
         {0, 4, 1, 2, true, 1, 1, 0.1}, // the dialog's defaults
         {1, 0, 0, 0, false, 0.0001, 0, 10}, {0, 8, 2, 1, true, 10000, 2, 1},
@@ -32,11 +32,11 @@ TEST(KmlExportForm, ListChoicesGiveTheOptions) {
         form.StepIndex = c.step;
         form.ShiftSeconds = -36.5;
         const KmlExportOptions o = form.Options();
-        EXPECT_EQ(o.AlleKanaele, c.all) << c.channels;
-        EXPECT_EQ(o.Skalierung, c.skalierung) << c.scale;
-        EXPECT_EQ(o.Wertauswahl, c.wertauswahl) << c.value;
-        EXPECT_DOUBLE_EQ(o.Zeitschritt * SecsPerDay, c.zeitschrittSeconds) << c.step;
-        EXPECT_DOUBLE_EQ(o.Zeitverschiebung, -36.5 / SecsPerDay);
+        EXPECT_EQ(o.AllChannels, c.all) << c.channels;
+        EXPECT_EQ(o.Scaling, c.scaling) << c.scale;
+        EXPECT_EQ(o.ValueChoice, c.valueChoice) << c.value;
+        EXPECT_DOUBLE_EQ(o.TimeStep * SecsPerDay, c.timeStepSeconds) << c.step;
+        EXPECT_DOUBLE_EQ(o.TimeShift, -36.5 / SecsPerDay);
     }
 }
 
@@ -66,18 +66,18 @@ TEST(KmlExportForm, ShiftEditHoldsOneDecimalWithinItsRange) {
 
 TEST(ProposeTimeShift, WholeHoursFromTheTrackOrNoteAgainstWaypoint) {
     TGpsTrack pos("x");
-    pos.AddTrackpunkt(1, 1, T0);
-    pos.AddTrackpunkt(1, 1, T0 + OneSecond);
+    pos.AddTrackPoint(1, 1, T0);
+    pos.AddTrackPoint(1, 1, T0 + OneSecond);
     const double h = 1.0 / 24, m = h / 60, s = m / 60;
     EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h + 20 * s, {}, pos) * SecsPerDay, 7200, 1e-6);
     EXPECT_NEAR(ProposeTimeShift(T0 - 2 * h - 20 * s, {}, pos) * SecsPerDay, -7200, 1e-6);
     EXPECT_EQ(ProposeTimeShift(T0 + 40 * m, {}, pos), 0);
     EXPECT_NEAR(ProposeTimeShift(T0 + 90 * m + s, {}, pos) * SecsPerDay, 7200, 1e-6);
     // Notes but no timed waypoint: still the hour rule.
-    pos.AddWegpunkt(1, 1, std::nan(""));
+    pos.AddWaypoint(1, 1, std::nan(""));
     EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h, {T0 + 5 * s}, pos) * SecsPerDay, 7200, 1e-6);
     // Note against waypoint, not rounded.
-    pos.AddWegpunkt(1, 1, T0 + 100 * s);
+    pos.AddWaypoint(1, 1, T0 + 100 * s);
     EXPECT_NEAR(ProposeTimeShift(T0 + 2 * h, {T0 + 137 * s, T0}, pos) * SecsPerDay, 37, 1e-6);
     TGpsTrack none("x");
     EXPECT_EQ(ProposeTimeShift(T0, {}, none), 0);
@@ -85,9 +85,9 @@ TEST(ProposeTimeShift, WholeHoursFromTheTrackOrNoteAgainstWaypoint) {
 
 TEST(ProposeTimeShift, TheEditShowsTheProposalRoundedAndHeld) {
     TGpsTrack pos("x");
-    pos.AddTrackpunkt(1, 1, T0);
-    pos.AddTrackpunkt(1, 1, T0 + OneSecond);
-    pos.AddWegpunkt(1, 1, T0);
+    pos.AddTrackPoint(1, 1, T0);
+    pos.AddTrackPoint(1, 1, T0 + OneSecond);
+    pos.AddWaypoint(1, 1, T0);
     EXPECT_EQ(ProposedShiftSeconds(T0, {T0 + 37.34 * OneSecond}, pos), 37.3);
     EXPECT_EQ(ProposedShiftSeconds(T0, {T0 - 30}, pos), -1000000);
     TGpsTrack none("x");

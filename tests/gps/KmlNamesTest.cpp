@@ -27,7 +27,7 @@ TEST(KmlNames, PinNamesFileNamesAndXmlText) {
         {"Plain text ", "Plain text "},
         {"", ""},
     };
-    for (const Pin& p : pins) EXPECT_EQ(KommentarPinName(p.stored), p.want) << p.stored;
+    for (const Pin& p : pins) EXPECT_EQ(CommentPinName(p.stored), p.want) << p.stored;
 
     EXPECT_EQ(KmlNameForGpx("/tracks/route.gpx"), "/tracks/route.kml");
     EXPECT_EQ(KmlNameForGpx("/tracks/ROUTE.GPX"), "/tracks/ROUTE.kml");

@@ -26,7 +26,7 @@ std::string SnprintfReference(double x) {
     return s.substr(0, e) + "E" + (neg ? "-" : "") + exp;
 }
 
-TEST(FormatKMLZahl, ShortestTextWithFifteenDigits) {
+TEST(FormatKmlNumber, ShortestTextWithFifteenDigits) {
     struct Case {
         double x;
         const char* want;
@@ -50,10 +50,10 @@ TEST(FormatKMLZahl, ShortestTextWithFifteenDigits) {
         {-2.5e20, "-2.5E20"},
         {static_cast<double>(0.1f), "0.100000001490116"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatKMLZahl(c.x), c.want) << c.x;
+    for (const Case& c : cases) EXPECT_EQ(FormatKmlNumber(c.x), c.want) << c.x;
 }
 
-TEST(FormatKMLZahl, AgreesWithCorrectRoundingEverywhere) {
+TEST(FormatKmlNumber, AgreesWithCorrectRoundingEverywhere) {
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> mant(1, 10);
     std::uniform_int_distribution<int> exp(-8, 17);
@@ -65,7 +65,7 @@ TEST(FormatKMLZahl, AgreesWithCorrectRoundingEverywhere) {
             std::snprintf(buf, sizeof buf, "%.14e5", x);
             x = std::strtod(buf, nullptr);
         }
-        ASSERT_EQ(FormatKMLZahl(x), SnprintfReference(x)) << std::hexfloat << x;
+        ASSERT_EQ(FormatKmlNumber(x), SnprintfReference(x)) << std::hexfloat << x;
     }
 }
 

@@ -14,7 +14,7 @@ constexpr TDateTime T0 = 45000.5;
 
 TEST(FindTrackIndex, LastPointNotAfterTimeAndNeverTheLast) {
     TGpsTrack pos("x");
-    for (int i = 0; i < 6; ++i) pos.AddTrackpunkt(0, 0, i);
+    for (int i = 0; i < 6; ++i) pos.AddTrackPoint(0, 0, i);
     struct Case {
         double t;
         int32_t want;
@@ -22,23 +22,23 @@ TEST(FindTrackIndex, LastPointNotAfterTimeAndNeverTheLast) {
     for (const Case& c : cases) EXPECT_EQ(pos.FindTrackIndex(c.t), c.want) << c.t;
     // Equal times: the last of them.
     TGpsTrack dup("x");
-    for (double t : {0.0, 1.0, 1.0, 1.0, 2.0, 3.0}) dup.AddTrackpunkt(0, 0, t);
+    for (double t : {0.0, 1.0, 1.0, 1.0, 2.0, 3.0}) dup.AddTrackPoint(0, 0, t);
     EXPECT_EQ(dup.FindTrackIndex(1), 3);
     TGpsTrack empty("x");
     EXPECT_EQ(empty.FindTrackIndex(1), 0);
 }
 
-TEST(Parabel3, ThroughThreePointsAndAverageForEqualTimes) {
+TEST(Parabola3, ThroughThreePointsAndAverageForEqualTimes) {
     // y = t^2 through (0,0), (1,1), (3,9)
-    EXPECT_NEAR(Parabel3(2, 0, 0, 1, 1, 3, 9), 4, 1e-12);
-    EXPECT_NEAR(Parabel3(-1, 0, 0, 1, 1, 3, 9), 1, 1e-12);
-    EXPECT_EQ(Parabel3(5, 1, 10, 1, 20, 2, 30), 20); // xa = xm: (ya + yb) / 2
+    EXPECT_NEAR(Parabola3(2, 0, 0, 1, 1, 3, 9), 4, 1e-12);
+    EXPECT_NEAR(Parabola3(-1, 0, 0, 1, 1, 3, 9), 1, 1e-12);
+    EXPECT_EQ(Parabola3(5, 1, 10, 1, 20, 2, 30), 20); // xa = xm: (ya + yb) / 2
 }
 
 TEST(GetPosition, HitsEveryInnerPointAndStaysOnAStraightWalk) {
     TGpsTrack pos("x");
     // Equal intervals along a straight line at constant speed.
-    for (int i = 0; i < 12; ++i) pos.AddTrackpunkt(47 + 0.001 * i, 8 - 0.002 * i, T0 + 10 * i * Sec);
+    for (int i = 0; i < 12; ++i) pos.AddTrackPoint(47 + 0.001 * i, 8 - 0.002 * i, T0 + 10 * i * Sec);
     double lat, lon;
     for (int i = 0; i < 12; ++i) {
         pos.GetPosition(T0 + 10 * i * Sec, lat, lon);
@@ -57,7 +57,7 @@ TEST(GetPosition, CurvedTrackFollowsTheParabolas) {
     // A smooth arc sampled every 5 s: the five-point scheme stays within 0.1 m of it.
     auto latAt = [](double s) { return 47 + 0.0005 * std::sin(s / 40); };
     auto lonAt = [](double s) { return 8 + 0.0005 * std::cos(s / 40); };
-    for (int i = 0; i <= 40; ++i) pos.AddTrackpunkt(latAt(5 * i), lonAt(5 * i), T0 + 5 * i * Sec);
+    for (int i = 0; i <= 40; ++i) pos.AddTrackPoint(latAt(5 * i), lonAt(5 * i), T0 + 5 * i * Sec);
     double lat, lon;
     for (double s = 0.5; s < 200; s += 7.3) {
         pos.GetPosition(T0 + s * Sec, lat, lon);
@@ -68,7 +68,7 @@ TEST(GetPosition, CurvedTrackFollowsTheParabolas) {
 
 TEST(GetPosition, EndsHoldTheEndPoints) {
     TGpsTrack pos("x");
-    for (int i = 0; i < 8; ++i) pos.AddTrackpunkt(i, 10 + i * i, T0 + i * Sec);
+    for (int i = 0; i < 8; ++i) pos.AddTrackPoint(i, 10 + i * i, T0 + i * Sec);
     double lat, lon;
     for (double t : {T0 - 1.0, T0 - 0.5 * Sec, T0}) {
         pos.GetPosition(t, lat, lon);
@@ -86,7 +86,7 @@ TEST(GetPosition, ShortTracksAreInterpolatedLinearly) {
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         TGpsTrack pos("x");
-        for (int i = 0; i < n; ++i) pos.AddTrackpunkt(i * i, -i * i, T0 + 10 * i * Sec);
+        for (int i = 0; i < n; ++i) pos.AddTrackPoint(i * i, -i * i, T0 + 10 * i * Sec);
         double lat, lon;
         for (int i = 0; i + 1 < n; ++i) {
             pos.GetPosition(T0 + (10 * i + 2.5) * Sec, lat, lon);
@@ -108,8 +108,8 @@ TEST(GetPosition, ShortTracksAreInterpolatedLinearly) {
 TEST(GetPosition, EqualTimesAndUntimedPointsDoNotBreakTheLookup) {
     TGpsTrack pos("x");
     double times[] = {0, 1, 1, 2, 3, 3, 4, 5};
-    for (int i = 0; i < 8; ++i) pos.AddTrackpunkt(i, i, T0 + times[i] * Sec);
-    pos.AddTrackpunkt(500, 500, std::nan("")); // cannot be placed in time
+    for (int i = 0; i < 8; ++i) pos.AddTrackPoint(i, i, T0 + times[i] * Sec);
+    pos.AddTrackPoint(500, 500, std::nan("")); // cannot be placed in time
     double lat, lon;
     for (double s = 0; s <= 5; s += 0.125) {
         pos.GetPosition(T0 + s * Sec, lat, lon);
@@ -122,8 +122,8 @@ TEST(GetPosition, EqualTimesAndUntimedPointsDoNotBreakTheLookup) {
 TEST(GetPosition, UnsortedTracksAreLookedUpInTimeOrder) {
     // Two days written the later one first, as some files join tracks.
     TGpsTrack pos("x");
-    for (int i = 0; i < 6; ++i) pos.AddTrackpunkt(20 + i, 20 + i, T0 + 1 + i * Sec);
-    for (int i = 0; i < 6; ++i) pos.AddTrackpunkt(10 + i, 10 + i, T0 + i * Sec);
+    for (int i = 0; i < 6; ++i) pos.AddTrackPoint(20 + i, 20 + i, T0 + 1 + i * Sec);
+    for (int i = 0; i < 6; ++i) pos.AddTrackPoint(10 + i, 10 + i, T0 + i * Sec);
     double lat, lon;
     pos.GetPosition(T0 + 2 * Sec, lat, lon);
     EXPECT_NEAR(lat, 12, 1e-6);
@@ -132,7 +132,7 @@ TEST(GetPosition, UnsortedTracksAreLookedUpInTimeOrder) {
     pos.GetPosition(T0 + 0.5, lat, lon); // between the days: on the line from the first day's end
     EXPECT_GT(lat, 15);
     EXPECT_LT(lat, 20);
-    EXPECT_EQ(pos.Trackpunkte.front().Lat, 20); // the file order itself is kept
+    EXPECT_EQ(pos.TrackPoints.front().Lat, 20); // the file order itself is kept
 }
 
 TEST(GetPosition, PauseInRealTrackStaysNearTheTrack) {
@@ -142,12 +142,12 @@ TEST(GetPosition, PauseInRealTrackStaysNearTheTrack) {
     // The longest pause of the run.
     size_t gap = 0;
     for (size_t i = 1; i < tr.size(); ++i)
-        if (tr[i].Zeit - tr[i - 1].Zeit > tr[gap + 1].Zeit - tr[gap].Zeit) gap = i - 1;
-    ASSERT_NEAR((tr[gap + 1].Zeit - tr[gap].Zeit) * SecsPerDay, 140, 1);
+        if (tr[i].Time - tr[i - 1].Time > tr[gap + 1].Time - tr[gap].Time) gap = i - 1;
+    ASSERT_NEAR((tr[gap + 1].Time - tr[gap].Time) * SecsPerDay, 140, 1);
 
     double worstRaw = 0, worst = 0;
     for (double f = 0.05; f < 1; f += 0.05) {
-        TDateTime t = tr[gap].Zeit + f * (tr[gap + 1].Zeit - tr[gap].Zeit);
+        TDateTime t = tr[gap].Time + f * (tr[gap + 1].Time - tr[gap].Time);
         // The five points the parabola scheme uses around that time.
         size_t i = std::clamp<size_t>(gap, 2, tr.size() - 3);
         double rawLat, rawLon, lat, lon;

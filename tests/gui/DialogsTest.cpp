@@ -1,17 +1,17 @@
 // The shared dialogs driven as a user would: the modal ones are answered from a timer once
 // they are up.
-#include "support/EnvScope.h"
-#include "support/LanguageScope.h"
-#include "support/ModalAnswer.h"
 #include "app/AboutInfo.h"
-#include "base/DateTime.h"
-#include "gui/GuiSupport.h"
-#include "base/Language.h"
 #include "app/AboutWindow.h"
+#include "base/DateTime.h"
+#include "base/Language.h"
+#include "gui/GuiSupport.h"
 #include "gui/InputDialog.h"
 #include "gui/MultiLineInputDialog.h"
 #include "gui/ProgressWindow.h"
 #include "gui/SaveQuestionDialog.h"
+#include "support/EnvScope.h"
+#include "support/LanguageScope.h"
+#include "support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,8 +46,8 @@ TEST(InputText, OkTakesTheEditedText) {
         ASSERT_NE(form, nullptr);
         caption = form->windowTitle();
         prompt = form->promptLabel->text();
-        selectedAll =
-            form->valueEdit->selectedText() == QStringLiteral("E-Feld") && form->focusWidget() == form->valueEdit;
+        selectedAll = form->valueEdit->selectedText() == QStringLiteral("E-Feld") &&
+                      form->focusWidget() == form->valueEdit;
         QTest::keyClicks(form->valueEdit, QStringLiteral("Magnetfeld µT"));
         QTest::keyClick(form->valueEdit, Qt::Key_Return);
     });
@@ -84,11 +84,11 @@ TEST(AskSave, EachAnswerGivesItsResult) {
         std::function<void(SaveQuestionDialog*)> answer;
         int result;
     } cases[] = {
-        {"save", [](SaveQuestionDialog* f) { f->saveButton->click(); }, mrSave},
-        {"do not save", [](SaveQuestionDialog* f) { f->dontSaveButton->click(); }, mrDontSave},
-        {"cancel", [](SaveQuestionDialog* f) { f->cancelButton->click(); }, mrCancel},
-        {"escape", [](SaveQuestionDialog* f) { QTest::keyClick(f, Qt::Key_Escape); }, mrCancel},
-        {"window closed", [](SaveQuestionDialog* f) { f->close(); }, mrCancel},
+        {"save", [](SaveQuestionDialog* f) { f->saveButton->click(); }, SaveAnswer},
+        {"do not save", [](SaveQuestionDialog* f) { f->dontSaveButton->click(); }, DontSaveAnswer},
+        {"cancel", [](SaveQuestionDialog* f) { f->cancelButton->click(); }, CancelAnswer},
+        {"escape", [](SaveQuestionDialog* f) { QTest::keyClick(f, Qt::Key_Escape); }, CancelAnswer},
+        {"window closed", [](SaveQuestionDialog* f) { f->close(); }, CancelAnswer},
     };
     for (const Case& c : cases) {
         QString message, caption;
@@ -149,17 +149,17 @@ TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
     form.Clock = [&] { return now; };
     form.setWindowTitle(QStringLiteral("Lade"));
     form.groupBox->setTitle(QStringLiteral("Lade"));
-    EXPECT_EQ(form.Cschon->text(), QStringLiteral("schon"));
-    EXPECT_EQ(form.Cfertigum->text(), QStringLiteral("fertig um"));
+    EXPECT_EQ(form.elapsedCaption->text(), QStringLiteral("schon"));
+    EXPECT_EQ(form.finishCaption->text(), QStringLiteral("fertig um"));
     form.Update(0);
     form.show();
     EXPECT_EQ(form.progressBar->value(), 0);
     now += 120 * OneSecond;
     form.Update(0.5);
-    EXPECT_EQ(form.Lschon->text(), QStringLiteral("2 Minuten"));
-    EXPECT_EQ(form.Lnoch->text(), QStringLiteral("2 Minuten"));
-    EXPECT_EQ(form.Lges->text(), QStringLiteral("4 Minuten"));
-    EXPECT_EQ(form.Lfertig->text(), QStringLiteral("10:04:00"));
+    EXPECT_EQ(form.elapsedLabel->text(), QStringLiteral("2 Minuten"));
+    EXPECT_EQ(form.remainingLabel->text(), QStringLiteral("2 Minuten"));
+    EXPECT_EQ(form.totalLabel->text(), QStringLiteral("4 Minuten"));
+    EXPECT_EQ(form.finishLabel->text(), QStringLiteral("10:04:00"));
     EXPECT_EQ(form.progressBar->value(), 500);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lade"));
 
@@ -167,7 +167,7 @@ TEST(ProgressForm, ShowsTheEstimateOfItsClock) {
     form.Update(std::nan(""));
     EXPECT_NE(form.windowTitle(), QStringLiteral("Lade"));
     EXPECT_FALSE(form.windowTitle().isEmpty());
-    EXPECT_EQ(form.Lges->text(), QStringLiteral("4 Minuten"));
+    EXPECT_EQ(form.totalLabel->text(), QStringLiteral("4 Minuten"));
 
     // Closed by the user, it still takes updates.
     form.close();
@@ -196,7 +196,8 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     AboutWindow form;
-    auto config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("bin")).toStdString());
+    auto config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME",
+                                                   dir.filePath(QStringLiteral("bin")).toStdString());
     QStringList boxes;
     const auto answerBoxes = [&](int count) {
         auto left = std::make_shared<int>(count);
@@ -214,7 +215,7 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
         QTimer::singleShot(0, [next] { (*next)(); });
     };
     answerBoxes(1);
-    form.TitlePanelClick();
+    form.WriteGermanLanguageFile();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], dir.filePath(QStringLiteral("bin/DIRidez")));
     QFile f(dir.filePath(QStringLiteral("bin/DIRidez/sprache.txt")));
@@ -227,9 +228,10 @@ TEST(AboutForm, TitleClickWritesTheLanguageFileOrReportsWhyNot) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     config.reset(); // restores the variable before the next scope saves it
-    config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("file")).toStdString());
+    config = std::make_unique<test::EnvScope>("XDG_CONFIG_HOME",
+                                              dir.filePath(QStringLiteral("file")).toStdString());
     answerBoxes(2);
-    form.TitlePanelClick();
+    form.WriteGermanLanguageFile();
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[1].contains(dir.filePath(QStringLiteral("file")))) << boxes[1].toStdString();
 }

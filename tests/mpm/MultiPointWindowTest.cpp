@@ -59,11 +59,12 @@ TEST(KoraMPForm, StartsEmptyWithTheFormCaptions) {
     EXPECT_EQ(form.windowTitle(), "DEZire 9PM");
     EXPECT_TRUE(form.DataSets().empty());
     EXPECT_EQ(form.HoverIndex(), -1);
-    EXPECT_EQ(form.fileMenu->title().toStdString(), "&" + text(0)); // Alt+its first letter opens it
-    EXPECT_EQ(form.closeAction->text().toStdString(), text(30));
-    EXPECT_EQ(form.copyAllPicturesAction->text().toStdString(), text(40));
-    EXPECT_EQ(form.copySingleMenu->title().toStdString(), text(277));
-    EXPECT_EQ(form.hfUnitAction->text().toStdString(), text(46));
+    EXPECT_EQ(form.fileMenu->title().toStdString(),
+              "&" + Text(text::FileMenu)); // Alt+its first letter opens it
+    EXPECT_EQ(form.closeAction->text().toStdString(), Text(text::Quit));
+    EXPECT_EQ(form.copyAllPicturesAction->text().toStdString(), Text(text::CopyAll));
+    EXPECT_EQ(form.copySingleMenu->title().toStdString(), Text(text::CopySingleChart));
+    EXPECT_EQ(form.hfUnitAction->text().toStdString(), Text(text::ConvertUnits));
     EXPECT_EQ(form.teslaGaussAction->text(), "nt -> mG");
     EXPECT_FALSE(form.hfUnitAction->isVisible());
     EXPECT_EQ(form.ScrollBar()->width(), 15);

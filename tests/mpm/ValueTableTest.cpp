@@ -82,7 +82,7 @@ TEST(ValueTable, DefaultsTakeTheLargestMagnitudeBeforeTheEvent) {
     EXPECT_THAT(t.Columns, ElementsAre(0, 2));
     EXPECT_THAT(t.Lines, ElementsAre("\"Datum Uhrzeit\"\tFlux\tField",
                                      "\"05.03.2024 10:00:07\"\t-50,00000\t0,05000\tKitchen"));
-    EXPECT_EQ(t.Caption(), text(162));
+    EXPECT_EQ(t.Caption(), Text(text::Values));
     EXPECT_FALSE(t.OffersMPM());
 }
 
@@ -90,7 +90,7 @@ TEST(ValueTable, ValueChoices) {
     Fixture f;
     f.Comment(10, "CKitchen");
     struct Case {
-        int wertArt;
+        int valueKind;
         double flux;
         int end;
     };
@@ -100,18 +100,18 @@ TEST(ValueTable, ValueChoices) {
           Case{TValueTableSettings::Average, -6, 10}, Case{TValueTableSettings::Minimum, 7, 10},
           Case{-1, 0, 10}}) {
         TValueTableSettings s;
-        s.WertArt = c.wertArt;
+        s.ValueKind = c.valueKind;
         TValueTable t = f.Build(s);
         ASSERT_EQ(t.Rows.size(), 1u);
-        EXPECT_EQ(t.Rows[0].EndIndex, c.end) << c.wertArt;
-        EXPECT_DOUBLE_EQ(t.TableValues[0][0], c.flux) << c.wertArt;
+        EXPECT_EQ(t.Rows[0].EndIndex, c.end) << c.valueKind;
+        EXPECT_DOUBLE_EQ(t.TableValues[0][0], c.flux) << c.valueKind;
     }
     // Ties: the last of equal magnitudes wins, with its sign.
     f.rec.Channels[0]->Values[9] = 50;
     EXPECT_EQ(f.Build().TableValues[0][0], 50);
     f.rec.Channels[0]->Values[10] = -7;
     TValueTableSettings s;
-    s.WertArt = TValueTableSettings::Minimum;
+    s.ValueKind = TValueTableSettings::Minimum;
     EXPECT_EQ(f.Build(s).TableValues[0][0], -7);
 }
 
@@ -150,7 +150,7 @@ TEST(ValueTable, CommentLabelsAreTheTextsTheUserSees) {
     f.Comment(6, "device remark");
     f.Comment(7, "Cquote \"q\"");
     TValueTableSettings s;
-    s.WertArt = TValueTableSettings::Current;
+    s.ValueKind = TValueTableSettings::Current;
     TValueTable t = f.Build(s);
     ASSERT_EQ(t.Rows.size(), 4u);
     EXPECT_EQ(t.Rows[0].Label, "Plain");
@@ -166,7 +166,7 @@ TEST(ValueTable, DeletedCommentsNeverFormRows) {
     f.Comment(14, ""); // deleted on its own: the text is emptied, the index stays
     TValueTable t = f.Build();
     ASSERT_EQ(t.Rows.size(), 4u);
-    EXPECT_EQ(t.Caption(), "4 " + text(162));
+    EXPECT_EQ(t.Caption(), "4 " + Text(text::Values));
     EXPECT_TRUE(t.OffersMPM());
     EXPECT_EQ(InitialEventKind(f.rec), TValueTableSettings::Comments);
 }
@@ -180,7 +180,7 @@ TEST(ValueTable, AudioNotesAsEvents) {
     EXPECT_EQ(InitialEventKind(f.rec), TValueTableSettings::AudioStart);
 
     TValueTableSettings s;
-    s.WertArt = TValueTableSettings::Current;
+    s.ValueKind = TValueTableSettings::Current;
     s.OffsetSeconds = 0;
     struct Case {
         int kind;
@@ -189,7 +189,7 @@ TEST(ValueTable, AudioNotesAsEvents) {
     for (const Case& c :
          {Case{TValueTableSettings::AudioStart, 10, 0}, Case{TValueTableSettings::AudioMiddle, 12, 0},
           Case{TValueTableSettings::AudioEnd, 14, 0}}) {
-        s.Zeitpunkt = c.kind;
+        s.Events = c.kind;
         TValueTable t = f.Build(s);
         ASSERT_EQ(t.Rows.size(), 2u);
         EXPECT_EQ(t.Rows[0].Label, "first.wav");
@@ -211,7 +211,7 @@ TEST(ValueTable, NothingShownOrNothingInView) {
     TRecording empty;
     EXPECT_THAT(BuildValueTable(empty, {}, f.fs).Lines, ElementsAre("\"Datum Uhrzeit\""));
     TValueTableSettings none;
-    none.Zeitpunkt = -1;
+    none.Events = -1;
     EXPECT_TRUE(f.Build(none).Lines.empty());
 }
 
@@ -219,7 +219,7 @@ TEST(ValueTable, NineRowsMakeNinePointDataSets) {
     Fixture f;
     for (int i = 0; i < 9; ++i) f.Comment(i * 2 + 1, "Cp" + std::to_string(i));
     TValueTableSettings s;
-    s.WertArt = TValueTableSettings::Current;
+    s.ValueKind = TValueTableSettings::Current;
     s.OffsetSeconds = 0;
     TValueTable t = f.Build(s);
     ASSERT_TRUE(t.OffersMPM());

@@ -57,14 +57,14 @@ QStringList Lines(const ValueTableWindow& f) {
     return f.valuesText->toPlainText().split('\n');
 }
 
-TEST(WerttabF, ShowingSetsTheDefaultsAndBuildsTheTable) {
+TEST(ValueTableWindow, ShowingSetsTheDefaultsAndBuildsTheTable) {
     Recording r;
     r.Comments(9);
     ValueTableWindow f;
     f.SetFormatSettings(FormatSettings::German());
     f.SetRecording(&r.rec);
     f.show();
-    EXPECT_EQ(f.windowTitle().toStdString(), text(278));
+    EXPECT_EQ(f.windowTitle().toStdString(), Text(text::CreateValueTable));
     EXPECT_EQ(f.valueKindGroup->checkedId(), 1);
     EXPECT_EQ(f.eventKindGroup->checkedId(), 0);
     EXPECT_EQ(f.separatorGroup->checkedId(), 2);
@@ -78,11 +78,11 @@ TEST(WerttabF, ShowingSetsTheDefaultsAndBuildsTheTable) {
     EXPECT_EQ(lines[0], "\"Datum Uhrzeit\"\tFlux\tField");
     // Comment at sample 5: samples 2 to 5, the largest is 5.
     EXPECT_EQ(lines[1], "\"05.03.2024 10:00:02\"\t5,000\t5,000\t\"Point 1\"");
-    EXPECT_EQ(f.valuesBox->title().toStdString(), "9 " + text(162));
+    EXPECT_EQ(f.valuesBox->title().toStdString(), "9 " + Text(text::Values));
     EXPECT_TRUE(f.multiPointButton->isVisible());
 }
 
-TEST(WerttabF, SettingsRebuildTheTable) {
+TEST(ValueTableWindow, SettingsRebuildTheTable) {
     Recording r;
     r.Comments(2);
     ValueTableWindow f;
@@ -91,7 +91,7 @@ TEST(WerttabF, SettingsRebuildTheTable) {
     f.show();
     EXPECT_EQ(f.decimalMarkGroup->checkedId(), 1);
     EXPECT_FALSE(f.multiPointButton->isVisible());
-    EXPECT_EQ(f.valuesBox->title().toStdString(), "2 " + text(162));
+    EXPECT_EQ(f.valuesBox->title().toStdString(), "2 " + Text(text::Values));
 
     Click(f.valueKindGroup->button(0)); // "Momentanwert"
     EXPECT_TRUE(f.durationPanel->isHidden());
@@ -111,13 +111,13 @@ TEST(WerttabF, SettingsRebuildTheTable) {
     r.rec.ViewStart = 6;
     QMetaObject::invokeMethod(&f, "Refresh");
     EXPECT_EQ(Lines(f).size(), 2);
-    EXPECT_EQ(f.valuesBox->title().toStdString(), text(162));
+    EXPECT_EQ(f.valuesBox->title().toStdString(), Text(text::Values));
     f.SetRecording(nullptr);
     f.BuildTable();
     EXPECT_TRUE(f.valuesText->toPlainText().isEmpty());
 }
 
-TEST(WerttabF, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
+TEST(ValueTableWindow, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
     Recording r;
     r.Comments(1);
     for (int i = 0; i < 2; ++i) {
@@ -134,7 +134,7 @@ TEST(WerttabF, AudioNotesWinTheEventChoiceWhenTheyAreMore) {
     EXPECT_TRUE(Lines(f)[1].endsWith("\tnote0.wav"));
 }
 
-TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
+TEST(ValueTableWindow, MultiPointButtonOpensAWindowPerClick) {
     Recording r;
     r.Comments(9);
     ValueTableWindow f;
@@ -156,7 +156,7 @@ TEST(WerttabF, MultiPointButtonOpensAWindowPerClick) {
     QTRY_VERIFY(first.isNull() && second.isNull());
 }
 
-TEST(WerttabF, SaveAsCsvAndCopyAllGiveTheTableAsShown) {
+TEST(ValueTableWindow, SaveAsCsvAndCopyAllGiveTheTableAsShown) {
     test::LanguageScope english{LangEnglish};
     Recording r;
     r.Comments(2);

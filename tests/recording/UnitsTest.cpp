@@ -19,7 +19,7 @@ TEST(Units, TableBothWays) {
     EXPECT_EQ(UnitCodeOf("v/m"), '_');
 }
 
-TEST(Farbschwelle, TableAndOutsideValues) {
+TEST(ColourThreshold, TableAndOutsideValues) {
     struct Case {
         char code;
         double l0, l1, l2;
@@ -27,10 +27,10 @@ TEST(Farbschwelle, TableAndOutsideValues) {
                  {'U', 10, 100, 1000}, {'P', 0.1, 10, 1000}, {'u', 100, 500, 2000}, {'m', 1, 5, 20},
                  {'D', 0, 0, 0},       {'f', 0, 0, 0},       {'_', 0, 0, 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(GetFarbschwelle(c.code, 0), c.l0) << c.code;
-        EXPECT_EQ(GetFarbschwelle(c.code, 1), c.l1) << c.code;
-        EXPECT_EQ(GetFarbschwelle(c.code, 2), c.l2) << c.code;
-        EXPECT_EQ(GetFarbschwelle(c.code, 3), 0.0);
-        EXPECT_EQ(GetFarbschwelle(c.code, -1), 0.0);
+        EXPECT_EQ(ColourThreshold(c.code, 0), c.l0) << c.code;
+        EXPECT_EQ(ColourThreshold(c.code, 1), c.l1) << c.code;
+        EXPECT_EQ(ColourThreshold(c.code, 2), c.l2) << c.code;
+        EXPECT_EQ(ColourThreshold(c.code, 3), 0.0);
+        EXPECT_EQ(ColourThreshold(c.code, -1), 0.0);
     }
 }

@@ -56,15 +56,14 @@ std::string Dump(const TRecording& rec) {
         const TChannelStatParams& p = c->StatParams;
         const TChannelStats& s = c->Stats;
         out << "\nchannel " << c->Name << ' ' << c->UnitCode << ' ' << c->Color << " ok " << c->StatsOK
-            << " params " << p.VonIdx << ' ' << p.BisIdx << ' ' << p.Spalten << ' ' << p.KritWert << ' '
-            << p.KritArt << " computed " << s.Berechnet.VonIdx << ' ' << s.Berechnet.BisIdx << ' '
-            << s.Berechnet.Spalten << ' ' << s.Berechnet.KritWert << ' ' << s.Berechnet.KritArt << " stats "
-            << s.Min << ' ' << s.Max << ' ' << s.Mittel << ' ' << s.StdAbw << ' ' << s.Perz95 << ' '
-            << s.Klassenbreite << ' ' << s.FlankenProH << ' ' << s.SpitzenMittel << ' ' << c->Abtastintervall
-            << " histogram";
+            << " params " << p.FromIndex << ' ' << p.ToIndex << ' ' << p.Columns << ' ' << p.KritWert << ' '
+            << p.KritArt << " computed " << s.Computed.FromIndex << ' ' << s.Computed.ToIndex << ' '
+            << s.Computed.Columns << ' ' << s.Computed.KritWert << ' ' << s.Computed.KritArt << " stats "
+            << s.Min << ' ' << s.Max << ' ' << s.Mean << ' ' << s.StdDev << ' ' << s.P95 << ' ' << s.BinWidth
+            << ' ' << s.EdgesPerHour << ' ' << s.PeakMean << ' ' << c->SampleInterval << " histogram";
         for (int32_t h : s.Histo) out << ' ' << h;
         out << " edges ";
-        for (uint8_t e : s.Flanken) out << int(e);
+        for (uint8_t e : s.EdgeMarks) out << int(e);
         out << " values " << c->Values.size() << ' ' << c->Invalid.size() << " children "
             << c->Children.size();
     }

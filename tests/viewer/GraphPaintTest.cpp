@@ -210,7 +210,7 @@ TEST(PaintGraph, BandsAndWhiteBackground) {
 
 TEST(PaintGraph, EdgeStripRowsPerChannel) {
     auto rec = MakeRecording({1, 2, 3}, 3);
-    rec->Channels[1]->Stats.Flanken = {0, 0, 1, 0, 0};
+    rec->Channels[1]->Stats.EdgeMarks = {0, 0, 1, 0, 0};
     Picture pic = Paint(*rec, 10, true);
     EXPECT_EQ(pic.result.Plot.top(), 21);
     // Channel 1's mark sits in its own 7-pixel row; the other rows stay white.

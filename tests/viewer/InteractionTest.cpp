@@ -276,7 +276,7 @@ TEST_F(Interaction, DraggingInTheEdgeStripSetsTheThreshold) {
     form->GraphMouseMove(200, y);
     EXPECT_EQ(form->graphWidget->MarkerLineY, y);
     const TChannelStatParams& p = form->Rec.Channels[0]->StatParams;
-    EXPECT_EQ(p.KritArt, kritSchwelle);
+    EXPECT_EQ(p.KritArt, kritThreshold);
     EXPECT_DOUBLE_EQ(p.KritWert,
                      static_cast<double>(h - (y - s)) / h * (form->YTop - form->YBottom) + form->YBottom);
     EXPECT_TRUE(form->Rec.Modified);
@@ -347,7 +347,7 @@ TEST_F(Interaction, HoverReadOutOnlyForSamplesOfTheRecording) {
     const QString readOut = form->statusPanels[0]->text();
     EXPECT_TRUE(readOut.startsWith("01.03.2012 12:00:")) << readOut.toStdString();
     EXPECT_TRUE(readOut.endsWith(",0")) << readOut.toStdString();
-    EXPECT_EQ(form->graphWidget->toolTip(), QString::fromStdString(text(73)));
+    EXPECT_EQ(form->graphWidget->toolTip(), QString::fromStdString(Text(text::RightClickForComment)));
     // A position left over from a longer recording reads nothing.
     form->MouseIndex = 5000;
     form->ShowHoverReadOut();
@@ -406,7 +406,7 @@ TEST_F(Interaction, CommentEditorCutsAndCancels) {
     form->FlushRepaint();
     form->Rec.Modified = false;
     AnswerNextModal([](QWidget* w) {
-        EXPECT_EQ(w->windowTitle(), QString::fromStdString(text(15)));
+        EXPECT_EQ(w->windowTitle(), QString::fromStdString(Text(text::EnterCommentForPosition)));
         static_cast<QDialog*>(w)->reject();
     });
     form->commentAction->trigger();
@@ -605,7 +605,7 @@ TEST_F(Interaction, SumOfTheShownChannels) {
         w->close();
     });
     form->sumChannelsAction->trigger();
-    EXPECT_EQ(message, QString::fromStdString(text(274)));
+    EXPECT_EQ(message, QString::fromStdString(Text(text::OnlySameUnitCanBeAdded)));
     EXPECT_EQ(form->Rec.ChannelCount(), 3);
     form->Rec.ChannelShown[1] = false;
     form->Rec.ChannelShown[2] = true;
@@ -752,8 +752,8 @@ TEST_F(Interaction, SumChannelStatisticsAreCompleteAtOnce) {
     form->FlushRepaint();
     TChannel& sum = *form->Rec.Channels[3];
     ASSERT_TRUE(sum.StatsOK);
-    const double shown = sum.Stats.FlankenProH;
+    const double shown = sum.Stats.EdgesPerHour;
     EXPECT_GT(shown, 0);
     sum.CalcStats();
-    EXPECT_EQ(shown, sum.Stats.FlankenProH);
+    EXPECT_EQ(shown, sum.Stats.EdgesPerHour);
 }

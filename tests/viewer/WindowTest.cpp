@@ -478,14 +478,14 @@ TEST_F(Window, ALongViewIsDrawnBeforeItsStatisticsAndGetsThemRightAfter) {
     EXPECT_EQ(form->YTop, 50);
     const TChannel& k = *rec.Channels[0];
     EXPECT_TRUE(k.StatsOK);
-    EXPECT_EQ(k.Stats.Berechnet.BisIdx, rec.ViewEnd);
+    EXPECT_EQ(k.Stats.Computed.ToIndex, rec.ViewEnd);
     EXPECT_EQ(k.Stats.Max, 37);
     auto alone = std::make_unique<TChannel>(k.Name, 'E');
     alone->Values = k.Values;
     alone->Invalid = k.Invalid;
-    alone->StatParams = k.Stats.Berechnet;
+    alone->StatParams = k.Stats.Computed;
     alone->CalcStats();
-    EXPECT_EQ(k.Stats.Mittel, alone->Stats.Mittel);
+    EXPECT_EQ(k.Stats.Mean, alone->Stats.Mean);
     EXPECT_EQ(k.Stats.Histo, alone->Stats.Histo);
 }
 
