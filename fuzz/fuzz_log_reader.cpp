@@ -26,21 +26,22 @@ void CheckConsistent(const dz::TRecording& rec) {
     if (rec.SelectedChannel >= rec.ChannelCount()) std::abort();
 }
 
-template <typename T> bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename T> bool SameBits(const dz::SampleArray<T>& a, const dz::SampleArray<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 void CheckSame(const dz::TRecording& a, const dz::TRecording& b) {
     bool same = a.FileName == b.FileName && a.Title == b.Title && a.PeakMode == b.PeakMode &&
-                a.SelectedChannel == b.SelectedChannel && a.ViewStart == b.ViewStart && a.ViewEnd == b.ViewEnd &&
-                a.Modified == b.Modified && a.ChannelShown == b.ChannelShown && SameBits(a.Times, b.Times) &&
-                a.ChannelCount() == b.ChannelCount() && a.Comments.size() == b.Comments.size() &&
-                a.AudioNotes.size() == b.AudioNotes.size();
+                a.SelectedChannel == b.SelectedChannel && a.ViewStart == b.ViewStart &&
+                a.ViewEnd == b.ViewEnd && a.Modified == b.Modified && a.ChannelShown == b.ChannelShown &&
+                SameBits(a.Times, b.Times) && a.ChannelCount() == b.ChannelCount() &&
+                a.Comments.size() == b.Comments.size() && a.AudioNotes.size() == b.AudioNotes.size();
     for (size_t k = 0; same && k < a.Channels.size(); ++k) {
         const dz::TChannel& x = *a.Channels[k];
         const dz::TChannel& y = *b.Channels[k];
-        same = x.Name == y.Name && x.UnitCode == y.UnitCode && x.UnitText == y.UnitText && x.Color == y.Color &&
-               SameBits(x.Values, y.Values) && x.Invalid == y.Invalid && x.StatParams == y.StatParams;
+        same = x.Name == y.Name && x.UnitCode == y.UnitCode && x.UnitText == y.UnitText &&
+               x.Color == y.Color && SameBits(x.Values, y.Values) && x.Invalid == y.Invalid &&
+               x.StatParams == y.StatParams;
     }
     for (size_t k = 0; same && k < a.Comments.size(); ++k)
         same = a.Comments[k].Text == b.Comments[k].Text && a.Comments[k].Index == b.Comments[k].Index;
@@ -50,7 +51,8 @@ void CheckSame(const dz::TRecording& a, const dz::TRecording& b) {
 // The outcome of a load: what it returned, or the text of what it threw.
 std::string Load(dz::TRecording& rec, std::string_view bytes, const dz::LoadOptions& options) {
     try {
-        return "outcome " + std::to_string(static_cast<int>(dz::LoadLogFromBuffer(rec, "/nonexistent-folder/fuzz.txt", bytes, options)));
+        return "outcome " + std::to_string(static_cast<int>(
+                                dz::LoadLogFromBuffer(rec, "/nonexistent-folder/fuzz.txt", bytes, options)));
     } catch (const dz::ELogReadError& e) {
         return "row error " + std::to_string(e.RowIndex()) + ": " + e.what();
     } catch (const std::exception& e) {

@@ -21,12 +21,12 @@
 
 namespace {
 
-template <typename T> bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename T> bool SameBits(const dz::SampleArray<T>& a, const dz::SampleArray<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 // The same values as numbers of a log: bit for bit, but a zero is a zero whatever its sign.
-bool SameValues(const std::vector<float>& a, const std::vector<float>& b) {
+bool SameValues(const dz::SampleArray<float>& a, const dz::SampleArray<float>& b) {
     if (a.size() != b.size()) return false;
     for (size_t k = 0; k < a.size(); ++k)
         if (std::memcmp(&a[k], &b[k], sizeof a[k]) != 0 && !(a[k] == 0 && b[k] == 0)) return false;
@@ -35,8 +35,8 @@ bool SameValues(const std::vector<float>& a, const std::vector<float>& b) {
 
 bool SameRecording(const dz::TRecording& a, const dz::TRecording& b) {
     bool same = a.Title == b.Title && a.PeakMode == b.PeakMode && a.ViewStart == b.ViewStart &&
-                a.ViewEnd == b.ViewEnd && SameBits(a.Times, b.Times) && a.ChannelCount() == b.ChannelCount() &&
-                a.Comments.size() == b.Comments.size();
+                a.ViewEnd == b.ViewEnd && SameBits(a.Times, b.Times) &&
+                a.ChannelCount() == b.ChannelCount() && a.Comments.size() == b.Comments.size();
     for (size_t k = 0; same && k < a.Channels.size(); ++k) {
         const dz::TChannel& x = *a.Channels[k];
         const dz::TChannel& y = *b.Channels[k];
@@ -52,7 +52,8 @@ bool SameRecording(const dz::TRecording& a, const dz::TRecording& b) {
 // comments items of none of these, one blank apart.
 bool PlainTexts(const dz::TRecording& rec) {
     for (const auto& c : rec.Channels)
-        if (static_cast<unsigned char>(c->UnitCode) <= 32 || c->UnitCode == ';' || c->UnitCode == '"') return false;
+        if (static_cast<unsigned char>(c->UnitCode) <= 32 || c->UnitCode == ';' || c->UnitCode == '"')
+            return false;
     for (const auto& c : rec.Comments) {
         const std::string& t = c.Text;
         for (size_t k = 0; k < t.size(); ++k) {
@@ -69,7 +70,8 @@ bool SaveAndLoad(const dz::TRecording& rec, dz::TRecording& back, std::string& t
     if (rec.ViewStart == rec.ViewEnd || rec.Times.empty()) return false;
     text = dz::LogFileText(rec);
     // A saved log loads without an error.
-    if (dz::LoadLogFromBuffer(back, "/nonexistent-folder/saved.txt", text) != dz::LoadOutcome::Loaded) std::abort();
+    if (dz::LoadLogFromBuffer(back, "/nonexistent-folder/saved.txt", text) != dz::LoadOutcome::Loaded)
+        std::abort();
     return true;
 }
 
@@ -79,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     static dz::TRecording rec, back, again; // (each load starts afresh from the header on)
     try {
-        if (dz::LoadLogFromBuffer(rec, "/nonexistent-folder/fuzz.txt", input) != dz::LoadOutcome::Loaded) return 0;
+        if (dz::LoadLogFromBuffer(rec, "/nonexistent-folder/fuzz.txt", input) != dz::LoadOutcome::Loaded)
+            return 0;
     } catch (const std::exception&) {
         return 0;
     }

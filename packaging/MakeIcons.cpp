@@ -1,7 +1,7 @@
 // make-icons FOLDER: the program icon for the desktop's icon theme, drawn by the program's own
 // icon code: a scalable SVG and PNGs of 48, 128 and 256 pixels.
 #include "app/StartPicture.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
         for (int size : {48, 128, 256}) {
             QBuffer png;
             png.open(QIODevice::WriteOnly);
-            if (!dz::ProgramIconImage(size).save(&png, "PNG")) throw std::runtime_error("cannot encode a PNG");
-            dz::WriteFileAtomic(folder + "diridez-" + std::to_string(size) + ".png", png.data().toStdString());
+            if (!dz::ProgramIconImage(size).save(&png, "PNG"))
+                throw std::runtime_error("cannot encode a PNG");
+            dz::WriteFileAtomic(folder + "diridez-" + std::to_string(size) + ".png",
+                                png.data().toStdString());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-icons: %s\n", e.what());

@@ -2,8 +2,8 @@
 
 #include "analysis/Edges.h"
 #include "base/Conversions.h"
+#include "base/HelperThreads.h"
 #include "base/Simd.h"
-#include "recording/HelperThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -394,38 +394,6 @@ void CompleteShownStats(TRecording& rec) {
             k.UpdateStats();
         } catch (const std::exception&) {
         }
-    }
-}
-
-double ColourThreshold(char code, int level) {
-    if (level < 0 || level > 2) return 0;
-    static constexpr double nT[] = {20, 100, 500};
-    static constexpr double mG[] = {0.2, 1, 5};
-    static constexpr double Vm[] = {0.3, 1.5, 10};
-    static constexpr double Vm2[] = {1, 5, 50};
-    static constexpr double mV[] = {10, 100, 1000};
-    static constexpr double uWm2[] = {0.1, 10, 1000};
-    static constexpr double V[] = {100, 500, 2000};
-    static constexpr double uT[] = {1, 5, 20};
-    switch (code) {
-    case 'B':
-        return nT[level];
-    case 'b':
-        return mG[level];
-    case 'E':
-        return Vm[level];
-    case 'e':
-        return Vm2[level];
-    case 'U':
-        return mV[level];
-    case 'P':
-        return uWm2[level];
-    case 'u':
-        return V[level];
-    case 'm':
-        return uT[level];
-    default:
-        return 0;
     }
 }
 

@@ -24,9 +24,6 @@ int64_t UpdateViewExtremes(TRecording& rec, bool all, int width, int64_t fromSam
 // false), as the statistics block does before it is drawn. Errors are left to makestats to report.
 void CompleteShownStats(TRecording& rec);
 
-// Colour thresholds per unit code, levels 0..2; 0 for any other code or level.
-double ColourThreshold(char code, int level);
-
 // Nearest integer of x, halves to even, for |x| < 2^51 (the histogram and marker arithmetic). This
 // is the well-known "magic number" rounding: adding 1.5 * 2^52 leaves no fraction bits, so the
 // default rounding of the FPU (to nearest, ties to even) does the work without a library call. The

@@ -1,4 +1,5 @@
 #include "analysis/StatsPaint.h"
+#include "recording/Units.h"
 
 #include "analysis/Stats.h"
 #include "analysis/StatsBlock.h"

@@ -1,7 +1,6 @@
 #include "app/AboutInfo.h"
 
 #include "base/ConfigFolder.h"
-#include "base/FileUtil.h"
 
 namespace dz {
 

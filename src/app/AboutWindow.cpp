@@ -2,9 +2,9 @@
 
 #include "app/AboutInfo.h"
 #include "app/StartPicture.h"
+#include "base/AtomicFile.h"
 #include "base/ConfigFolder.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 #include "gui/GuiSupport.h"
 #include "gui/QtText.h"
 

@@ -4,12 +4,14 @@
 #include "app/AboutWindow.h"
 #include "app/StartPicture.h"
 #include "base/AppFlags.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
 #include "gui/DropPlan.h"
 #include "gui/FilePaths.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
+#include "recording/FileKinds.h"
 #include "viewer/ViewerFiles.h"
 
 #include <QAction>

@@ -1,7 +1,5 @@
 #include "app/StartWindowLogic.h"
 
-#include "base/FileUtil.h"
-
 #include <cmath>
 
 namespace dz {

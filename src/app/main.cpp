@@ -4,6 +4,7 @@
 #include "app/StartWindow.h"
 #include "app/StartWindowLogic.h"
 #include "base/Language.h"
+#include "base/SignalCleanup.h"
 #include "configurator/Presets.h"
 #include "gui/GuiSupport.h"
 
@@ -44,6 +45,9 @@ constexpr const char* kUsage =
 } // namespace
 
 int main(int argc, char** argv) {
+    // An interrupted save leaves no temporary file behind.
+    const dz::TemporariesRemovedOnSignals removeTemporaries;
+
     // Answered before the window machinery starts, so they need no display.
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];

@@ -1,6 +1,7 @@
 #include "base/ConfigFolder.h"
 
 #include "base/Errors.h"
+#include "base/TextHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,8 @@ namespace dz {
 
 std::string ConfigFolder() {
     // The XDG rule: a relative XDG_CONFIG_HOME is ignored.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/DIRidez/";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/DIRidez/";
     std::string home;
     if (const char* h = std::getenv("HOME"); h && *h)
         home = h;
@@ -27,7 +29,7 @@ std::string EnsureConfigFolder() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder))
-        throw EInOutError("Cannot create folder \"" + folder + "\": " + ec.message());
+        throw EInOutError("Cannot create folder \"" + ReadableName(folder) + "\": " + ec.message());
     return folder;
 }
 

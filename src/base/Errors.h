@@ -1,7 +1,9 @@
 #pragma once
 // Exceptions of the core. The windows show what() in a message box; the batch tool prints it.
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace dz {
 
@@ -16,6 +18,25 @@ class EInOutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// "WHAT "NAME": the system's text for the error number", the name shown as ReadableName shows
+// it. The message of an EInOutError.
+std::string FileErrorText(std::string_view what, std::string_view path, int error);
+
+// Memory ran out while a file was read: "Not enough memory to read "NAME"." in the program's
+// language, the name shown as ReadableName shows it. A std::bad_alloc, so that whatever treats
+// running out of memory apart goes on doing so.
+class EOutOfMemory : public std::bad_alloc {
+public:
+    explicit EOutOfMemory(std::string_view path);
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// The text for running out of memory where no file is known, in the program's language.
+std::string NotEnoughMemoryText();
 
 // A file whose content is refused ("Invalid file", "Bad Header ", ...).
 class EFileFormatError : public std::runtime_error {

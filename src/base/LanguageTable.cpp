@@ -380,6 +380,8 @@ constexpr TextRow kTextTable[text::Count] = {
     {text::FileChangedWithEdits, {"Die Datei wurde außerhalb des Programms geändert, seit sie geladen wurde, und Ihre Änderungen sind nicht gespeichert. Sie zu speichern würde die neuen Daten der Datei überschreiben.", "The file has changed on disk since it was loaded, and your edits are not saved. Saving them over it would lose the file's new data.", "Le fichier a été modifié sur le disque depuis son chargement, et vos modifications ne sont pas enregistrées. Les enregistrer par-dessus effacerait les nouvelles données du fichier.", "El archivo ha cambiado en el disco desde que se cargó y sus cambios no están guardados. Guardarlos encima borraría los datos nuevos del archivo.", "it"}},
     {text::SaveMyVersionAs, {"Meine Fassung speichern unter...", "Save my version as...", "Enregistrer ma version sous...", "Guardar mi versión como...", "it"}},
     {text::DiscardAndReload, {"Meine Änderungen verwerfen und neu laden", "Discard my edits and reload", "Abandonner mes modifications et recharger", "Descartar mis cambios y recargar", "it"}},
+    {text::NotEnoughMemoryToRead, {"Nicht genug Speicher, um %0 zu lesen.", "Not enough memory to read %0.", "Pas assez de mémoire pour lire %0.", "No hay memoria suficiente para leer %0.", "it"}},
+    {text::NotEnoughMemory, {"Nicht genug Speicher.", "Not enough memory.", "Pas assez de mémoire.", "No hay memoria suficiente.", "it"}},
 };
 
 namespace {

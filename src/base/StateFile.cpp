@@ -1,8 +1,14 @@
 #include "base/StateFile.h"
 
+#include "base/AtomicFile.h"
 #include "base/ConfigFolder.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 namespace dz {
 
@@ -40,7 +46,8 @@ std::string Unescape(std::string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         int hi, lo;
-        if (s[i] == '%' && i + 2 < s.size() && (hi = HexValue(s[i + 1])) >= 0 && (lo = HexValue(s[i + 2])) >= 0) {
+        if (s[i] == '%' && i + 2 < s.size() && (hi = HexValue(s[i + 1])) >= 0 &&
+            (lo = HexValue(s[i + 2])) >= 0) {
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
         } else {
@@ -81,7 +88,22 @@ void StateFile::Load(const std::string& path) {
 }
 
 void StateFile::Save(const std::string& path) const {
-    WriteFileAtomic(path, Text());
+    WriteFileAtomic(path, Text(), AtomicFile::OtherTargets::Refuse);
+}
+
+void StateFile::Update(const std::string& path, const std::function<void(StateFile&)>& change) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+    // Without a lock file (a folder we may not write) the save below fails anyway.
+    FileDescriptor lock(
+        ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    if (lock.IsOpen())
+        while (::flock(lock.Get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+    StateFile state;
+    state.Load(path);
+    change(state);
+    state.Save(path);
 }
 
 std::string StateFile::Get(const std::string& key, const std::string& fallback) const {

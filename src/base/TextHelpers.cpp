@@ -94,14 +94,16 @@ std::string FormatDuration(double days, const FormatSettings& fs) {
     const double minorSeconds = UnitOf(b).seconds;
     double minor = (s - n * major) / minorSeconds;
     if (!std::isfinite(minor)) return std::string(Trim(PartText(a, n, fs) + " " + PartText(b, minor, fs)));
-    minor = b == -1 ? std::strtod(FormatFloat("0.0", minor, '.').c_str(), nullptr) : static_cast<double>(Round(minor));
+    minor = b == -1 ? std::strtod(FormatFloat("0.0", minor, '.').c_str(), nullptr)
+                    : static_cast<double>(Round(minor));
     if (minor * minorSeconds >= major) {
         n += 1;
         minor = 0;
     }
     // A whole larger unit reads as that unit: 60 minutes are "one hour", 24 hours "one day".
     if (minor == 0 && a < 3 && n * major == UnitOf(a + 1).seconds) return PartText(a + 1, 1, fs);
-    return std::string(Trim(PartText(a, n, fs) + " " + (minor != 0 ? PartText(b, minor, fs) : std::string())));
+    return std::string(
+        Trim(PartText(a, n, fs) + " " + (minor != 0 ? PartText(b, minor, fs) : std::string())));
 }
 
 std::string DateTimeToText(TDateTime t) {
@@ -164,6 +166,42 @@ std::string ReadableBytes(std::string_view bytes) {
         bytes.remove_prefix(1);
     }
     return out;
+}
+
+std::string ReadableName(std::string_view bytes) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : ReadableBytes(bytes)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
+std::string UpperCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return r;
+}
+
+std::string LowerCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return r;
 }
 
 } // namespace dz

@@ -8,6 +8,8 @@
 
 namespace dz {
 
+std::string UpperCase(std::string_view s); // ASCII letters only
+std::string LowerCase(std::string_view s); // ASCII letters only
 // s without the blanks and control characters (<= ' ') at both ends.
 std::string_view Trim(std::string_view s);
 // Decimal digits of n with '0' in front until at least `width` characters.
@@ -31,5 +33,9 @@ size_t Utf8SequenceLength(std::string_view s);
 // Bytes as people can read them: valid UTF-8 stays as it is, every byte of an invalid sequence
 // becomes "\xNN" (upper-case hex). For showing file names, which are bytes, never for using them.
 std::string ReadableBytes(std::string_view bytes);
+// A file name for a message: as ReadableBytes, and every control character (below 0x20, and DEL)
+// as "\n", "\r", "\t" or "\xNN" besides, so that a name can neither break a message's lines nor
+// forge one.
+std::string ReadableName(std::string_view bytes);
 
 } // namespace dz

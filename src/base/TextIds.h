@@ -379,6 +379,8 @@ enum Id : int {
     FileChangedWithEdits, // "Die Datei wurde außerhalb des Programms geändert, seit sie geladen ..."
     SaveMyVersionAs, // "Meine Fassung speichern unter..."
     DiscardAndReload, // "Meine Änderungen verwerfen und neu laden"
+    NotEnoughMemoryToRead, // "Nicht genug Speicher, um %0 zu lesen."
+    NotEnoughMemory, // "Nicht genug Speicher."
     Count
 };
 

@@ -23,7 +23,7 @@ std::map<std::string, Command>& Registry() {
 // The options every command takes, before or after the command name.
 struct GlobalOption {
     const char* name;
-    const char* valueName;   // nullptr: a switch
+    const char* valueName; // nullptr: a switch
     const char* defaultValue;
     const char* description; // in the command's --help
     const char* usage;       // the line of the general usage after the option's name
@@ -164,7 +164,8 @@ bool IsContinuation(char c) {
 // continuation bytes before it already end the longest.
 bool SequencesEndBefore(std::string_view bytes, size_t i) {
     if (!IsContinuation(bytes[i])) return true;
-    return i >= 3 && IsContinuation(bytes[i - 1]) && IsContinuation(bytes[i - 2]) && IsContinuation(bytes[i - 3]);
+    return i >= 3 && IsContinuation(bytes[i - 1]) && IsContinuation(bytes[i - 2]) &&
+           IsContinuation(bytes[i - 3]);
 }
 
 } // namespace
@@ -250,11 +251,16 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     Context ctx{FormatSettings::English(), p.isSet("compact"), out, err};
     try {
         QString lang = p.value("lang");
-        if (lang == "de") SetLanguageIndex(LangGerman);
-        else if (lang == "en") SetLanguageIndex(LangEnglish);
-        else if (lang == "fr") SetLanguageIndex(LangFrench);
-        else if (lang == "es") SetLanguageIndex(LangSpanish);
-        else throw UsageError("--lang must be de, en, fr or es");
+        if (lang == "de")
+            SetLanguageIndex(LangGerman);
+        else if (lang == "en")
+            SetLanguageIndex(LangEnglish);
+        else if (lang == "fr")
+            SetLanguageIndex(LangFrench);
+        else if (lang == "es")
+            SetLanguageIndex(LangSpanish);
+        else
+            throw UsageError("--lang must be de, en, fr or es");
         QString dec = p.value("decimal");
         if (dec != "," && dec != ".") throw UsageError("--decimal must be , or .");
         ctx.fs.DecimalSeparator = dec[0].toLatin1();
@@ -271,6 +277,12 @@ int RunCli(const QStringList& args, std::ostream& out, std::ostream& err) {
     } catch (const UsageError& e) {
         err << e.what() << "\n\n" << CommandUsage(cmd, p);
         return 1;
+    } catch (const EOutOfMemory& e) {
+        err << e.what() << "\n";
+        return 2;
+    } catch (const std::bad_alloc&) {
+        err << NotEnoughMemoryText() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 2;
@@ -290,8 +302,8 @@ void PrintJson(const Context& ctx, const nlohmann::json& j) {
 std::string TimeText(TDateTime t) {
     DateTimeParts d = DecodeDateTime(t);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.Year, d.Month, d.Day, d.Hour, d.Minute,
-                  d.Second, d.MilliSecond);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.Year, d.Month, d.Day, d.Hour,
+                  d.Minute, d.Second, d.MilliSecond);
     return buf;
 }
 
@@ -310,6 +322,11 @@ std::vector<int> ParseIndexList(const QString& text) {
         result.push_back(v);
     }
     return result;
+}
+
+std::string OutputPath(const QCommandLineParser& p, const QString& option) {
+    const std::string path = Bytes(p.value(option));
+    return path == "-" ? std::string(StandardOutputPath) : path;
 }
 
 int IntOption(const QCommandLineParser& p, const QString& name, int fallback) {

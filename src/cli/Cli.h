@@ -76,6 +76,11 @@ std::string TimeText(TDateTime t);
 void PutTime(nlohmann::json& obj, const std::string& key, TDateTime t);
 // "0,2,5" -> {0,2,5}; UsageError on anything else.
 std::vector<int> ParseIndexList(const QString& text);
+// The file an output option names, as bytes. "-" is standard output, which the writer writes into
+// as a stream wherever the command's output is a file of its own (StandardOutputPath).
+std::string OutputPath(const QCommandLineParser& p, const QString& option);
+// The name OutputPath gives standard output.
+inline constexpr const char* StandardOutputPath = "/dev/stdout";
 // An option value as int, UsageError when it is not one.
 int IntOption(const QCommandLineParser& p, const QString& name, int fallback);
 // Arguments are bytes, which need not be UTF-8 (a Latin-1 file name from an old memory card);

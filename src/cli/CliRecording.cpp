@@ -5,6 +5,7 @@
 #include "analysis/Stats.h"
 #include "base/Errors.h"
 #include "base/Language.h"
+#include "base/TextHelpers.h"
 #include "recording/LogReader.h"
 
 namespace dz::cli {
@@ -14,7 +15,8 @@ std::unique_ptr<TRecording> OpenLogAsViewer(const std::string& path) {
     rec->InitDefaultColors(0);
     switch (LoadLog(*rec, path)) {
     case LoadOutcome::MultiPointFile:
-        throw EOperationRefused("\"" + path + "\" is a multi-point file; use 'diridez-cli mpm'");
+        throw EOperationRefused("\"" + ReadableName(path) +
+                                "\" is a multi-point file; use 'diridez-cli mpm'");
     case LoadOutcome::InvalidFile:
         throw EFileFormatError(Text(text::InvalidFile));
     case LoadOutcome::ZlgFile:

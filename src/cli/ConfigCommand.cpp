@@ -90,7 +90,7 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context&) {
     QString time = p.value("time");
     TConfigZEM cfg = form.Config(time.isEmpty() || time == "now" ? Now() : TimeOption(p, "time"));
 
-    cfg.WriteTo(Bytes(p.value("output")), hidden);
+    cfg.WriteTo(OutputPath(p, "output"), hidden);
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // diridez-cli info LOG: the recording as the viewer holds it after opening the log.
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"

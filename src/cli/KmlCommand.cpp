@@ -1,7 +1,7 @@
 // diridez-cli kml LOG TRACK.gpx -o OUT.kml: the viewer's KML export with the export dialog's
 // options.
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "gps/GpsTrack.h"
@@ -22,7 +22,7 @@ int IndexOfItem(const QString& value, const char* const* items, int count) {
 int RunKml(const QCommandLineParser& p, const QStringList& args, Context&) {
     if (args.size() != 2) throw UsageError("kml needs a LOG file and a GPX file");
     if (!p.isSet("o")) throw UsageError("kml needs -o OUT.kml");
-    const std::string outName = Bytes(p.value("o"));
+    const std::string outName = OutputPath(p, "o");
 
     KmlExportForm form;
     const QString channels = p.value("channels");

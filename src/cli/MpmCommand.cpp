@@ -2,11 +2,11 @@
 // data sets; -o has the copy-all picture drawn (MpmPicture.h) as PNG, SVG or PDF.
 #include "analysis/HFUnits.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 #include "cli/Cli.h"
 #include "cli/MpmPicture.h"
 #include "export/PictureFormat.h"
 #include "mpm/MPMFile.h"
+#include "recording/FileKinds.h"
 
 #include <QString>
 #include <cmath>
@@ -56,6 +56,8 @@ int Run(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     const std::string path = Bytes(args[0]);
     if (!IsMultiPointFileName(path))
         throw UsageError("Not a multi-point file name (.4PM, .6PM, .9PM, ...): " + path);
+    if (p.isSet("o") && OutputPath(p, "o") == StandardOutputPath)
+        throw UsageError("-o - is not possible: standard output takes the JSON");
     if (p.isSet("o") && !PictureFormatOf(Bytes(p.value("o"))))
         throw UsageError("-o must name a .png, .svg or .pdf file");
     const int mode = p.isSet("mode") ? ParseMode(p.value("mode")) : -1;

@@ -1,7 +1,7 @@
 #include "cli/MpmPicture.h"
 
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "export/PictureFile.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"

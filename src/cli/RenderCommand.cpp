@@ -2,7 +2,7 @@
 // picture) as the viewer draws it, in the format the extension names.
 #include "analysis/Stats.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "export/PictureFile.h"
@@ -26,9 +26,14 @@ constexpr int kGraphPanelWidth = 1182;
 int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("render needs exactly one LOG file");
     if (!p.isSet("output") || p.value("output").isEmpty()) throw UsageError("render needs -o OUT.png");
-    const std::string output = Bytes(p.value("output"));
-    const std::optional<PictureFormat> format = PictureFormatOf(output);
-    if (!format) throw UsageError("-o must name a .png, .svg or .pdf file");
+    const std::string output = OutputPath(p, "output");
+    // Standard output has no extension: its format is named (PNG unless said otherwise).
+    const std::optional<PictureFormat> format = output == StandardOutputPath
+                                                    ? PictureFormatOf("." + Bytes(p.value("format")))
+                                                    : PictureFormatOf(output);
+    if (!format)
+        throw UsageError(output == StandardOutputPath ? "--format must be png, svg or pdf"
+                                                      : "-o must name a .png, .svg or .pdf file");
     int width = 1432, height = 776;
     if (p.isSet("size")) {
         QRegularExpressionMatch m = QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(p.value("size"));
@@ -90,7 +95,11 @@ const bool registered = RegisterCommand({
     "Draw the graph (or the copy-all / copy-histograms picture) of a log as PNG, SVG or PDF.",
     "LOG",
     [](QCommandLineParser& p) {
-        p.addOption({{"o", "output"}, "The picture to write: .png, .svg or .pdf (one page).", "OUT.png"});
+        p.addOption({{"o", "output"},
+                     "The picture to write: .png, .svg or .pdf (one page); - for standard output.",
+                     "OUT.png"});
+        p.addOption({"format", "The format of the picture on standard output (-o -): png, svg or pdf.",
+                     "KIND", "png"});
         p.addOption({"size", "Graph size in pixels (default 1432x776).", "WxH"});
         p.addOption({"from", "First visible sample index.", "I"});
         p.addOption({"to", "Last visible sample index.", "J"});

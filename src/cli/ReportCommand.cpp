@@ -1,7 +1,6 @@
 // diridez-cli report LOG -o OUT.pdf: the measurement report of the viewer's File -> Report.
 #include "analysis/Stats.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
 #include "export/PictureFile.h"
@@ -16,8 +15,9 @@ namespace {
 
 int RunReport(const QCommandLineParser& p, const QStringList& args, Context& ctx) {
     if (args.size() != 1) throw UsageError("report needs exactly one LOG file");
-    const std::string output = p.isSet("output") ? Bytes(p.value("output")) : std::string();
-    if (PictureFormatOf(output) != PictureFormat::Pdf) throw UsageError("report needs -o OUT.pdf");
+    const std::string output = p.isSet("output") ? OutputPath(p, "output") : std::string();
+    if (output != StandardOutputPath && PictureFormatOf(output) != PictureFormat::Pdf)
+        throw UsageError("report needs -o OUT.pdf");
 
     auto rec = OpenLogAsViewer(Bytes(args[0]));
     if (rec->SampleCount() < 2) throw EOperationRefused("The recording has no samples: nothing to report");
@@ -40,7 +40,7 @@ const bool registered = RegisterCommand({
     "The measurement report of a log as a PDF (A4), as the viewer's File -> Report writes it.",
     "LOG",
     [](QCommandLineParser& p) {
-        p.addOption({{"o", "output"}, "The PDF file to write.", "OUT.pdf"});
+        p.addOption({{"o", "output"}, "The PDF file to write (- for standard output).", "OUT.pdf"});
         p.addOption({"from", "First sample index of the view.", "I"});
         p.addOption({"to", "Last sample index of the view.", "J"});
         p.addOption(

@@ -2,6 +2,7 @@
 // nothing and neither Qt Gui nor the libraries below it, so it starts in a few milliseconds; a run
 // that draws, or that needs the list of all commands, it hands on to diridez-cli-drawing beside
 // it, which holds every command and starts the GUI machinery only for a run that draws.
+#include "base/SignalCleanup.h"
 #include "cli/Cli.h"
 
 #include <QString>
@@ -43,6 +44,8 @@ int RunDrawingTool(char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An interrupted save leaves no temporary file behind.
+    const dz::TemporariesRemovedOnSignals removeTemporaries;
     // The C library follows the user's locale (its error texts, for one), as when Qt set it up.
     std::setlocale(LC_ALL, "");
     QStringList args;

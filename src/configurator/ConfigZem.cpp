@@ -1,9 +1,11 @@
 #include "configurator/ConfigZem.h"
 
+#include "base/AtomicFile.h"
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 
 #include <algorithm>
@@ -265,14 +267,11 @@ namespace {
 // The $A0 records of the file at path, read block by block so that a large file costs no more
 // memory than the records kept.
 std::string KeptRecordsOfFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw EInOutError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    const FileStream f = OpenRegularFileStream(path);
     KeptRecordReader reader;
     char buf[RecordSize * 4096];
-    while (const size_t n = std::fread(buf, 1, sizeof buf, f)) reader.Add(std::string_view(buf, n));
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw EInOutError("Cannot read file \"" + path + "\": " + std::strerror(errno));
+    while (const size_t n = std::fread(buf, 1, sizeof buf, f.get())) reader.Add(std::string_view(buf, n));
+    if (std::ferror(f.get())) throw EInOutError(FileErrorText("Cannot read file", path, errno));
     return reader.Kept();
 }
 

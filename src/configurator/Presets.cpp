@@ -1,10 +1,12 @@
 #include "configurator/Presets.h"
 
+#include "base/AtomicFile.h"
 #include "base/ConfigFolder.h"
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
+#include "base/TextHelpers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -244,7 +246,8 @@ void LoadPresets(std::vector<TPreset>& list, const std::string& folder) {
 }
 
 void SavePresets(const std::vector<TPreset>& list, const std::string& folder) {
-    WriteFileAtomic(FolderFile(folder, PresetFileName), PresetFileText(list));
+    WriteFileAtomic(FolderFile(folder, PresetFileName), PresetFileText(list),
+                    AtomicFile::OtherTargets::Refuse);
     // Its presets now live in DIRidez.ini.
     std::string old = FolderFile(folder, OldPresetFileName);
     if (FileExists(old)) std::remove(old.c_str());

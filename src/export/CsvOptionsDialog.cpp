@@ -1,6 +1,6 @@
 #include "export/CsvOptionsDialog.h"
 
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "export/ExportFileDialog.h"
 #include "gui/DialogButtons.h"
 #include "gui/GuiSupport.h"

@@ -1,7 +1,7 @@
 #include "export/ExportFileDialog.h"
 
 #include "base/ConfigFolder.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/StateFile.h"
 #include "gui/FilePaths.h"
 #include "gui/GuiSupport.h"

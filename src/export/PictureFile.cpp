@@ -1,7 +1,7 @@
 #include "export/PictureFile.h"
 
+#include "base/AtomicFile.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 #include "export/XmlText.h"
 #include "gui/QtText.h"
 

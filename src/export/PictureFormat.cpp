@@ -1,6 +1,7 @@
 #include "export/PictureFormat.h"
 
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
 
 namespace dz {
 

@@ -2,6 +2,7 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
+#include "base/FileReading.h"
 #include "base/TextHelpers.h"
 #include "gps/GpxReader.h"
 

@@ -86,18 +86,18 @@ public:
     // looked up then.
     // Appends the channel's Style (once per colour, before every placemark) and its line
     // placemarks, split every 31999 points.
-    void AddChannelLine(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& times,
+    void AddChannelLine(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& times,
                         double timeShift, double timeStep, int32_t valueChoice, double scaling);
-    void AddChannelLine(const TChannel&, TColor, std::vector<TDateTime>&&, double, double, int32_t,
+    void AddChannelLine(const TChannel&, TColor, SampleArray<TDateTime>&&, double, double, int32_t,
                         double) = delete;
-    void AddChannelLine(TChannel&&, TColor, const std::vector<TDateTime>&, double, double, int32_t,
+    void AddChannelLine(TChannel&&, TColor, const SampleArray<TDateTime>&, double, double, int32_t,
                         double) = delete;
     void AddCommentPoint(const std::string& name, double timeShift, TDateTime when);
     // A pin for every comment that is not deleted (empty text) and lies on a sample, named by
     // CommentPinName, placed where the track was at the comment's sample time.
-    void AddCommentPoints(const std::vector<TDisplayedComment>& comments, const std::vector<TDateTime>& times,
+    void AddCommentPoints(const std::vector<TDisplayedComment>& comments, const SampleArray<TDateTime>& times,
                           double timeShift);
-    void AddCommentPoints(std::vector<TDisplayedComment>&&, const std::vector<TDateTime>&, double) = delete;
+    void AddCommentPoints(std::vector<TDisplayedComment>&&, const SampleArray<TDateTime>&, double) = delete;
     // UTF-8; the target is replaced only when the whole file was written.
     void SaveToFile(const std::string& fileName) const;
     std::string SaveToString() const;
@@ -106,7 +106,7 @@ private:
     // The placemarks in document order, made when written.
     struct KmlLine {
         const TChannel* kanal;
-        const std::vector<TDateTime>* times;
+        const SampleArray<TDateTime>* times;
         double timeShift, timeStep, scaling;
         int32_t valueChoice;
         std::string name, styleUrl;
@@ -118,7 +118,7 @@ private:
     };
     struct KmlCommentPins {
         const std::vector<TDisplayedComment>* comments;
-        const std::vector<TDateTime>* times;
+        const SampleArray<TDateTime>* times;
         double timeShift;
     };
     using KmlFeature = std::variant<KmlLine, KmlPin, KmlCommentPins>;

@@ -1,7 +1,7 @@
 #include "gps/KmlDocument.h"
 
+#include "base/AtomicFile.h"
 #include "base/Conversions.h"
-#include "base/FileUtil.h"
 #include "gps/KmlNames.h"
 #include "gps/KmlNumbers.h"
 
@@ -72,7 +72,7 @@ namespace {
 // points and writing them walk the same way.
 class LineCursor {
 public:
-    LineCursor(const TChannel& kanal, const std::vector<TDateTime>& times, double timeStep,
+    LineCursor(const TChannel& kanal, const SampleArray<TDateTime>& times, double timeStep,
                int32_t valueChoice)
         : kanal_(kanal), times_(times), count_(std::min(kanal.Values.size(), times.size())),
           timeStep_(timeStep), valueChoice_(valueChoice) {
@@ -121,7 +121,7 @@ public:
 
 private:
     const TChannel& kanal_;
-    const std::vector<TDateTime>& times_;
+    const SampleArray<TDateTime>& times_;
     const size_t count_;
     const double timeStep_;
     const int32_t valueChoice_;
@@ -159,7 +159,7 @@ private:
 
 } // namespace
 
-void TGpsTrack::AddChannelLine(const TChannel& kanal, TColor farbe, const std::vector<TDateTime>& times,
+void TGpsTrack::AddChannelLine(const TChannel& kanal, TColor farbe, const SampleArray<TDateTime>& times,
                                double timeShift, double timeStep, int32_t valueChoice, double scaling) {
     const std::string h = ColorHex(farbe);
     const std::string id = "Stil" + h;
@@ -182,9 +182,9 @@ void TGpsTrack::AddChannelLine(const TChannel& kanal, TColor farbe, const std::v
     const size_t points =
         LineCursor(kanal, times, timeStep, valueChoice).Next(SIZE_MAX, [](double, double) {});
     // Made in place: GCC 12 at -O2 takes a moved variant temporary for uninitialised.
-    features_.emplace_back(std::in_place_type<KmlLine>, KmlLine{&kanal, &times, timeShift, timeStep, scaling,
-                                                                valueChoice, XmlSafeText(kanal.DisplayName()),
-                                                                "#" + id, points});
+    features_.emplace_back(std::in_place_type<KmlLine>,
+                           KmlLine{&kanal, &times, timeShift, timeStep, scaling, valueChoice,
+                                   XmlSafeText(kanal.DisplayName()), "#" + id, points});
 }
 
 void TGpsTrack::AddCommentPoint(const std::string& name, double timeShift, TDateTime when) {
@@ -192,7 +192,7 @@ void TGpsTrack::AddCommentPoint(const std::string& name, double timeShift, TDate
 }
 
 void TGpsTrack::AddCommentPoints(const std::vector<TDisplayedComment>& comments,
-                                 const std::vector<TDateTime>& times, double timeShift) {
+                                 const SampleArray<TDateTime>& times, double timeShift) {
     features_.emplace_back(std::in_place_type<KmlCommentPins>, KmlCommentPins{&comments, &times, timeShift});
 }
 

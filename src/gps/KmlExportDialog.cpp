@@ -1,7 +1,7 @@
 #include "gps/KmlExportDialog.h"
 
-#include "base/FileUtil.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "gps/GpsTrack.h"
 #include "gps/KmlNames.h"
 #include "gps/TrackPreview.h"

@@ -1,6 +1,6 @@
 #include "gps/KmlNames.h"
 
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 

@@ -1,6 +1,8 @@
 #include "gui/DropPlan.h"
 
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
+#include "recording/FileKinds.h"
 
 namespace dz {
 

@@ -1,6 +1,6 @@
 #include "gui/FilePaths.h"
 
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "gui/QtText.h"
 

@@ -1,7 +1,7 @@
 #include "gui/ProgramState.h"
 
 #include "base/ConfigFolder.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 
 namespace dz {
 
@@ -22,9 +22,7 @@ void UpdateProgramState(const std::function<void(StateFile&)>& change) {
     try {
         if (ConfigFolder().empty()) return;
         EnsureConfigFolder();
-        StateFile state = ProgramState();
-        change(state);
-        state.Save(StateFilePath());
+        StateFile::Update(StateFilePath(), change);
     } catch (const std::exception&) {
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the windows remember between runs, in the state file of the configuration folder: the
 // recent files, window geometry, splitter positions and the last folder. Other parts keep their
-// own entries in the same file (the export dialogs' choices), so every read takes the file as it
-// is now and every change reads it, changes it and writes it at once (atomically): nobody writes
-// back an old copy over another's entries. A state that cannot be written is not worth a message;
+// own entries in the same file (the export dialogs' choices), and other windows of the program
+// share it too, so every read takes the file as it is now and every change reads it, changes it
+// and writes it under a lock (StateFile::Update): nobody writes back an old copy over another's
+// entries. A state that cannot be written is not worth a message;
 // the program works the same without it.
 #include "base/StateFile.h"
 #include "gui/RecentFiles.h"

@@ -1,9 +1,12 @@
 #include "mpm/MPMFile.h"
 
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
+#include "recording/FileKinds.h"
 
 #include <cmath>
 #include <fast_float/fast_float.h>

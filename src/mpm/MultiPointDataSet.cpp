@@ -1,4 +1,5 @@
 #include "mpm/MultiPointDataSet.h"
+#include "recording/Units.h"
 
 #include "analysis/Stats.h"
 #include "base/Conversions.h"

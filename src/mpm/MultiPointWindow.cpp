@@ -2,12 +2,12 @@
 
 #include "analysis/HFUnitDialog.h"
 #include "base/Conversions.h"
-#include "base/FileUtil.h"
 #include "base/Language.h"
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
 #include "mpm/MultiPointPaint.h"
+#include "recording/FileKinds.h"
 
 #include <QAction>
 #include <QActionGroup>

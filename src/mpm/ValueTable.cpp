@@ -1,8 +1,8 @@
 #include "mpm/ValueTable.h"
 
 #include "base/Conversions.h"
-#include "base/FileUtil.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "export/SpreadsheetText.h"
 #include "recording/CommentText.h"
@@ -75,7 +75,7 @@ std::string TValueTable::Caption() const {
     return dz::Text(text::Values);
 }
 
-int32_t FindSampleIndex(const std::vector<TDateTime>& times, int32_t lo, int32_t hi, double t) {
+int32_t FindSampleIndex(std::span<const TDateTime> times, int32_t lo, int32_t hi, double t) {
     const int32_t last = static_cast<int32_t>(times.size()) - 1;
     if (lo < 0 || hi > last || hi < lo) return -1;
     while (true) {
@@ -205,8 +205,8 @@ TValueTable BuildValueTable(const TRecording& rec, const TValueTableSettings& se
         items.push_back(SpreadsheetText(channel->DisplayName() +
                                         (channel->UnitText.empty() ? "" : " [" + channel->UnitText + "]")));
     }
-    constexpr text::Id kEventHeaders[] = {text::Comment, text::AudioCommentBeginning, text::AudioCommentMiddle,
-                                          text::AudioCommentEnd};
+    constexpr text::Id kEventHeaders[] = {text::Comment, text::AudioCommentBeginning,
+                                          text::AudioCommentMiddle, text::AudioCommentEnd};
     items.push_back(Text(kEventHeaders[settings.Events]));
     table.Lines.push_back(CommaTextJoin(items, settings.ColumnSeparator));
 

@@ -6,6 +6,7 @@
 #include "recording/Recording.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ struct TValueTable {
 
 // Binary search in times[lo..hi] (rising) for the index whose time is nearest to t; the lower
 // index wins a tie. -1 when lo < 0, hi is beyond the last index or hi < lo.
-int32_t FindSampleIndex(const std::vector<TDateTime>& times, int32_t lo, int32_t hi, double t);
+int32_t FindSampleIndex(std::span<const TDateTime> times, int32_t lo, int32_t hi, double t);
 
 // Fixed-point with 5 decimals below 0.1 (negatives included), 4 below 1, 3 below 10, 2 below
 // 100, else 1; every '.' or ',' then becomes `separator`.

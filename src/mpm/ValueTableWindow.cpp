@@ -1,6 +1,6 @@
 #include "mpm/ValueTableWindow.h"
 
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "base/Language.h"
 #include "export/ExportFileDialog.h"
 #include "export/ValuesCsv.h"

@@ -2,7 +2,9 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,14 +12,6 @@
 #include <cstring>
 
 namespace dz {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-} // namespace
 
 namespace {
 
@@ -95,8 +89,7 @@ double TEnvelope::operator[](size_t k) const {
 }
 
 std::unique_ptr<TAudioNote> TAudioNote::Create(const std::string& fileName, TDateTime time) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(fileName.c_str(), "rb"));
-    if (!f) throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
+    const FileStream f = OpenRegularFileStream(fileName);
     return Create(f.get(), fileName, time);
 }
 
@@ -116,7 +109,7 @@ void SetTimes(TAudioNote& note, TDateTime time) {
 
 std::unique_ptr<TAudioNote> TAudioNote::Create(std::FILE* file, const std::string& fileName, TDateTime time) {
     auto sound = std::make_shared<TNoteSound>();
-    const std::string shown = ExtractFileName(fileName);
+    const std::string shown = ReadableName(ExtractFileName(fileName));
     try {
         sound->Riff = TRiffChunk::Read(file);
     } catch (const EFileFormatError& e) {

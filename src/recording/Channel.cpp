@@ -10,22 +10,6 @@ namespace dz {
 
 namespace {
 
-struct UnitEntry {
-    char code;
-    const char* text;
-};
-
-constexpr UnitEntry kUnitsByCode[] = {
-    {'E', "V/m"}, {'e', "V/m"}, {'B', "nT"},   {'b', "mG"},     {'m', "\xC2\xB5T"},
-    {'U', "mV"},  {'u', "V"},   {'D', "mV/m"}, {'P', "uW/m^2"}, {'f', "Hz"},
-};
-
-// Text to code: compared in this order, so "V/m" gives 'E' and never 'e'.
-constexpr UnitEntry kUnitsByText[] = {
-    {'U', "mV"},     {'E', "V/m"},  {'b', "mG"}, {'B', "nT"},        {'f', "Hz"},
-    {'P', "uW/m^2"}, {'D', "mV/m"}, {'u', "V"},  {'m', "\xC2\xB5T"},
-};
-
 // Sum channels reference other members of the recording; a malformed structure must not recurse
 // without end.
 constexpr int kMaxSumDepth = 64;
@@ -59,18 +43,6 @@ void CalcSumAt(TChannel& c, int depth) {
 }
 
 } // namespace
-
-std::string UnitTextOf(char code) {
-    for (const auto& u : kUnitsByCode)
-        if (u.code == code) return u.text;
-    return {};
-}
-
-char UnitCodeOf(std::string_view text) {
-    for (const auto& u : kUnitsByText)
-        if (text == u.text) return u.code;
-    return '_';
-}
 
 TChannel::TChannel(std::string name, char unitCode) : Name(std::move(name)) {
     SetUnitCode(unitCode);

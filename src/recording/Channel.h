@@ -1,6 +1,9 @@
 #pragma once
 // One channel of a recording: its unit, colour, samples, invalid marks, sum children and
 // statistics.
+#include "base/LargeArrayAllocator.h"
+#include "recording/Units.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +12,10 @@
 namespace dz {
 
 using TColor = uint32_t; // $00BBGGRR, red in the low byte
+
+// An array of samples (times, values, invalid marks): a vector whose blocks of megabytes lie on
+// huge pages, which the loading fills at a fraction of the page faults (LargeArrayAllocator.h).
+template <typename T> using SampleArray = std::vector<T, LargeArrayAllocator<T>>;
 
 // Edge-criterion kinds.
 enum TKritArt : int32_t { kritAbsoluteRise = 0, kritRelativeRise = 1, kritSlope = 2, kritThreshold = 3 };
@@ -33,11 +40,6 @@ struct TChannelStats {
     TChannelStatParams Computed{0, 0, 0, 0.0, 0};
 };
 
-// Unit code <-> unit text ('E' "V/m", 'B' "nT", 'b' "mG", ...). Unknown codes give "",
-// unknown texts give '_'.
-std::string UnitTextOf(char code);
-char UnitCodeOf(std::string_view text);
-
 class TChannel {
 public:
     TChannel(std::string name, char unitCode);
@@ -46,11 +48,11 @@ public:
     char UnitCode = '_';
     bool StatsOK = false;
     TColor Color = 0;
-    std::vector<float> Values;
+    SampleArray<float> Values;
     // The channels a sum channel is computed from: members of the same recording, not owned.
     // The recording removes a channel from every Children list before freeing it.
     std::vector<TChannel*> Children;
-    std::vector<uint8_t> Invalid; // 1 = sample of an error row
+    SampleArray<uint8_t> Invalid; // 1 = sample of an error row
     std::string Name;
     TChannelStats Stats;
     TChannelStatParams StatParams{0, 0, 0, -1.0, 0};

@@ -6,7 +6,7 @@
 // by line, as the one-thread reading would have. Reading a block touches nothing shared; at most
 // a few blocks are held at a time, so the memory does not grow with the log.
 #include "base/DateTime.h"
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 #include "recording/LogFileInput.h"
 
 #include <cstddef>
@@ -41,9 +41,9 @@ struct LogBlock {
     // What lines say besides their rows, in line order.
     struct Event {
         enum Type : uint8_t {
-            Description, // the line is a description line
-            Remark,      // the row's remark (not 'E' or '#') is in Texts
-            ErrorMark,   // the row's remark starts with 'E'
+            Description,  // the line is a description line
+            Remark,       // the row's remark (not 'E' or '#') is in Texts
+            ErrorMark,    // the row's remark starts with 'E'
             InvalidValue, // the value of Channel in the row lies beyond the range of a float
         };
         Type What;
@@ -73,7 +73,8 @@ struct LogBlock {
     const char* Base = nullptr;
     std::string_view Bytes(size_t offset, size_t length) const { return {Base + offset, length}; }
     std::string_view Text(const Event& e) const {
-        return e.TextInLine ? Bytes(e.TextOffset, e.TextLength) : std::string_view(Texts).substr(e.TextOffset, e.TextLength);
+        return e.TextInLine ? Bytes(e.TextOffset, e.TextLength)
+                            : std::string_view(Texts).substr(e.TextOffset, e.TextLength);
     }
     uint64_t LineLength(size_t index) const;
 
@@ -86,8 +87,8 @@ public:
     // The lines from `start` (a line start) on, with rows of `channels` values, rows outside the
     // window around `firstTime` ending the reading. `threads` (>= 1) read blocks of `blockBytes`;
     // the calling thread is one of them. `rowShapes` as for LogLineReader.
-    LogBlockReading(const LogFileInput& input, int64_t start, int32_t channels, TDateTime firstTime, int threads,
-                    size_t blockBytes, bool rowShapes);
+    LogBlockReading(const LogFileInput& input, int64_t start, int32_t channels, TDateTime firstTime,
+                    int threads, size_t blockBytes, bool rowShapes);
 
     // The next block in file order, read on this thread or another; nullptr when there is none.
     // The block returned before is given up.
@@ -109,7 +110,7 @@ private:
     size_t blockCount_ = 1;
     std::vector<LogBlock> blocks_;
     std::vector<std::unique_ptr<LogLineReader>> readers_; // one per thread
-    std::unique_ptr<OrderedWork> work_;                  // last: stopped first
+    std::unique_ptr<OrderedWork> work_;                   // last: stopped first
 };
 
 } // namespace dz

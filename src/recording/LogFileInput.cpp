@@ -1,6 +1,7 @@
 #include "recording/LogFileInput.h"
 
 #include "base/Errors.h"
+#include "base/FileReading.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,7 @@ constexpr int64_t kFirstBlock = 64 << 10;
 constexpr int64_t kSmallestBlock = 4096;
 
 std::string IoErrorText(const char* what, const std::string& path) {
-    return std::string(what) + " \"" + path + "\": " + std::strerror(errno);
+    return FileErrorText(what, path, errno);
 }
 
 } // namespace
@@ -66,15 +67,10 @@ LogFileInput::LogFileInput(std::string_view bytes)
       size_(static_cast<int64_t>(bytes.size())), eof_(true) {}
 
 LogFileInput::LogFileInput(const std::string& path) : path_(path) {
-    int& fd = file_.fd;
-    do {
-        // Non-blocking: a FIFO must not hang the open; it is refused below anyway.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw EInOutError(IoErrorText("Cannot open file", path));
+    // Only a regular file: a FIFO or a device is refused before it is opened.
+    file_.fd = OpenRegularFileForReading(path).Release();
     struct stat st {};
-    if (::fstat(fd, &st) != 0) throw EInOutError(IoErrorText("Cannot open file", path));
-    if (!S_ISREG(st.st_mode)) throw EInOutError("Cannot open file \"" + path + "\": not a regular file");
+    if (::fstat(file_.fd, &st) != 0) throw EInOutError(IoErrorText("Cannot open file", path));
     size_ = static_cast<int64_t>(st.st_size);
     // The first block is small: a small file needs no block of a MiB (its fresh pages would cost
     // more than reading the file), and a large one is read on several threads from its first row

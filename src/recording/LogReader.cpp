@@ -5,16 +5,18 @@
 
 #include "base/Conversions.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "base/HelperThreads.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "recording/AudioNote.h"
 #include "recording/CommentText.h"
 #include "recording/FieldSplit.h"
+#include "recording/FileKinds.h"
 #include "recording/LineScanner.h"
-#include "recording/HelperThreads.h"
 #include "recording/LogBlocks.h"
-#include "recording/LogLineReader.h"
 #include "recording/LogFileInput.h"
+#include "recording/LogLineReader.h"
 #include "recording/RowCapacity.h"
 
 #include <algorithm>
@@ -53,7 +55,8 @@ private:
     void BeforeLine(uint64_t length, bool feedsEstimate) {
         read_ += static_cast<int64_t>(length) + 2;
         if (read_ > size_) size_ = read_;
-        if (const int64_t needed = NeededRowCapacityAtLine(i_, read_, size_, capacity_, length, feedsEstimate);
+        if (const int64_t needed =
+                NeededRowCapacityAtLine(i_, read_, size_, capacity_, length, feedsEstimate);
             needed != capacity_)
             Resize(needed);
         if (i_ % 5000 == 4999 && i_ != lastProgress_ && options_.Progress) {
@@ -93,8 +96,8 @@ private:
 
     // The arrays of every channel. During the load they hold the rows read so far and have
     // room (capacity) for capacity_ rows, so that growing copies only what was read.
-    std::vector<std::vector<float>*> values_;
-    std::vector<std::vector<uint8_t>*> invalid_;
+    std::vector<SampleArray<float>*> values_;
+    std::vector<SampleArray<uint8_t>*> invalid_;
     FieldSplitter splitter_;
     std::unique_ptr<LogLineReader> reader_;
     std::vector<float> rowValues_;
@@ -220,7 +223,6 @@ void LogLoad::ReadHeader(std::string_view line) {
 void LogLoad::Resize(int64_t capacity) {
     capacity_ = std::clamp<int64_t>(capacity, 1, kMaxLogRows + 1);
     const auto cap = static_cast<size_t>(capacity_);
-    // (Large arrays are on huge pages: base/LargeAllocations.h.)
     rec_.Times.reserve(cap);
     for (auto* v : values_) v->reserve(cap);
     for (auto* v : invalid_) v->reserve(cap);
@@ -269,7 +271,8 @@ bool LogLoad::TreatLine(std::string_view line) {
         invalid_[static_cast<size_t>(c)]->push_back(0);
     }
     for (const int32_t c : reader_->OutOfRange()) invalid_[static_cast<size_t>(c)]->back() = 1;
-    if (const std::string_view remark = reader_->Remark(); !remark.empty()) TreatRemark(remark, reader_->Time());
+    if (const std::string_view remark = reader_->Remark(); !remark.empty())
+        TreatRemark(remark, reader_->Time());
     ++i_;
     return true;
 }
@@ -381,7 +384,8 @@ void LogLoad::TreatRemark(std::string_view remark, TDateTime t) {
         std::string file = folder_ + std::string(name);
         const auto read = notesRead_.find(file);
         if (read == notesRead_.end() && !FileExists(file)) return;
-        auto note = read != notesRead_.end() ? TAudioNote::Share(*read->second, t) : TAudioNote::Create(file, t);
+        auto note =
+            read != notesRead_.end() ? TAudioNote::Share(*read->second, t) : TAudioNote::Create(file, t);
         if (read == notesRead_.end()) notesRead_.emplace(std::move(file), note.get());
         note->Index = i_;
         rec_.AudioNotes.push_back(std::move(note));
@@ -461,6 +465,17 @@ LoadOutcome Dispatch(const std::string& path) {
     return LoadOutcome::Loaded;
 }
 
+// Running out of memory is told as such, naming the file (the recording is emptied by then).
+template <typename Load> LoadOutcome NamingTheFileWhenMemoryRunsOut(const std::string& path, Load load) {
+    try {
+        return load();
+    } catch (const EOutOfMemory&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(path);
+    }
+}
+
 } // namespace
 
 ELogReadError::ELogReadError(std::string errorText, int32_t rowIndex, std::string_view line,
@@ -479,10 +494,6 @@ ELogReadError::ELogReadError(std::string errorText, int32_t rowIndex, std::strin
       }()),
       errorText_(std::move(errorText)), rowIndex_(rowIndex), line_(line), cause_(std::move(cause)) {}
 
-bool IsZlgFileName(std::string_view path) {
-    return UpperCase(ExtractFileExt(path)) == ".ZLG";
-}
-
 bool IsSafeNoteFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
@@ -490,15 +501,19 @@ bool IsSafeNoteFileName(std::string_view name) {
 
 LoadOutcome LoadLog(TRecording& rec, const std::string& path, const LoadOptions& options) {
     if (LoadOutcome o = Dispatch(path); o != LoadOutcome::Loaded) return o;
-    LogFileInput input = LogFileInput::OpenFile(path);
-    return LogLoad(rec, path, options, input).Run();
+    return NamingTheFileWhenMemoryRunsOut(path, [&] {
+        LogFileInput input = LogFileInput::OpenFile(path);
+        return LogLoad(rec, path, options, input).Run();
+    });
 }
 
 LoadOutcome LoadLogFromBuffer(TRecording& rec, const std::string& path, std::string_view bytes,
                               const LoadOptions& options) {
     if (LoadOutcome o = Dispatch(path); o != LoadOutcome::Loaded) return o;
-    LogFileInput input = LogFileInput::FromBytes(bytes);
-    return LogLoad(rec, path, options, input).Run();
+    return NamingTheFileWhenMemoryRunsOut(path, [&] {
+        LogFileInput input = LogFileInput::FromBytes(bytes);
+        return LogLoad(rec, path, options, input).Run();
+    });
 }
 
 } // namespace dz

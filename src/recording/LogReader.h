@@ -17,6 +17,7 @@
 //   view, Modified false) and FileName still names the file loaded before, so that a later Save
 //   can never write a partial recording over any file. An exception before that (the file cannot
 //   be opened or its first line cannot be read) leaves the recording untouched.
+#include "recording/FileKinds.h"
 #include "recording/Recording.h"
 
 #include <cstddef>
@@ -74,8 +75,6 @@ private:
     std::exception_ptr cause_;
 };
 
-// ".ZLG" in any case.
-bool IsZlgFileName(std::string_view path);
 // A note file name from a log may only name a file in the log's own folder: not empty, no path
 // separators, not "." or "..", no NUL.
 bool IsSafeNoteFileName(std::string_view name);

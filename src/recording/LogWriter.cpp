@@ -1,9 +1,11 @@
 #include "recording/LogWriter.h"
 
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "base/Conversions.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
 
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 
 #include <algorithm>
 #include <charconv>
@@ -317,14 +319,16 @@ SaveOutcome SaveLog(const TRecording& rec, const std::string& path,
     if (UpperCase(ExtractFileExt(path)) == ".ZLG") return SaveOutcome::ZlgFile;
     AtomicFile file(path);
     // Each piece is written as it comes, so that the disk works while the rest is formatted.
-    WriteLog(rec, [&](std::string_view bytes) { file.Write(bytes); }, progress, threads);
+    WriteLog(
+        rec, [&](std::string_view bytes) { file.Write(bytes); }, progress, threads);
     file.Commit();
     return SaveOutcome::Saved;
 }
 
 std::string LogFileText(const TRecording& rec) {
     std::string text;
-    WriteLog(rec, [&](std::string_view bytes) { text.append(bytes); }, {}, 1);
+    WriteLog(
+        rec, [&](std::string_view bytes) { text.append(bytes); }, {}, 1);
     return text;
 }
 

@@ -49,7 +49,7 @@ public:
     std::string Title;
     int32_t PeakMode = 0;
     std::vector<std::unique_ptr<TChannel>> Channels;
-    std::vector<TDateTime> Times;
+    SampleArray<TDateTime> Times;
     int32_t SelectedChannel = -1;
     int32_t ViewStart = 0;
     int32_t ViewEnd = -1;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace dz {
 
@@ -43,17 +40,6 @@ int64_t NeededRowCapacity(int32_t row, int64_t bytesRead, int64_t fileSize, int6
     // creeping upwards line by line does not copy the arrays at every line.
     nc = std::max({nc, i + 2, cap + std::floor(cap / 8) + 1});
     return static_cast<int64_t>(std::min(nc, static_cast<double>(kMaxLogRows + 1)));
-}
-
-void ReleasePages(const void* from, size_t bytes) {
-    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(from) + bytes) & ~(page - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-}
-
-size_t BlockBytes(const void* data) {
-    return ::malloc_usable_size(const_cast<void*>(data));
 }
 
 } // namespace dz

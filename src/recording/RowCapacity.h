@@ -3,6 +3,8 @@
 // invalid marks) grow with an estimate of the rows in the file - rows read so far over bytes
 // read so far - so that growing copies only what was read, the end seldom needs another copy,
 // and a file of garbage after its header allocates nothing for rows it does not have.
+#include "base/LargeArrayAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -46,21 +48,14 @@ inline int64_t NeededRowCapacityAtLine(int32_t row, int64_t bytesRead, int64_t f
     return NeededRowCapacityAtLine(row, bytesRead, fileSize, capacity, line.size(), FeedsRowEstimate(line));
 }
 
-// Gives the memory of [from, from + bytes) back to the system; the bytes read as zeros afterwards.
-// The whole pages inside only.
-void ReleasePages(const void* from, size_t bytes);
-// The bytes of the block at `data` (from operator new), at least those asked for: a large block
-// may own the rest of its last huge page.
-size_t BlockBytes(const void* data);
-
 // Gives room left over from the estimate back, unless it is small: giving it back means copying
 // every row once more. A small rest is kept as room, but its pages - up to the end of the block -
 // go back to the system (a huge page that the last rows only began is otherwise kept whole).
-template <typename T> void FitRows(std::vector<T>& v, size_t rows) {
+template <typename T> void FitRows(std::vector<T, LargeArrayAllocator<T>>& v, size_t rows) {
     if (v.capacity() - rows > rows / 16) {
         v.shrink_to_fit();
     } else if (v.data()) {
-        ReleasePages(v.data() + v.size(), BlockBytes(v.data()) - v.size() * sizeof(T));
+        ReleasePages(v.data() + v.size(), LargeBlockBytes(v.capacity() * sizeof(T)) - v.size() * sizeof(T));
     }
 }
 

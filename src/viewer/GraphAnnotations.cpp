@@ -1,7 +1,7 @@
 #include "viewer/GraphAnnotations.h"
 
 #include "base/Conversions.h"
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
 #include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/CommentText.h"

@@ -1,6 +1,7 @@
 #include "viewer/NoteOpening.h"
 
-#include "base/FileUtil.h"
+#include "base/PathNames.h"
+#include "base/TextHelpers.h"
 #include "recording/LogReader.h"
 
 #include <filesystem>

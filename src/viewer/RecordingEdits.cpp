@@ -142,7 +142,7 @@ private:
     }
     double shift_;
     bool kept_ = false;
-    std::vector<TDateTime> otherTimes_;
+    SampleArray<TDateTime> otherTimes_;
     Times beforeNotes_, afterNotes_;
 };
 

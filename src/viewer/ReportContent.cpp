@@ -1,8 +1,10 @@
 #include "viewer/ReportContent.h"
 
+#include "base/AtomicFile.h"
 #include "base/Conversions.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "mpm/ValueTable.h"
 #include "recording/CommentText.h"

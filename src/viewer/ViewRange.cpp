@@ -112,7 +112,7 @@ ScrollbarModel ComputeScrollbar(const ViewRange& v, int32_t sampleCount, int32_t
     return m;
 }
 
-int32_t NearestSample(const std::vector<TDateTime>& times, TDateTime t, int32_t fallback) {
+int32_t NearestSample(std::span<const TDateTime> times, TDateTime t, int32_t fallback) {
     double best = 2147483647.0;
     int32_t s = fallback;
     for (size_t i = 0; i < times.size(); ++i) {
@@ -125,7 +125,7 @@ int32_t NearestSample(const std::vector<TDateTime>& times, TDateTime t, int32_t 
     return s;
 }
 
-bool ApplyTimeRange(ViewRange& v, const std::vector<TDateTime>& times, TDateTime von, TDateTime bis) {
+bool ApplyTimeRange(ViewRange& v, std::span<const TDateTime> times, TDateTime von, TDateTime bis) {
     if (times.empty()) return false;
     const ViewRange old = v;
     const int32_t h = static_cast<int32_t>(times.size()) - 1;

@@ -5,6 +5,7 @@
 #include "base/DateTime.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace dz {
@@ -58,11 +59,11 @@ inline int32_t ScrollbarCentre(int32_t position, int32_t pageSize) {
 
 // Index of the first sample whose time is nearest to t; `fallback` when no sample is nearer than
 // 2147483647 days (empty or all times not finite).
-int32_t NearestSample(const std::vector<TDateTime>& times, TDateTime t, int32_t fallback);
+int32_t NearestSample(std::span<const TDateTime> times, TDateTime t, int32_t fallback);
 // The time-range dialog's result applied to the view: nearest samples, swapped when reversed,
 // widened to 100 steps around the end sample when narrower, clamped to the recording. Does
 // nothing for an empty recording. Returns true when the view changed.
-bool ApplyTimeRange(ViewRange& v, const std::vector<TDateTime>& times, TDateTime von, TDateTime bis);
+bool ApplyTimeRange(ViewRange& v, std::span<const TDateTime> times, TDateTime von, TDateTime bis);
 
 // The automatic top of the value scale: the largest magnitude of the shown channels' minimum
 // and maximum (at least 0.1), raised to the next step of 10, 20, 50, ... 200000.

@@ -1,7 +1,10 @@
 #include "viewer/ViewerFiles.h"
+#include "recording/FileKinds.h"
 
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
+#include "base/PathNames.h"
 #include "base/TextHelpers.h"
 #include "gui/DropPlan.h"
 #include "gui/GuiSupport.h"

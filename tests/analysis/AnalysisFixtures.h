@@ -12,7 +12,7 @@ namespace dz::testing {
 // A channel with the given samples (all valid).
 inline std::unique_ptr<TChannel> MakeChannel(const std::string& name, char unit, std::vector<float> values) {
     auto k = std::make_unique<TChannel>(name, unit);
-    k->Values = std::move(values);
+    k->Values.assign(values.begin(), values.end());
     k->Invalid.assign(k->Values.size(), 0);
     return k;
 }

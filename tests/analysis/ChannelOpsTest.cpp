@@ -104,8 +104,8 @@ TEST(ConvertToHf, PowerDensityFromVoltage) {
     EXPECT_EQ(hf->Name, "HF");
     EXPECT_EQ(hf->UnitCode, 'P');
     EXPECT_EQ(hf->UnitText, "uW/m^2");
-    EXPECT_EQ(hf->Values, (std::vector<float>{10, 10, 0}));
-    EXPECT_EQ(hf->Invalid, (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(hf->Values, (SampleArray<float>{10, 10, 0}));
+    EXPECT_EQ(hf->Invalid, (SampleArray<uint8_t>{0, 0, 0}));
     EXPECT_EQ(hf->Color, rec.DefaultColors[1]);
     EXPECT_TRUE(rec.ChannelShown[1]);
     EXPECT_TRUE(rec.Modified);

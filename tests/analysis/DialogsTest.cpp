@@ -71,7 +71,7 @@ TEST(HfUnitDialog, RunCreatesTheChannelOnlyOnOK) {
     ASSERT_TRUE(history.Do(RunHfConversion(nullptr, rec, FormatSettings::English())));
     ASSERT_EQ(rec.ChannelCount(), 2);
     const TChannel* hf = rec.Channels[1].get();
-    EXPECT_EQ(hf->Values, (std::vector<float>{50, 200}));
+    EXPECT_EQ(hf->Values, (SampleArray<float>{50, 200}));
     EXPECT_EQ(hf->UnitCode, 'P');
 }
 

@@ -74,7 +74,7 @@ TEST(CalcStats, Percentile) {
     // The first bin already holds the rank: its lower boundary, not a value of an earlier range.
     std::vector<float> first(19, 0.0f);
     first.push_back(5.0f);
-    k->Values = first;
+    k->Values.assign(first.begin(), first.end());
     k->Invalid.assign(first.size(), 0);
     Compute(*k, 0, 19, 11);
     EXPECT_EQ(k->Stats.P95, 0.0);
@@ -250,7 +250,7 @@ TEST(Makestats, ChannelsOnSeveralThreadsAsOneAfterTheOther) {
     rec.Channels[3]->StatParams.KritWert = 5;
     std::vector<std::unique_ptr<TChannel>> alone;
     for (const auto& k : rec.Channels) {
-        alone.push_back(MakeChannel(k->Name, 'E', k->Values));
+        alone.push_back(MakeChannel(k->Name, 'E', std::vector<float>(k->Values.begin(), k->Values.end())));
         alone.back()->StatParams = k->StatParams;
     }
     rec.ViewStart = 17;
@@ -342,22 +342,6 @@ TEST(UpdateViewExtremes, TheBitsOfMakestatsAndTheRestStaysDue) {
         if (k.StatsOK) {
             EXPECT_EQ(UpdateViewExtremes(rec, false, 1000), 0) << c;
         }
-    }
-}
-
-TEST(ColourThreshold, TableAndOutsideValues) {
-    struct Case {
-        char code;
-        double l0, l1, l2;
-    } cases[] = {{'B', 20, 100, 500},  {'b', 0.2, 1, 5},     {'E', 0.3, 1.5, 10},   {'e', 1, 5, 50},
-                 {'U', 10, 100, 1000}, {'P', 0.1, 10, 1000}, {'u', 100, 500, 2000}, {'m', 1, 5, 20},
-                 {'D', 0, 0, 0},       {'f', 0, 0, 0},       {'_', 0, 0, 0}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(ColourThreshold(c.code, 0), c.l0) << c.code;
-        EXPECT_EQ(ColourThreshold(c.code, 1), c.l1) << c.code;
-        EXPECT_EQ(ColourThreshold(c.code, 2), c.l2) << c.code;
-        EXPECT_EQ(ColourThreshold(c.code, 3), 0.0);
-        EXPECT_EQ(ColourThreshold(c.code, -1), 0.0);
     }
 }
 

@@ -69,7 +69,7 @@ TEST(UnitFormula, DerivedChannelWithTheDefaultFormula) {
     EXPECT_EQ(k->Name, "HF in mV/m");
     EXPECT_EQ(k->UnitCode, 'D');
     EXPECT_EQ(k->UnitText, "mV/m");
-    EXPECT_EQ(k->Values, (std::vector<float>{0.0f, float(194.164), float(19.4164 * 2)}));
+    EXPECT_EQ(k->Values, (SampleArray<float>{0.0f, float(194.164), float(19.4164 * 2)}));
     EXPECT_EQ(k->Color, rec.DefaultColors[1]);
     EXPECT_TRUE(rec.ChannelShown[1]);
     EXPECT_TRUE(rec.Modified);

@@ -2,7 +2,8 @@
 // writes them by their bytes and shows them with the byte escaped.
 #include "app/StartWindow.h"
 #include "app/StartWindowLogic.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "support/ModalAnswer.h"
 #include "support/SampleLog.h"
 #include "support/TempDir.h"

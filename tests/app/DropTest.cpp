@@ -1,7 +1,7 @@
 // Files dropped on the start window, the viewer and a multi-point window open as they would from
 // the command line; the drops are synthesized as the windowing system delivers them.
 #include "app/StartWindow.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 #include "base/Language.h"
 #include "gps/KmlExportDialog.h"
 #include "gui/FilePaths.h"

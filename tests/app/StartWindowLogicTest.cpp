@@ -1,6 +1,6 @@
 #include "app/StartWindowLogic.h"
 #include "app/AboutInfo.h"
-#include "base/FileUtil.h"
+#include "recording/FileKinds.h"
 #include "support/EnvScope.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,12 @@
 #include "base/StateFile.h"
+#include "base/Errors.h"
 #include "support/EnvScope.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace dz {
 namespace {
@@ -43,6 +46,19 @@ TEST(StateFile, LoadsWhatItSavedAndShrugsOffABrokenFile) {
     back.Parse("no equals sign\n=no key\n%zz=%4\nx=2");
     EXPECT_EQ(back.Get("x"), "2");
     EXPECT_EQ(back.Get("%zz"), "%4"); // a broken escape stays as it is
+}
+
+// The program's own file: a FIFO put in its place is neither waited on nor replaced.
+TEST(StateFile, AFifoInItsPlaceIsLeftAlone) {
+    test::TempDir dir;
+    const std::string path = dir.file("state.txt");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    StateFile s;
+    s.Load(path);
+    EXPECT_EQ(s.Text(), "");
+    StateFile::Update(path, [](StateFile& state) { state.Set("x", "1"); });
+    EXPECT_THROW(s.Save(path), EInOutError);
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 } // namespace

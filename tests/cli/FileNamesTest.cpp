@@ -3,16 +3,13 @@
 // that mean something to a shell or to XML, emoji.
 #include "cli/Cli.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace dz::test {
@@ -20,45 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs diridez-cli with these argument bytes in `folder`, as a shell would start it.
-ToolRun RunTool(const std::vector<std::string>& args, const fs::path& folder) {
-    const fs::path outFile = folder / ".run-out", errFile = folder / ".run-err";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) _exit(127);
-        std::vector<char*> argv{const_cast<char*>(DIRIDEZ_CLI)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(DIRIDEZ_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(outFile), ReadAll(errFile)};
-    fs::remove(outFile);
-    fs::remove(errFile);
-    return run;
-}
-
 // Names ending in ".txt"; the other files of a case take the same name with another ending.
 const std::vector<std::string> kNames = {
-    "log\xE9.txt",                                   // Latin-1, no UTF-8
-    "\xFF\xFE\x80.txt",                              // no text in any encoding
-    std::string(251, 'L') + ".txt",                  // the longest name a folder allows
+    "log\xE9.txt",                  // Latin-1, no UTF-8
+    "\xFF\xFE\x80.txt",             // no text in any encoding
+    std::string(251, 'L') + ".txt", // the longest name a folder allows
     std::string(120, 'L') + "\xE4" + std::string(130, 'L') + ".txt",
     " blank  name .txt",
     "-dash.txt",
@@ -94,14 +57,15 @@ TEST(CliFileNames, EveryNameIsReadAndWrittenExactly) {
         EXPECT_EQ(RunTool({"config", "-o", (out / config).string()}, dir.path()).status, 0);
         EXPECT_GT(fs::file_size(out / config), 0u);
         const std::string picture = WithEnding(name, ".png");
-        const ToolRun render = RunTool({"render", in.string(), "-o", (out / picture).string(), "--size", "300x200"},
-                                   dir.path());
+        const ToolRun render =
+            RunTool({"render", in.string(), "-o", (out / picture).string(), "--size", "300x200"}, dir.path());
         EXPECT_EQ(render.status, 0) << render.err;
         EXPECT_EQ(ReadAll(out / picture).substr(1, 3), "PNG");
     }
     // Nothing but the files asked for: no name was changed on the way, no temporary file is left.
     std::vector<std::string> written;
-    for (const fs::directory_entry& e : fs::directory_iterator(out)) written.push_back(e.path().filename().string());
+    for (const fs::directory_entry& e : fs::directory_iterator(out))
+        written.push_back(e.path().filename().string());
     EXPECT_EQ(written.size(), 3 * kNames.size());
 }
 
@@ -115,6 +79,29 @@ TEST(CliFileNames, RelativeNamesAfterTheEndOfOptions) {
     EXPECT_TRUE(fs::exists(dir.path() / "-copy\xE9.txt"));
     // Without the end of options a leading dash is an option, which the tool refuses.
     EXPECT_EQ(RunTool({"info", "-dash.txt"}, dir.path()).status, 1);
+}
+
+// A name in a message can neither break its lines nor forge one: control characters are shown
+// escaped, as the windows show them.
+TEST(CliFileNames, NamesInMessagesAreEscaped) {
+    TempDir dir;
+    ASSERT_TRUE(dir.valid());
+    const std::string log = ReadAll(DIRIDEZ_TEST_DATA "/../analysis/stats_log.txt");
+    std::ofstream(dir.path() / "in.txt", std::ios::binary) << log;
+    std::ofstream(dir.path() / "a\nb.4PM", std::ios::binary) << log;
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"info", "a\nb.4PM"}, "\"a\\nb.4PM\" is a multi-point file; use 'diridez-cli mpm'\n"},
+        {{"save", "in.txt", "-o", "x\r\x1B[2J.zlg"}, "ZLG files are not written: \"x\\r\\x1B[2J.zlg\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const ToolRun run = RunTool(c.args, dir.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+    }
 }
 
 TEST(CliFileNames, ArgumentBytesSurviveTheParser) {

@@ -1,8 +1,9 @@
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
+#include "configurator/Presets.h"
 #include "support/CliRun.h"
 #include "support/LanguageScope.h"
 #include "support/TempDir.h"
-#include "configurator/Presets.h"
-#include "base/FileUtil.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "configurator/ConfigZem.h"
-#include "configurator/Presets.h"
+#include "base/AtomicFile.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
+#include "configurator/Presets.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -238,9 +239,11 @@ TEST(ConfigZem, LargeFileKeepsEveryForeignBlock) {
 
 TEST(ConfigZem, RecordsSplitBetweenPiecesAreKeptOnceComplete) {
     std::string existing;
-    for (int i = 0; i < 40; ++i) existing += i % 3 ? std::string(16, static_cast<char>(i)) : ForeignRecord(static_cast<char>(i));
+    for (int i = 0; i < 40; ++i)
+        existing += i % 3 ? std::string(16, static_cast<char>(i)) : ForeignRecord(static_cast<char>(i));
     existing += "tail";
-    for (size_t piece : {size_t(1), size_t(5), size_t(15), size_t(16), size_t(17), size_t(33), existing.size()}) {
+    for (size_t piece :
+         {size_t(1), size_t(5), size_t(15), size_t(16), size_t(17), size_t(33), existing.size()}) {
         KeptRecordReader reader;
         for (size_t pos = 0; pos < existing.size(); pos += piece) {
             reader.Add(std::string_view(existing).substr(pos, piece));

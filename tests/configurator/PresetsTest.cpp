@@ -1,6 +1,7 @@
 #include "configurator/Presets.h"
+#include "base/AtomicFile.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "support/CurrentFolderScope.h"
 #include "support/EnvScope.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace dz;
@@ -242,6 +244,17 @@ TEST(Presets, AFailedSaveThrowsAndKeepsTheOldFile) {
     EXPECT_THROW(SavePresets(list, d.string()), EInOutError);
     EXPECT_TRUE(fs::exists(d / "VADidi.set"));
     EXPECT_THROW(SavePresets(list, (d / "missing").string()), EInOutError);
+}
+
+// A FIFO in place of the preset file is neither waited on nor replaced.
+TEST(Presets, AFifoInPlaceOfThePresetFileIsLeftAlone) {
+    test::TempDir tmp;
+    const fs::path ini = tmp.path() / "DIRidez.ini";
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    std::vector<TPreset> list = Load(tmp.path());
+    EXPECT_EQ(list.size(), 2u); // the factory presets
+    EXPECT_THROW(SavePresets(list, tmp.path().string()), EInOutError);
+    EXPECT_TRUE(fs::is_fifo(ini));
 }
 
 TEST(Presets, BadFilesGiveDefinedResults) {

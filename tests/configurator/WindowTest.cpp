@@ -1,5 +1,6 @@
 #include "base/AppFlags.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "configurator/ConfiguratorWindow.h"
 #include "configurator/Presets.h"

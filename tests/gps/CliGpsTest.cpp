@@ -1,6 +1,8 @@
 // The batch tool's gpx command.
 #include "GpsTestUtil.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
+#include "base/PathNames.h"
 #include "support/CliRun.h"
 #include "support/LanguageScope.h"
 

@@ -1,6 +1,7 @@
 // The export dialog, its track preview and the whole export command driven through its dialogs.
 #include "GpsTestUtil.h"
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "gps/KmlExportDialog.h"
 #include "gps/KmlNames.h"

@@ -6,7 +6,7 @@
 #include "../../fuzz/GpxDomReference.h"
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "gps/GpxReader.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 // several producers, files that must be refused cleanly and where their faults are.
 #include "gps/GpxReader.h"
 #include "GpsTestUtil.h"
+#include "base/AtomicFile.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "gps/KmlDocument.h"
 #include "GpsTestUtil.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "gps/KmlExportForm.h"
 
 #include <QDir>
@@ -71,8 +71,8 @@ std::unique_ptr<TChannel> Channel(const std::vector<float>& values, TColor color
     return ch;
 }
 
-std::vector<TDateTime> QuarterTimes(int n, double startU = 0) {
-    std::vector<TDateTime> t;
+SampleArray<TDateTime> QuarterTimes(int n, double startU = 0) {
+    SampleArray<TDateTime> t;
     for (int k = 0; k < n; ++k) t.push_back(T0 + (startU + k / 4.0) * U);
     return t;
 }
@@ -182,7 +182,7 @@ TEST(KmlLine, MinimumAverageScaleAndShift) {
         TGpsTrack pos("x");
         AddTimeRuler(pos, -10, 100);
         auto half = Channel({0.5f});
-        const std::vector<TDateTime> one = {T0};
+        const SampleArray<TDateTime> one = {T0};
         pos.AddChannelLine(*half, half->Color, one, 0, U, 1, 0.0001);
         std::string text = pos.SaveToString();
         EXPECT_NE(text.find("8,47,5E-5\r\n"), std::string::npos) << text;
@@ -207,7 +207,7 @@ TEST(KmlLine, InvalidSamplesNeitherCountNorCloseAndTheTailIsDropped) {
 
 TEST(KmlLine, AfterAPauseSamplesAreEmittedOneByOneUntilTheStepCatchesUp) {
     // 40 samples, a pause of 60 steps, 200 samples.
-    std::vector<TDateTime> times = QuarterTimes(40);
+    SampleArray<TDateTime> times = QuarterTimes(40);
     for (TDateTime t : QuarterTimes(200, 70)) times.push_back(t);
     std::vector<float> v;
     for (size_t k = 0; k < times.size(); ++k) v.push_back(static_cast<float>(k + 1));
@@ -308,7 +308,7 @@ TEST(KmlRecording, ChannelsChosenCommentsPinnedEmptyRecordingRefused) {
     EXPECT_FALSE(CanExportKml(*rec, shortTrack));
     // A line over no samples is an empty placemark, not a crash.
     auto ch = Channel({});
-    const std::vector<TDateTime> none;
+    const SampleArray<TDateTime> none;
     pos.AddChannelLine(*ch, 0x123456, none, 0, U, 1, 1);
     EXPECT_NE(pos.SaveToString().find("<coordinates />"), std::string::npos);
 }

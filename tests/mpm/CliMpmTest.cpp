@@ -1,5 +1,5 @@
 // diridez-cli mpm: JSON of the data sets, conversions, the copy-all picture and the exit codes.
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "support/CliRun.h"
 #include "support/PictureChecks.h"
 
@@ -17,7 +17,9 @@ namespace {
 
 using Result = test::CliResult;
 
-Result Cli(const QStringList& args) { return test::RunCliCaptured(args); }
+Result Cli(const QStringList& args) {
+    return test::RunCliCaptured(args);
+}
 
 class CliMpm : public ::testing::Test {
 protected:
@@ -103,8 +105,17 @@ TEST(CliValidUtf8, PiecesGiveWhatTheWholeGives) {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUtf8().toStdString();
     };
     const std::string cases[] = {
-        "", "Flux", "\xc3\xa9t\xc3\xa9", "\xef\xbb\xbf" "a\xef\xbb\xbf", "\xf0\x9f\x98\x80\x80\x80",
-        "\xe2\x82\xc3\xa9", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80", std::string(9, '\x80'),
+        "",
+        "Flux",
+        "\xc3\xa9t\xc3\xa9",
+        "\xef\xbb\xbf"
+        "a\xef\xbb\xbf",
+        "\xf0\x9f\x98\x80\x80\x80",
+        "\xe2\x82\xc3\xa9",
+        "\xed\xa0\x80",
+        "\xc0\xaf",
+        "\xf4\x90\x80\x80",
+        std::string(9, '\x80'),
         std::string(7, '\xff'),
     };
     for (const std::string& s : cases)
@@ -112,8 +123,8 @@ TEST(CliValidUtf8, PiecesGiveWhatTheWholeGives) {
             EXPECT_EQ(ValidUtf8(s, piece), whole(s)) << testing::PrintToString(s) << " " << piece;
 
     // Random strings of the bytes that matter: ASCII, continuations, leads, never-valid bytes.
-    const unsigned char alphabet[] = {'a', 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbb, 0xbf, 0xc0, 0xc2, 0xc3,
-                                      0xe0, 0xe2, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
+    const unsigned char alphabet[] = {'a',  0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbb, 0xbf, 0xc0, 0xc2,
+                                      0xc3, 0xe0, 0xe2, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
     std::mt19937 random(13);
     for (int n = 0; n < 20000; ++n) {
         std::string s(random() % 24, ' ');

@@ -1,7 +1,7 @@
 // The MPM file reader: header and data lines, point counts, failures, unit grouping, conversions.
 #include "mpm/MPMFile.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "recording/FileKinds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

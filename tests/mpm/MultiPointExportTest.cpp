@@ -1,5 +1,5 @@
 // The MPM window's picture files: one picture or all, as PNG (the clipboard's), SVG or PDF.
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "mpm/MultiPointWindow.h"
 #include "support/LanguageScope.h"

@@ -1,7 +1,7 @@
 // The value table window without a screen: defaults at showing, rebuilding on every change, and
 // the multi-point button.
 #include "mpm/ValueTableWindow.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "mpm/MultiPointWindow.h"
 #include "support/LanguageScope.h"

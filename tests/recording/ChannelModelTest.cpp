@@ -23,21 +23,6 @@ std::vector<std::string> Names(const TRecording& rec) {
 
 } // namespace
 
-TEST(Units, TableBothWays) {
-    struct Case {
-        char code;
-        const char* text;
-        char back;
-    } cases[] = {{'E', "V/m", 'E'},    {'e', "V/m", 'E'}, {'B', "nT", 'B'}, {'b', "mG", 'b'},
-                 {'m', "µT", 'm'},     {'U', "mV", 'U'},  {'u', "V", 'u'},  {'D', "mV/m", 'D'},
-                 {'P', "uW/m^2", 'P'}, {'f', "Hz", 'f'},  {'_', "", '_'},   {'X', "", '_'}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(UnitTextOf(c.code), c.text) << c.code;
-        EXPECT_EQ(UnitCodeOf(c.text), c.back) << c.text;
-    }
-    EXPECT_EQ(UnitCodeOf("v/m"), '_');
-}
-
 TEST(Kanal, CreateAndSampleCount) {
     TChannel k("E-Feld", 'e');
     EXPECT_EQ(k.UnitText, "V/m");
@@ -48,8 +33,8 @@ TEST(Kanal, CreateAndSampleCount) {
     k.Values = {1, 2, 3};
     k.Invalid = {0, 1, 0};
     k.SetSampleCount(5);
-    EXPECT_EQ(k.Values, (std::vector<float>{1, 2, 3, 0, 0}));
-    EXPECT_EQ(k.Invalid, (std::vector<uint8_t>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(k.Values, (SampleArray<float>{1, 2, 3, 0, 0}));
+    EXPECT_EQ(k.Invalid, (SampleArray<uint8_t>{0, 1, 0, 0, 0}));
     k.SetSampleCount(-4);
     EXPECT_EQ(k.SampleCount(), 0);
     k.SetUnitText("mG");
@@ -100,8 +85,8 @@ TEST(Kanal, SumChannel) {
     s.AddChild(&b);
     EXPECT_EQ(s.StatParams.KritArt, 1); // the last child's parameters
     s.CalcSum();
-    EXPECT_EQ(s.Values, (std::vector<float>{5, 2, 10}));
-    EXPECT_EQ(s.Invalid, (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(s.Values, (SampleArray<float>{5, 2, 10}));
+    EXPECT_EQ(s.Invalid, (SampleArray<uint8_t>{0, 0, 0}));
     EXPECT_EQ(s.DescendantCount(), 2);
     TChannel top("T", 'B');
     top.AddChild(&s);
@@ -109,7 +94,7 @@ TEST(Kanal, SumChannel) {
     TChannel plain("P", 'B');
     plain.Values = {7};
     plain.CalcSum(); // no children: unchanged
-    EXPECT_EQ(plain.Values, std::vector<float>{7});
+    EXPECT_EQ(plain.Values, SampleArray<float>{7});
 }
 
 TEST(Recording, DeleteChannelMovesLastAndForgetsChildren) {

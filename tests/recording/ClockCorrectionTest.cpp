@@ -33,7 +33,7 @@ TEST(ClockCorrection, ShiftsTimesAndNotesByTheFirstDatedComment) {
         {MakeHexComment("01.03.2012 10:00\r\n"), {}, 0},
         {"C01.03.2012 11:00", {}, 2}, // a later one is not used
     });
-    const std::vector<TDateTime> before = rec.Times;
+    const auto before = rec.Times;
     ClockCorrection r = CorrectClock(rec, de);
     ASSERT_TRUE(r.Found);
     EXPECT_EQ(r.CommentPos, 2);
@@ -62,7 +62,7 @@ TEST(ClockCorrection, NothingFound) {
                                          {"C", {}, 1},
                                          {"C01.03.2012 10:00", {}, 7}}}) { // outside the recording
         TRecording rec = Recording(comments);
-        const std::vector<TDateTime> before = rec.Times;
+        const auto before = rec.Times;
         ClockCorrection r = CorrectClock(rec, de);
         EXPECT_FALSE(r.Found);
         EXPECT_EQ(r.Time, -1.0);

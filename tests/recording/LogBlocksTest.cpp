@@ -46,7 +46,7 @@ void Read(Reading& r, const std::string& path, const std::string* bytes, int thr
     }
 }
 
-template <typename T> bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+template <typename T> bool SameBits(const SampleArray<T>& a, const SampleArray<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 

@@ -2,7 +2,7 @@
 #include "RecordingTestSupport.h"
 #include "base/DateTime.h"
 #include "base/Errors.h"
-#include "base/FileUtil.h"
+#include "recording/FileKinds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,9 +93,9 @@ TEST(LogReader, RowsValuesAndTimes) {
     ASSERT_EQ(rec.SampleCount(), 2);
     EXPECT_DOUBLE_EQ(rec.Times[0], EncodeDateTime(2010, 2, 1, 12, 34, 56, 700));
     EXPECT_DOUBLE_EQ(rec.Times[1], EncodeDateTime(2010, 2, 1, 12, 34, 57, 0));
-    EXPECT_EQ(rec.Channels[0]->Values, (std::vector<float>{1.234f, 7}));
-    EXPECT_EQ(rec.Channels[1]->Values, (std::vector<float>{-0.5f, 8}));
-    EXPECT_EQ(rec.Channels[0]->Invalid, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(rec.Channels[0]->Values, (SampleArray<float>{1.234f, 7}));
+    EXPECT_EQ(rec.Channels[1]->Values, (SampleArray<float>{-0.5f, 8}));
+    EXPECT_EQ(rec.Channels[0]->Invalid, (SampleArray<uint8_t>{0, 0}));
     EXPECT_TRUE(rec.Comments.empty());
     EXPECT_EQ(rec.ViewStart, 0);
     EXPECT_EQ(rec.ViewEnd, 1);
@@ -124,7 +124,7 @@ TEST(LogReader, Remarks) {
     EXPECT_EQ(rec.Comments[0].Box, TRect{});
     EXPECT_EQ(rec.Comments[1].Text, "Messpunkt");
     EXPECT_EQ(rec.Comments[1].Index, 8);
-    EXPECT_EQ(rec.Channels[0]->Invalid, (std::vector<uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(rec.Channels[0]->Invalid, (SampleArray<uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(rec.Channels[1]->Invalid[1], 1);
     // Only the note in the log's own folder; a missing file or a name reaching out is dropped.
     ASSERT_EQ(rec.AudioNotes.size(), 1u);
@@ -144,10 +144,10 @@ TEST(LogReader, ValuesBeyondTheFloatRangeAreInvalid) {
         options.RowShapes = rowShapes;
         TRecording rec;
         ASSERT_EQ(LoadLogFromBuffer(rec, "/logs/a.txt", log, options), LoadOutcome::Loaded);
-        EXPECT_EQ(rec.Channels[0]->Values, (std::vector<float>{1, 0, 0})) << rowShapes;
-        EXPECT_EQ(rec.Channels[1]->Values, (std::vector<float>{0, 2, 15})) << rowShapes;
-        EXPECT_EQ(rec.Channels[0]->Invalid, (std::vector<uint8_t>{0, 1, 1})) << rowShapes;
-        EXPECT_EQ(rec.Channels[1]->Invalid, (std::vector<uint8_t>{1, 1, 0})) << rowShapes;
+        EXPECT_EQ(rec.Channels[0]->Values, (SampleArray<float>{1, 0, 0})) << rowShapes;
+        EXPECT_EQ(rec.Channels[1]->Values, (SampleArray<float>{0, 2, 15})) << rowShapes;
+        EXPECT_EQ(rec.Channels[0]->Invalid, (SampleArray<uint8_t>{0, 1, 1})) << rowShapes;
+        EXPECT_EQ(rec.Channels[1]->Invalid, (SampleArray<uint8_t>{1, 1, 0})) << rowShapes;
     }
 }
 
@@ -155,7 +155,8 @@ TEST(LogReader, RowsNamingOneNoteFileShareItsSamples) {
     TempDir dir;
     PutFile(dir, "a.wav", test::Wav8(std::vector<uint8_t>(800, 128)));
     PutFile(dir, "b.wav", test::Wav8(std::vector<uint8_t>(1600, 128)));
-    const std::string log = kHeader + Row(0, "1;2;", "Aa.wav") + Row(1, "1;2;", "Ab.wav") + Row(2, "1;2;", "Aa.wav");
+    const std::string log =
+        kHeader + Row(0, "1;2;", "Aa.wav") + Row(1, "1;2;", "Ab.wav") + Row(2, "1;2;", "Aa.wav");
     TRecording rec;
     ASSERT_EQ(LoadLogFromBuffer(rec, dir.file("log.txt"), log), LoadOutcome::Loaded);
     ASSERT_EQ(rec.AudioNotes.size(), 3u);
@@ -170,7 +171,8 @@ TEST(LogReader, RowsNamingOneNoteFileShareItsSamples) {
     EXPECT_DOUBLE_EQ(again.StartTime, rec.Times[2]);
     EXPECT_EQ(again.EndTime, alone->EndTime);
     EXPECT_EQ(again.Riff.Samples, alone->Riff.Samples);
-    EXPECT_TRUE(std::equal(again.Envelope.begin(), again.Envelope.end(), alone->Envelope.begin(), alone->Envelope.end()));
+    EXPECT_TRUE(std::equal(again.Envelope.begin(), again.Envelope.end(), alone->Envelope.begin(),
+                           alone->Envelope.end()));
 }
 
 TEST(LogReader, NoteFileNameSafety) {

@@ -21,7 +21,7 @@ namespace {
 TChannel* AddChannel(TRecording& rec, const std::string& name, char unit, std::vector<float> values) {
     auto c = std::make_unique<TChannel>(name, unit);
     c->Invalid.assign(values.size(), 0);
-    c->Values = std::move(values);
+    c->Values.assign(values.begin(), values.end());
     rec.Channels.push_back(std::move(c));
     return rec.Channels.back().get();
 }
@@ -52,12 +52,20 @@ TEST(LogWriter, ValueAndTimeTexts) {
         float v;
         const char* text;
     } cases[] = {
-        {9.9996f, "10,000"}, {999.96f, "1000,0"},  {-12.5f, "-12,500"}, {0, "0,000"},
-        {10, "10,00"},       {12.345f, "12,35"},   {100, "100,0"},      {1000, "1000"},
-        {123456, "123456"},  {-1500, "-1500,000"},
+        {9.9996f, "10,000"},
+        {999.96f, "1000,0"},
+        {-12.5f, "-12,500"},
+        {0, "0,000"},
+        {10, "10,00"},
+        {12.345f, "12,35"},
+        {100, "100,0"},
+        {1000, "1000"},
+        {123456, "123456"},
+        {-1500, "-1500,000"},
         // A negative value that rounds to zero keeps its sign, as the pattern writes it; a zero
         // does not, whatever the sign of its bits (so "-0,000" read back is written "0,000").
-        {-0.0001f, "-0,000"}, {-0.0f, "0,000"},
+        {-0.0001f, "-0,000"},
+        {-0.0f, "0,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(LogValueText(c.v), c.text) << c.v;
     // Huge values are written in digits, so that they read back (an exponent would be dropped).
@@ -100,9 +108,10 @@ TEST(LogWriter, ValueTextsAsTheGeneralFormatting) {
             }
         }
     }
-    for (const float v : {0.0f, -0.0f, 9.9995f, 9.99949f, 9.99951f, 99.995f, 999.95f, 10.0f, 100.0f, 1000.0f,
-                          -0.0004f, -0.0005f, 0.0005f, 1e-45f, -1e-45f, 1.17549435e-38f, 8388608.5f, 16777216.0f,
-                          999999936.0f, -999999936.0f, 0.001f, 0.0015f, 2.5e-4f})
+    for (const float v :
+         {0.0f,       -0.0f,       9.9995f,      9.99949f,      9.99951f, 99.995f, 999.95f, 10.0f,
+          100.0f,     1000.0f,     -0.0004f,     -0.0005f,      0.0005f,  1e-45f,  -1e-45f, 1.17549435e-38f,
+          8388608.5f, 16777216.0f, 999999936.0f, -999999936.0f, 0.001f,   0.0015f, 2.5e-4f})
         for (int step = -2; step <= 2; ++step)
             check(step < 0 ? std::nextafter(v, -1.0f) : step > 0 ? std::nextafter(v, 1.0f) : v);
     // Random Singles, every exponent alike.
@@ -143,7 +152,7 @@ TEST(LogWriter, RoundTrip) {
     EXPECT_EQ(back.Channels[1]->UnitCode, 'B');
     EXPECT_EQ(back.PeakMode, 1);
     EXPECT_EQ(back.Times, rec.Times);
-    EXPECT_EQ(back.Channels[0]->Values, (std::vector<float>{1.5f, 1234.0f, 3, 5})); // 1234,4 is written 1234
+    EXPECT_EQ(back.Channels[0]->Values, (SampleArray<float>{1.5f, 1234.0f, 3, 5})); // 1234,4 is written 1234
     EXPECT_EQ(back.Channels[1]->Values, rec.Channels[1]->Values);
     EXPECT_EQ(back.Channels[1]->StatParams.KritArt, 2);
     EXPECT_EQ(back.Channels[1]->StatParams.KritWert, 4.5);

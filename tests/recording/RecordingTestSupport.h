@@ -1,7 +1,8 @@
 #pragma once
 // Small fixtures for the recording tests: files in a temporary folder and WAV files built byte by
 // byte.
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "support/TempDir.h"
 
 #include <cstdint>

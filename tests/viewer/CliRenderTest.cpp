@@ -1,5 +1,5 @@
 // diridez-cli render: the picture's format follows the extension of -o.
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "support/CliRun.h"
 #include "support/PictureChecks.h"
 #include "support/SampleLog.h"

@@ -2,7 +2,7 @@
 // the recording as it was, also where a paint would find other boxes and another statistics range
 // than the last screen paint left.
 #include "analysis/Stats.h"
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "cli/CliRecording.h"
 #include "gui/GuiSupport.h"
 #include "recording/RecordingTestSupport.h" // Wav8, PutFile

@@ -27,7 +27,7 @@ std::unique_ptr<TRecording> MakeRecording(const std::vector<float>& values, int 
         rec->Times.push_back(EncodeDateTime(2012, 3, 1, 10, 0, 0, 0) + static_cast<double>(i) * OneSecond);
     for (int c = 0; c < channels; ++c) {
         auto k = std::make_unique<TChannel>("K" + std::to_string(c), 'E');
-        k->Values = values;
+        k->Values.assign(values.begin(), values.end());
         k->Invalid.assign(values.size(), 0);
         k->Color = rec->DefaultColors[static_cast<size_t>(c)];
         rec->Channels.push_back(std::move(k));

@@ -1,5 +1,6 @@
 // File → Recent files, Reload (F5) and the bar that offers to read a changed file again.
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "gui/ProgramState.h"
 #include "gui/SaveQuestionDialog.h"

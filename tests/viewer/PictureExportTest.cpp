@@ -1,6 +1,7 @@
 // File -> Export: the clipboard's pictures as PNG, SVG or PDF files, chosen by the file type, and
 // the values of the view as CSV.
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/FileReading.h"
 #include "export/CsvOptionsDialog.h"
 #include "support/LanguageScope.h"
 #include "support/ModalAnswer.h"

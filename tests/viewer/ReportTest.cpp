@@ -1,6 +1,6 @@
 // The measurement report: its texts, the PDF the batch tool and File -> Report write (read back
 // with pdftotext), and printing through the preview.
-#include "base/FileUtil.h"
+#include "base/FileReading.h"
 #include "base/Language.h"
 #include "recording/LogReader.h"
 #include "recording/RecordingTestSupport.h"
@@ -19,8 +19,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

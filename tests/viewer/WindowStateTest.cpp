@@ -1,6 +1,7 @@
 // The viewer's window between runs (size, place, split, last folder) and its keyboard ways into
 // the menus.
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
+#include "base/PathNames.h"
 #include "export/ExportFileDialog.h"
 #include "gui/ProgramState.h"
 #include "support/EnvScope.h"

@@ -1,11 +1,12 @@
-#include "base/FileUtil.h"
+#include "base/AtomicFile.h"
 
 #include "base/Errors.h"
+#include "base/PathNames.h"
+#include "base/SignalCleanup.h"
+#include "base/TextHelpers.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,58 +22,7 @@ namespace dz {
 namespace {
 
 std::string ErrorText(const std::string& what, const std::string& path) {
-    return what + " \"" + path + "\": " + std::strerror(errno);
-}
-
-// ---- Named temporaries that a signal must not leave behind -----------------------------------
-
-// A fixed table, so that the signal handler touches nothing but plain memory and unlink().
-struct PendingTemp {
-    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 holds a path
-    char path[PATH_MAX];
-};
-PendingTemp pendingTemps[16];
-struct sigaction previousTerm, previousInt;
-
-void RemovePendingTemps(int sig) {
-    for (PendingTemp& t : pendingTemps)
-        if (t.state.load() == 2) ::unlink(t.path);
-    // Then what would have happened without us.
-    const struct sigaction& previous = sig == SIGTERM ? previousTerm : previousInt;
-    ::sigaction(sig, &previous, nullptr);
-    ::raise(sig);
-}
-
-void InstallSignalCleanup() {
-    static const bool installed = [] {
-        struct sigaction sa {};
-        sa.sa_handler = RemovePendingTemps;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESETHAND;
-        ::sigaction(SIGTERM, &sa, &previousTerm);
-        ::sigaction(SIGINT, &sa, &previousInt);
-        return true;
-    }();
-    (void)installed;
-}
-
-// A slot for `path`, or -1 when all are taken (the next save still removes a leftover).
-int RememberTemp(const std::string& path) {
-    if (path.size() >= PATH_MAX) return -1;
-    InstallSignalCleanup();
-    for (int i = 0; i < 16; ++i) {
-        int expected = 0;
-        if (pendingTemps[i].state.compare_exchange_strong(expected, 1)) {
-            std::memcpy(pendingTemps[i].path, path.c_str(), path.size() + 1);
-            pendingTemps[i].state.store(2);
-            return i;
-        }
-    }
-    return -1;
-}
-
-void ForgetTemp(int slot) {
-    if (slot >= 0) pendingTemps[slot].state.store(0);
+    return FileErrorText(what, path, errno);
 }
 
 // ---- Names -----------------------------------------------------------------------------------
@@ -82,10 +32,31 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? std::string("./") : folder;
 }
 
+// The open descriptor a path names (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), -1 for
+// any other path.
+int DescriptorNamed(std::string_view path) {
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (const std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!path.starts_with(folder)) continue;
+        const std::string_view digits = path.substr(folder.size());
+        if (digits.empty() || digits.size() > 9) return -1;
+        int fd = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return -1;
+            fd = fd * 10 + (c - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
 // The file a save to `path` replaces: symbolic links followed (a dangling one names the file
-// to create), at most 40 of them as the system allows.
+// to create), at most 40 of them as the system allows. A link to an open descriptor's name ends
+// the walk there.
 std::string FollowLinks(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
+        if (DescriptorNamed(path) >= 0) return path;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
@@ -106,36 +77,34 @@ std::string RandomSuffix() {
     return s;
 }
 
-// A temporary named by an older version of the program: TARGET.tmp and up to six digits.
-bool IsOldTemporaryOf(std::string_view entry, std::string_view name) {
-    if (!entry.starts_with(name) || entry.substr(name.size(), 4) != ".tmp") return false;
-    const std::string_view digits = entry.substr(name.size() + 4);
-    if (digits.empty() || digits.size() > 6) return false;
-    for (char c : digits)
-        if (c < '0' || c > '9') return false;
+constexpr size_t kSuffixSize = 6;
+
+// A name this writer gives a temporary of the target `stem` stands for: the stem, then exactly
+// the six hexadecimal digits of RandomSuffix.
+bool IsOwnTemporaryName(std::string_view entry, std::string_view stem) {
+    if (entry.size() != stem.size() + kSuffixSize || !entry.starts_with(stem)) return false;
+    for (char c : entry.substr(stem.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
 
-// Removes the temporaries of `name` that a killed save left in `folder`. A temporary whose
-// writer still runs is locked by it and stays.
+// Removes the temporaries of `name` that a killed save left in `folder`. Only what is provably
+// one of ours goes: a regular file with no other name whose name is our temporary name for this
+// target. A temporary whose writer still runs is locked by it and stays.
 void RemoveLeftovers(const std::string& folder, const std::string& name) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const std::string stem = TemporaryNameFor(name);
     while (const dirent* e = ::readdir(dir)) {
-        const std::string_view entry = e->d_name;
-        const std::string path = folder + std::string(entry);
-        if (IsOldTemporaryOf(entry, name)) {
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
-            continue;
-        }
-        if (!entry.starts_with(stem)) continue;
+        if (!IsOwnTemporaryName(e->d_name, stem)) continue;
+        const std::string path = folder + e->d_name;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;
-        struct stat opened {}, named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-            ::lstat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+        struct stat opened {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            opened.st_nlink == 1 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
             ::unlink(path.c_str());
         ::close(fd);
     }
@@ -220,14 +189,54 @@ std::string TemporaryNameFor(std::string_view targetName) {
     return ".~" + std::string(targetName.substr(0, keep)) + "." + hash + ".";
 }
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::string target, OtherTargets others) : target_(std::move(target)) {
     final_ = FollowLinks(target_);
-    folder_ = FolderOf(final_);
-    struct stat st {};
-    if (::stat(final_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        throw EInOutError(ErrorText("Cannot create file", target_));
+    if (const int fd = DescriptorNamed(final_); fd >= 0 && others == OtherTargets::WriteInto) {
+        OpenStream(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
+        return;
     }
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            throw EInOutError(ErrorText("Cannot create file", target_));
+        }
+        if (!S_ISREG(st.st_mode) && others == OtherTargets::Refuse)
+            throw EInOutError("Cannot create file \"" + ReadableName(target_) + "\": not a regular file");
+        if (!S_ISREG(st.st_mode)) {
+            // A FIFO, a terminal, a device: written into as a plain write would (a FIFO waits for
+            // its reader here), never replaced.
+            int fd;
+            do {
+                fd = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            } while (fd < 0 && errno == EINTR);
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+                OpenStream(fd);
+                return;
+            }
+            // Replaced by a regular file meanwhile: that one is saved atomically, as any other.
+            if (fd < 0) throw EInOutError(ErrorText("Cannot create file", target_));
+            ::close(fd);
+        }
+        if (st.st_nlink > 1)
+            throw EInOutError("Cannot replace file \"" + ReadableName(target_) + "\": it has " +
+                              std::to_string(st.st_nlink) +
+                              " names (hard links), and a save would leave the others with the old content");
+        // What the user may not write is not replaced either, even where the folder allows it.
+        if (::faccessat(AT_FDCWD, final_.c_str(), W_OK, AT_EACCESS) != 0)
+            throw EInOutError(ErrorText("Cannot create file", target_));
+    }
+    folder_ = FolderOf(final_);
+    OpenTemporary();
+}
+
+void AtomicFile::OpenStream(int fd) {
+    if (fd < 0) throw EInOutError(ErrorText("Cannot create file", target_));
+    fd_ = fd;
+    stream_ = true;
+}
+
+void AtomicFile::OpenTemporary() {
     const std::string name = ExtractFileName(final_);
     RemoveLeftovers(folder_, name);
 
@@ -244,10 +253,10 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) throw EInOutError(ErrorText("Cannot create file", target_));
     }
-    if (fd_ < 0) throw EInOutError("Cannot create file \"" + target_ + "\"");
+    if (fd_ < 0) throw EInOutError("Cannot create file \"" + ReadableName(target_) + "\"");
     // The lock tells a later save that this temporary is still being written.
     ::flock(fd_, LOCK_EX);
-    if (!unnamed_) pendingSlot_ = RememberTemp(temp_);
+    if (!unnamed_) pending_ = PendingTemporary(temp_);
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -256,14 +265,13 @@ void AtomicFile::Discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
-    ForgetTemp(pendingSlot_);
-    pendingSlot_ = -1;
+    pending_.Forget();
 }
 
 void AtomicFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
 void AtomicFile::Write(const void* data, size_t size) {
-    if (fd_ < 0) throw EInOutError("File \"" + target_ + "\" is closed");
+    if (fd_ < 0) throw EInOutError("File \"" + ReadableName(target_) + "\" is closed");
     if (size < kDirectWrite && buffer_.size() + size <= kBufferSize) {
         if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
         buffer_.append(static_cast<const char*>(data), size);
@@ -285,7 +293,7 @@ void AtomicFile::Flush() {
 void AtomicFile::WriteOut(const void* data, size_t size) {
     if (!WriteAll(fd_, static_cast<const char*>(data), size)) throw EInOutError(ErrorText("Cannot write file", target_));
     written_ += size;
-    if (written_ - writtenBack_ >= kWritebackStep) {
+    if (!stream_ && written_ - writtenBack_ >= kWritebackStep) {
         // Only a start: errors, if any, come from the sync in Commit.
         ::sync_file_range(fd_, static_cast<off_t>(writtenBack_), static_cast<off_t>(written_ - writtenBack_),
                           SYNC_FILE_RANGE_WRITE);
@@ -293,12 +301,31 @@ void AtomicFile::WriteOut(const void* data, size_t size) {
     }
 }
 
+void AtomicFile::TakeOverOwnerAndMode() {
+    struct stat old {}, fresh {};
+    if (::stat(final_.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd_, &fresh) != 0) return;
+    if (old.st_nlink > 1)
+        throw EInOutError("Cannot replace file \"" + ReadableName(target_) + "\": it has " +
+                          std::to_string(old.st_nlink) +
+                          " names (hard links), and a save would leave the others with the old content");
+    // Owner and group first, as far as the process may set them (a user may give the file any of
+    // their groups, only root another owner); a change of owner clears the set-ID bits.
+    if ((old.st_uid != fresh.st_uid || old.st_gid != fresh.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+    ::fchmod(fd_, old.st_mode & 07777);
+}
+
 void AtomicFile::Commit() {
-    if (fd_ < 0) throw EInOutError("File \"" + target_ + "\" is closed");
+    if (fd_ < 0) throw EInOutError("File \"" + ReadableName(target_) + "\" is closed");
     Flush();
-    // Keep the permissions of a file we replace.
-    struct stat st {};
-    if (::stat(final_.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    if (stream_) {
+        committed_ = true;
+        const int closeResult = ::close(fd_);
+        fd_ = -1;
+        if (closeResult != 0 && errno != EINTR) throw EInOutError(ErrorText("Cannot write file", target_));
+        return;
+    }
+    TakeOverOwnerAndMode();
     if (::fsync(fd_) != 0) throw EInOutError(ErrorText("Cannot write file", target_));
     if (unnamed_) {
         // A name for the finished file, then the rename puts it in place of the target.
@@ -306,24 +333,22 @@ void AtomicFile::Commit() {
         const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
         for (int attempt = 0; attempt < 16; ++attempt) {
             temp_ = folder_ + TemporaryNameFor(name) + RandomSuffix();
-            pendingSlot_ = RememberTemp(temp_);
+            pending_ = PendingTemporary(temp_);
             if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
             const int error = errno;
-            ForgetTemp(pendingSlot_);
-            pendingSlot_ = -1;
+            pending_.Forget();
             temp_.clear();
             errno = error;
             if (error != EEXIST) throw EInOutError(ErrorText("Cannot write file", target_));
         }
-        if (temp_.empty()) throw EInOutError("Cannot write file \"" + target_ + "\"");
+        if (temp_.empty()) throw EInOutError("Cannot write file \"" + ReadableName(target_) + "\"");
     }
     // The file replaced is held open over the rename: freeing its blocks, tens of milliseconds for
     // a large file, then waits for our close, which runs on a thread of its own once we are done.
     OldFile old(final_);
     if (::rename(temp_.c_str(), final_.c_str()) != 0) throw EInOutError(ErrorText("Cannot replace file", target_));
     committed_ = true;
-    ForgetTemp(pendingSlot_);
-    pendingSlot_ = -1;
+    pending_.Forget();
     SyncFolder(folder_);
     old.ReleaseLater();
     const int closeResult = ::close(fd_);
@@ -331,81 +356,10 @@ void AtomicFile::Commit() {
     if (closeResult != 0 && errno != EINTR) throw EInOutError(ErrorText("Cannot write file", target_));
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    AtomicFile f(path);
+void WriteFileAtomic(const std::string& path, std::string_view bytes, AtomicFile::OtherTargets others) {
+    AtomicFile f(path, others);
     f.Write(bytes);
     f.Commit();
-}
-
-std::string ReadFileBytes(const std::string& path, uint64_t maxBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw EInOutError(ErrorText("Cannot open file", path));
-    std::string out;
-    // Room for the whole file at once: a string growing by doubling would briefly need three
-    // times a large file's size. A file that grows meanwhile is still read to its end.
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= maxBytes)
-        out.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (out.size() + n > maxBytes) {
-            std::fclose(f);
-            throw EInOutError("File \"" + path + "\" is too large");
-        }
-        out.append(buf, n);
-    }
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw EInOutError(ErrorText("Cannot read file", path));
-    return out;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-int64_t FileSize(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<int64_t>(st.st_size);
-}
-
-std::string ExtractFilePath(std::string_view path) {
-    size_t p = path.find_last_of('/');
-    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
-}
-
-std::string ExtractFileName(std::string_view path) {
-    size_t p = path.find_last_of('/');
-    return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
-}
-
-std::string ExtractFileExt(std::string_view path) {
-    std::string name = ExtractFileName(path);
-    size_t p = name.find_last_of('.');
-    return p == std::string::npos ? std::string() : name.substr(p);
-}
-
-std::string UpperCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return r;
-}
-
-std::string LowerCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return r;
-}
-
-bool IsMultiPointFileName(std::string_view path) {
-    const std::string ext = UpperCase(ExtractFileExt(path));
-    return ext.size() >= 4 && ext[2] == 'P' && ext[3] == 'M';
 }
 
 } // namespace dz

@@ -1,4 +1,4 @@
-#include "recording/HelperThreads.h"
+#include "base/HelperThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,68 +17,76 @@ constexpr unsigned kMaxProcessors = 8;
 
 } // namespace
 
-// The threads and their queue. Threads are added as tasks wait, up to the processors less the
-// calling thread; they stay until the process ends.
-class HelperPool {
-public:
-    static HelperPool& Instance() {
-        static HelperPool pool;
-        return pool;
-    }
-
-    ~HelperPool() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-
-    // False when no thread can take it (none could be started).
-    bool Post(std::function<void()> task, HelperTasks& group) {
-        std::lock_guard lock(mutex_);
-        if (idle_ <= queue_.size() && threads_.size() < static_cast<size_t>(std::max(ProcessorCount() - 1, 1))) {
-            try {
-                threads_.emplace_back([this] { Serve(); });
-                ++idle_;
-            } catch (const std::system_error&) {
-                if (threads_.empty()) return false;
-            }
-        }
-        queue_.emplace_back(std::move(task), &group);
-        wake_.notify_one();
-        return true;
-    }
-
-private:
-    void Serve() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            auto [task, group] = std::move(queue_.front());
-            queue_.pop_front();
-            --idle_;
-            lock.unlock();
-            task();
-            group->Done();
-            lock.lock();
-            ++idle_;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::pair<std::function<void()>, HelperTasks*>> queue_;
-    std::vector<std::thread> threads_;
-    size_t idle_ = 0;
-    bool stopping_ = false;
-};
-
 int ProcessorCount() {
     static const int count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxProcessors));
     return count;
+}
+
+HelperPool::HelperPool(int maxThreads, ThreadStart start)
+    : maxThreads_(static_cast<size_t>(std::max(maxThreads, 0))), start_(std::move(start)) {
+    if (!start_) start_ = [](std::function<void()> serve) { return std::thread(std::move(serve)); };
+    // A started thread always finds its place: a joinable std::thread must never be dropped.
+    threads_.reserve(maxThreads_);
+}
+
+HelperPool::~HelperPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_)
+        if (t.joinable()) t.join();
+}
+
+HelperPool& HelperPool::Shared() {
+    static HelperPool pool(std::max(ProcessorCount() - 1, 1));
+    return pool;
+}
+
+void HelperPool::Post(std::function<void()> task, HelperTasks& group) {
+    std::lock_guard lock(mutex_);
+    queue_.emplace_back(std::move(task), &group);
+    if (free_ < queue_.size() && threads_.size() < maxThreads_) {
+        try {
+            threads_.push_back(start_([this] { Serve(); }));
+            ++free_;
+        } catch (const std::exception&) {
+            // No thread now (a limit on threads or memory): the task waits for a thread that has
+            // one, or for its group's Wait.
+        }
+    }
+    wake_.notify_one();
+}
+
+std::function<void()> HelperPool::TakeWaiting(const HelperTasks& group) {
+    std::lock_guard lock(mutex_);
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->second != &group) continue;
+        std::function<void()> task = std::move(it->first);
+        queue_.erase(it);
+        return task;
+    }
+    return {};
+}
+
+void HelperPool::Serve() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) break;
+        auto [task, group] = std::move(queue_.front());
+        queue_.pop_front();
+        --free_;
+        lock.unlock();
+        task();
+        lock.lock();
+        // Free before the group hears of it, so that work started next finds this thread.
+        ++free_;
+        lock.unlock();
+        group->Done();
+        lock.lock();
+    }
 }
 
 void HelperTasks::Start(std::function<void()> task) {
@@ -86,11 +94,7 @@ void HelperTasks::Start(std::function<void()> task) {
         std::lock_guard lock(mutex_);
         ++running_;
     }
-    if (!HelperPool::Instance().Post(task, *this)) {
-        // No thread at all: run it here.
-        task();
-        Done();
-    }
+    pool_.Post(std::move(task), *this);
 }
 
 void HelperTasks::Done() {
@@ -99,12 +103,16 @@ void HelperTasks::Done() {
 }
 
 void HelperTasks::Wait() {
+    while (std::function<void()> task = pool_.TakeWaiting(*this)) {
+        task();
+        Done();
+    }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return running_ == 0; });
 }
 
-OrderedWork::OrderedWork(size_t count, int threads, size_t slots, Make make)
-    : count_(count), make_(std::move(make)), ready_(std::max<size_t>(slots, 1), 0) {
+OrderedWork::OrderedWork(size_t count, int threads, size_t slots, Make make, HelperPool& pool)
+    : count_(count), make_(std::move(make)), ready_(std::max<size_t>(slots, 1), 0), helpers_(pool) {
     const auto helpers = std::min<size_t>(static_cast<size_t>(std::max(threads, 1)), std::max<size_t>(count, 1)) - 1;
     for (size_t t = 1; t <= helpers; ++t) helpers_.Start([this, t] { Work(static_cast<int>(t)); });
 }
@@ -163,7 +171,7 @@ size_t OrderedWork::Next() {
     }
 }
 
-void ForEachOnThreads(size_t count, int threads, const std::function<void(size_t)>& work) {
+void ForEachOnThreads(size_t count, int threads, const std::function<void(size_t)>& work, HelperPool& pool) {
     std::atomic<size_t> next{0};
     std::mutex errorMutex;
     std::exception_ptr error;
@@ -182,7 +190,7 @@ void ForEachOnThreads(size_t count, int threads, const std::function<void(size_t
         }
     };
     {
-        HelperTasks helpers;
+        HelperTasks helpers(pool);
         const size_t extra = std::min(count, static_cast<size_t>(std::max(threads, 1))) - (count > 0 ? 1 : 0);
         for (size_t t = 0; t < extra; ++t) helpers.Start(run);
         run();
