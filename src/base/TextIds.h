@@ -381,6 +381,7 @@ enum Id : int {
     DiscardAndReload, // "Meine Änderungen verwerfen und neu laden"
     NotEnoughMemoryToRead, // "Nicht genug Speicher, um %0 zu lesen."
     NotEnoughMemory, // "Nicht genug Speicher."
+    OnePanePerUnit, // "Ein Bereich je Einheit"
     Count
 };
 

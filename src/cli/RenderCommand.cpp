@@ -5,6 +5,7 @@
 #include "base/PathNames.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
+#include "cli/RenderScale.h"
 #include "export/PictureFile.h"
 #include "gui/QtText.h"
 #include "viewer/ViewerPictures.h"
@@ -59,7 +60,7 @@ int RunRender(const QCommandLineParser& p, const QStringList& args, Context& ctx
     PictureContext pc;
     pc.Edges = p.isSet("edges");
     pc.WhiteBackground = p.isSet("white");
-    pc.ManualTop = IntOption(p, "top", -1);
+    ApplyGraphScaleOptions(p, pc, "top");
     pc.Fs = ctx.fs;
     pc.Font = QGuiApplication::font();
 
@@ -107,7 +108,8 @@ const bool registered = RegisterCommand({
         p.addOption({"selected", "The selected channel (bold curve, its bands).", "K"});
         p.addOption({"edges", "Draw the edge strip above the plot."});
         p.addOption({"white", "White background instead of the assessment bands."});
-        p.addOption({"top", "Manual value at the top of the scale.", "N"});
+        p.addOption({"top", "Manual value at the top of the scale (the same as --scale N).", "N"});
+        AddGraphScaleOptions(p);
         p.addOption({"picture", "graph, all (copy all) or histograms (copy histograms).", "KIND", "graph"});
     },
     RunRender,

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "cli/Cli.h"
 #include "cli/CliRecording.h"
+#include "cli/RenderScale.h"
 #include "export/PictureFile.h"
 #include "export/PictureFormat.h"
 #include "viewer/ReportPaint.h"
@@ -28,6 +29,7 @@ int RunReport(const QCommandLineParser& p, const QStringList& args, Context& ctx
     CompleteShownStats(*rec);
 
     ReportOptions options;
+    ApplyGraphScaleOptions(p, options.Picture);
     options.Picture.Fs = ctx.fs;
     options.Picture.Font = QGuiApplication::font();
     options.Made = Now();
@@ -47,6 +49,7 @@ const bool registered = RegisterCommand({
             {"shown",
              "Channels in the report: indices like 0,2 or all (default: as the viewer opens the log).",
              "LIST"});
+        AddGraphScaleOptions(p);
     },
     RunReport,
     DrawsAlways,

@@ -73,21 +73,16 @@ void PaintTimeAxis(QPainter& p, const QRect& plot, int mode, TDateTime tLast, TD
         TextOut(p, x - 1, P.B - a - 1, s);
         p.setPen(Qt::black);
         TextOut(p, x, P.B - a, s);
+        if (t.Date.empty()) continue;
+        // The date above the first label, kept inside the plot.
+        const QString date = Q(t.Date);
+        const int dw = fm.horizontalAdvance(date);
+        x = std::max(P.L + 1, std::min(P.L + t.X - dw / 2, P.R - dw - 1));
+        p.setPen(Qt::white);
+        TextOut(p, x - 1, P.B - 2 * a - 1, date);
+        p.setPen(Qt::black);
+        TextOut(p, x, P.B - 2 * a, date);
     }
-}
-
-char BandUnit(const TRecording& rec, bool whiteBackground) {
-    if (whiteBackground) return ' ';
-    int32_t band = -1;
-    if (graph::CurveShown(rec, rec.SelectedChannel))
-        band = rec.SelectedChannel;
-    else
-        for (int32_t i = 0; i < rec.ChannelCount(); ++i)
-            if (graph::CurveShown(rec, i)) {
-                band = i;
-                break;
-            }
-    return band >= 0 ? rec.Channels[static_cast<size_t>(band)]->UnitCode : ' ';
 }
 
 void PaintValueGrid(QPainter& p, const QRect& plot) {
@@ -124,6 +119,21 @@ void PaintValueLabels(QPainter& p, const QRect& plot, const graph::ValueScale& s
         p.fillRect(QRect(P.R - tw, y, tw, q), Qt::white);
         TextOut(p, P.R - tw, y, text);
     }
+}
+
+void PaintUnitLabel(QPainter& p, const QRect& plot, const graph::ValueScale& scale, const std::string& unit,
+                    const FormatSettings& fs) {
+    if (unit.empty()) return;
+    const Box P = Box::Of(plot);
+    const int H = P.B - P.T;
+    const int q = p.fontMetrics().height();
+    const QString text = Q(ValueLabelText(0.9 * (scale.Top - scale.Bottom) + scale.Bottom, scale.Top,
+                                          scale.Bottom, fs, scale.MinDecimals) +
+                           " " + UnitLabelText(unit));
+    const int y = P.B - (9 * H) / 10 - q / 2;
+    p.fillRect(QRect(P.L, y, TextWidth(p, text), q), Qt::white);
+    p.setPen(Qt::black);
+    TextOut(p, P.L, y, text);
 }
 
 int EdgeStripHeight(const TRecording& rec) {

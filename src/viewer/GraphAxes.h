@@ -7,6 +7,7 @@
 #include "viewer/GraphPaintSupport.h"
 
 #include <QRect>
+#include <string>
 
 class QPainter;
 
@@ -19,11 +20,8 @@ extern const TColor BandColors[4];
 
 // Assessment bands of unit code `unit` behind the plot, white when the unit has none.
 void PaintBands(QPainter& p, char unit, const QRect& plot, double top, double bottom);
-// The unit whose bands are drawn: the selected channel's when its curve is shown, else the first
-// shown channel's; ' ' (no bands) for none or with `whiteBackground`.
-char BandUnit(const TRecording& rec, bool whiteBackground);
 
-// Mode 1: the time grid lines; mode 2: the time labels.
+// Mode 1: the time grid lines; mode 2: the time labels, the first with its date above it.
 void PaintTimeAxis(QPainter& p, const QRect& plot, int mode, TDateTime tLast, TDateTime tFirst,
                    const FormatSettings& fs);
 // Dotted lines at every fiftieth of the plot's height, solid ones at every tenth.
@@ -31,6 +29,10 @@ void PaintValueGrid(QPainter& p, const QRect& plot);
 // The values of the solid grid lines, on white at both edges of the plot.
 void PaintValueLabels(QPainter& p, const QRect& plot, const graph::ValueScale& scale,
                       const FormatSettings& fs);
+// The top value label at the left edge again, followed by the unit (UnitLabelText); nothing for
+// "". Drawn over the comment labels, so that the axis always says what it measures.
+void PaintUnitLabel(QPainter& p, const QRect& plot, const graph::ValueScale& scale, const std::string& unit,
+                    const FormatSettings& fs);
 
 // Height of the edge strip above the plot: 7 pixels per channel.
 int EdgeStripHeight(const TRecording& rec);

@@ -245,11 +245,10 @@ void DrawCurve(QPainter& p, const QRect& plot, const TChannel& channel, int32_t 
     p.setRenderHint(QPainter::Antialiasing, oldAA);
 }
 
-void PaintCurves(QPainter& p, const QRect& plot, const TRecording& rec, const graph::ValueScale& scale,
-                 bool screen) {
+void PaintCurves(QPainter& p, const QRect& plot, const TRecording& rec, const std::vector<int32_t>& channels,
+                 const graph::ValueScale& scale, bool screen) {
     const int32_t vs = rec.ViewStart, ve = rec.ViewEnd;
-    for (int i = 0; i < rec.ChannelCount(); ++i) {
-        if (!graph::CurveShown(rec, i)) continue;
+    for (const int32_t i : channels) {
         const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
         CurveStyle style;
         style.Color = ColorOf(c.Color);

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QRect>
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -27,9 +28,9 @@ struct CurveStyle {
 void DrawCurve(QPainter& p, const QRect& plot, const TChannel& channel, int32_t s0, int32_t s1, bool peak,
                double top, double bottom, const CurveStyle& style);
 
-// The curves of the shown channels over the view. The selected channel's is 2 pixels wide, the
-// others' too unless `screen` (where thin lines keep the selected one apart).
-void PaintCurves(QPainter& p, const QRect& plot, const TRecording& rec, const graph::ValueScale& scale,
-                 bool screen);
+// The curves of `channels` over the view. The selected channel's is 2 pixels wide, the others' too
+// unless `screen` (where thin lines keep the selected one apart).
+void PaintCurves(QPainter& p, const QRect& plot, const TRecording& rec, const std::vector<int32_t>& channels,
+                 const graph::ValueScale& scale, bool screen);
 
 } // namespace dz

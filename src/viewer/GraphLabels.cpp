@@ -31,17 +31,16 @@ QRect PaintTitleBand(QPainter& p, const QRect& area, const std::vector<std::stri
     return A.Q();
 }
 
-QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
+QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec,
+                  const std::vector<int32_t>& channels) {
     const Box P = Box::Of(plot);
-    const int n = rec.ChannelCount();
     const int h = TextHeight(p);
     QFont normal = p.font(), bold = p.font();
     bold.setBold(true);
     QFont italic = normal;
     italic.setItalic(true);
     int m = 0, w = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!graph::CurveShown(rec, i)) continue;
+    for (const int32_t i : channels) {
         QFontMetrics fm(i == rec.SelectedChannel ? bold : normal);
         w = std::max(w, fm.horizontalAdvance(DrawnText(rec.Channels[static_cast<size_t>(i)]->DisplayName())));
         ++m;
@@ -57,8 +56,7 @@ QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec) {
     p.setBrush(Qt::NoBrush);
     graph::FrameRect(p, B);
     int k = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!graph::CurveShown(rec, i)) continue;
+    for (const int32_t i : channels) {
         const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
         p.setFont(i == rec.SelectedChannel ? bold : normal);
         p.setPen(ColorOf(c.Color));

@@ -4,6 +4,7 @@
 #include "viewer/GraphPaintSupport.h"
 
 #include <QRect>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ class TRecording;
 // The title lines centred in a white band at the bottom of `area`, one text line each; returns
 // `area` less the band (never less than nothing).
 QRect PaintTitleBand(QPainter& p, const QRect& area, const std::vector<std::string>& titleLines);
-// The names of the shown channels in their colours (the selected one bold), and "(peak)" in
-// italics when the recording holds peak values, in a framed box in the plot's top right corner.
-// Returns the box.
-QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec);
+// The names of `channels` in their colours (the selected one bold), and "(peak)" in italics when
+// the recording holds peak values, in a framed box in the plot's top right corner. Returns the box.
+QRect PaintLegend(QPainter& p, const QRect& plot, const TRecording& rec,
+                  const std::vector<int32_t>& channels);
 
 } // namespace dz

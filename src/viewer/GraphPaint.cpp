@@ -51,25 +51,49 @@ GraphResult PaintGraph(QPainter& p, const QRect& rect, const GraphState& s) {
     plot = PaintTitleBand(p, plot, TitleLines(rec.Title));
     result.Plot = plot;
 
-    graph::ValueScale scale{ScaleTop(s.ManualTop, rec), 0};
-    if (s.FitToData) {
-        scale.Top = FitScaleTop(rec);
-        scale.MinDecimals = FitLabelDecimals(scale.Top);
-    }
-    result.YTop = scale.Top;
-    result.YBottom = scale.Bottom;
+    const graph::Box P = graph::Box::Of(plot);
+    result.Panes = LayOutPanes(rec, PaneOptions{s.PanePerUnit, s.WhiteBackground, s.ManualTop, s.FitToData},
+                               P.L, P.T, P.R, P.B);
+    const std::vector<GraphPane>& panes = result.Panes.Panes;
+    const GraphPane& main = panes[static_cast<size_t>(result.Panes.MainPane(rec))];
+    result.YTop = main.YTop;
+    result.YBottom = main.YBottom;
 
     const TDateTime tFirst = rec.Times[static_cast<size_t>(rec.ViewStart)];
     const TDateTime tLast = rec.Times[static_cast<size_t>(rec.ViewEnd)];
-    PaintBands(p, BandUnit(rec, s.WhiteBackground), plot, scale.Top, scale.Bottom);
-    PaintTimeAxis(p, plot, 1, tLast, tFirst, s.Fs);
-    PaintValueGrid(p, plot);
-    PaintValueLabels(p, plot, scale, s.Fs);
-    PaintCurves(p, plot, rec, scale, s.Screen);
-    PaintTimeAxis(p, plot, 2, tLast, tFirst, s.Fs);
-    const QRect legend = PaintLegend(p, plot, rec);
-    result.CommentBoxes = PaintCommentLabels(p, plot, rec, legend);
-    result.NoteBoxes = PaintAudioNotes(p, plot, rec, s.Screen, s.ButtonFace);
+    auto boxOf = [](const GraphPane& pane) {
+        return graph::Box{pane.Left, pane.Top, pane.Right, pane.Bottom}.Q();
+    };
+    for (const GraphPane& pane : panes) {
+        const QRect box = boxOf(pane);
+        const graph::ValueScale scale{pane.YTop, pane.YBottom, pane.MinDecimals};
+        PaintBands(p, pane.BandUnit, box, scale.Top, scale.Bottom);
+        PaintTimeAxis(p, box, 1, tLast, tFirst, s.Fs);
+        PaintValueGrid(p, box);
+        PaintValueLabels(p, box, scale, s.Fs);
+        PaintCurves(p, box, rec, pane.Channels, scale, s.Screen);
+    }
+    // The gaps between panes, over what a curve's dots left there, with a line that parts them.
+    for (size_t k = 1; k < panes.size(); ++k) {
+        const int top = panes[k - 1].Bottom, bottom = panes[k].Top;
+        if (bottom <= top) continue;
+        p.fillRect(QRect(P.L, top, P.R - P.L, bottom - top), Qt::white);
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+        p.drawLine(P.L, (top + bottom) / 2, P.R - 1, (top + bottom) / 2);
+    }
+    PaintTimeAxis(p, boxOf(panes.back()), 2, tLast, tFirst, s.Fs);
+    QRect firstLegend;
+    for (const GraphPane& pane : panes) {
+        const QRect legend = PaintLegend(p, boxOf(pane), rec, pane.Channels);
+        if (&pane == &panes.front()) firstLegend = legend;
+    }
+    // Comments and audio notes belong to times, not units: they are drawn in the top pane.
+    const QRect top = boxOf(panes.front());
+    result.CommentBoxes = PaintCommentLabels(p, top, rec, firstLegend);
+    result.NoteBoxes = PaintAudioNotes(p, top, rec, s.Screen, s.ButtonFace);
+    for (const GraphPane& pane : panes)
+        PaintUnitLabel(p, boxOf(pane), graph::ValueScale{pane.YTop, pane.YBottom, pane.MinDecimals},
+                       pane.UnitText, s.Fs);
     p.restore();
 
     for (int32_t i = 0; i < rec.ChannelCount(); ++i)

@@ -6,6 +6,7 @@
 #include "base/FormatSettings.h"
 #include "recording/Geometry.h"
 #include "viewer/GraphPaintSupport.h"
+#include "viewer/GraphPanes.h"
 #include "viewer/ViewRange.h"
 
 #include <QColor>
@@ -26,15 +27,20 @@ struct GraphState {
     bool WhiteBackground = false; // no assessment bands
     int32_t ManualTop = -1;       // <= 0: automatic scale
     bool FitToData = false;       // the 1-2-5 top that fits the data, before ManualTop
+    bool PanePerUnit = true;      // one pane per unit shown (GraphPanes.h); false: one value axis
     FormatSettings Fs;
     QColor ButtonFace = QColor(0xEF, 0xEF, 0xEF); // audio-note boxes
 };
 
 struct GraphResult {
     bool Drawn = false; // false: the empty-state cross
+    // The scale of the main pane (PaneLayout::MainPane): the selected channel's.
     double YTop = 0;
     double YBottom = 0;
-    QRect Plot; // the curve area
+    QRect Plot; // the curve area: all panes
+    // The panes in the plot with their boxes and scales, for the mouse: which pane a row lies in,
+    // the value at a row of a pane and back.
+    PaneLayout Panes;
     // For the mouse: one label box per comment of the recording and one box per audio note, as
     // GraphAnnotations.h describes them. Only a screen paint draws the play buttons that belong
     // to the note boxes.

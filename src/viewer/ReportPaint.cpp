@@ -6,6 +6,7 @@
 #include "gui/DrawnText.h"
 #include "gui/QtText.h"
 #include "recording/Recording.h"
+#include "viewer/GraphPanes.h"
 #include "viewer/PageFlow.h"
 #include "viewer/ReportContent.h"
 
@@ -167,7 +168,15 @@ private:
 
     void AddGraph() {
         if (rec_.ViewStart >= rec_.ViewEnd) return;
-        const double height = std::min(width_ * 0.56, areaHeight_ * 0.45);
+        // With several units the graph grows, so that each unit's pane keeps half the height a
+        // single pane has, as far as the first page leaves room below the summary.
+        const PictureContext& look = options_.Picture;
+        const size_t panes = MakeGraphPanes(rec_, PaneOptions{look.PanePerUnit, look.WhiteBackground,
+                                                              look.ManualTop, look.FitToData})
+                                 .size();
+        const double one = std::min(width_ * 0.56, areaHeight_ * 0.45);
+        const double height = std::min(one * std::max(1.0, static_cast<double>(panes) / 2.0),
+                                       std::max(one, areaHeight_ * 0.65));
         const QSize logical(ReportGraphWidth,
                             static_cast<int>(std::lround(ReportGraphWidth * height / width_)));
         PictureContext picture = options_.Picture;

@@ -83,6 +83,7 @@ std::vector<TimeTick> ComputeTimeTicks(int width, TDateTime tLast, TDateTime tFi
     const int64_t m = std::lcm(b, kSteps[finest]);
     const int64_t from = CeilToMultiple((first / b) * b, m);
     const int64_t to = (last / b) * b;
+    bool dated = false;
     for (int64_t t = from; t <= to; t += m) {
         int level = -1;
         for (int l = 0; l < TimeTickLevels; ++l)
@@ -101,6 +102,10 @@ std::vector<TimeTick> ComputeTimeTicks(int width, TDateTime tLast, TDateTime tFi
             if (tick.X - tw / 2 > 0 && tick.X - tw / 2 + tw < width) {
                 tick.Label = true;
                 tick.Text = std::move(text);
+                if (!dated)
+                    tick.Date =
+                        FormatDateTime(fs.ShortDateFormat, day + static_cast<double>(t) / 864000.0, fs);
+                dated = true;
             }
         }
         ticks.push_back(std::move(tick));

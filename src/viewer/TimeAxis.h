@@ -20,6 +20,9 @@ struct TimeTick {
     int Level = 0; // 0 day .. 5 second
     bool Label = false;
     std::string Text; // the label, when Label is set
+    // The date of the tick (short date format) on the first labelled tick only: the axis says
+    // which day it shows.
+    std::string Date;
 };
 
 // Step of a level in tenths of a second.

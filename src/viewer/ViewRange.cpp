@@ -145,12 +145,28 @@ bool ApplyTimeRange(ViewRange& v, std::span<const TDateTime> times, TDateTime vo
     return !(v == old);
 }
 
+namespace {
+
+// The channels whose curves are drawn.
+std::vector<int32_t> ShownCurveChannels(const TRecording& rec) {
+    std::vector<int32_t> shown;
+    for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i)
+        if (rec.ChannelShown[static_cast<size_t>(i)]) shown.push_back(i);
+    return shown;
+}
+
+} // namespace
+
 double AutoScaleTop(const TRecording& rec) {
+    return AutoScaleTop(rec, ShownCurveChannels(rec));
+}
+
+double AutoScaleTop(const TRecording& rec, const std::vector<int32_t>& channels) {
     double top = 0.1;
-    for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i) {
-        if (!rec.ChannelShown[static_cast<size_t>(i)]) continue;
-        const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
-        double a = std::fabs(c.Stats.Max), b = std::fabs(c.Stats.Min);
+    for (const int32_t i : channels) {
+        const TChannel* c = rec.Channel(i);
+        if (!c) continue;
+        double a = std::fabs(c->Stats.Max), b = std::fabs(c->Stats.Min);
         if (a > top) top = a;
         if (b > top) top = b;
     }
@@ -162,11 +178,15 @@ double AutoScaleTop(const TRecording& rec) {
 }
 
 double FitScaleTop(const TRecording& rec) {
+    return FitScaleTop(rec, ShownCurveChannels(rec));
+}
+
+double FitScaleTop(const TRecording& rec, const std::vector<int32_t>& channels) {
     double largest = 0;
-    for (int32_t i = 0; i < rec.ChannelCount() && i < MaxChannels; ++i) {
-        if (!rec.ChannelShown[static_cast<size_t>(i)]) continue;
-        const TChannel& c = *rec.Channels[static_cast<size_t>(i)];
-        for (const double v : {std::fabs(c.Stats.Max), std::fabs(c.Stats.Min)})
+    for (const int32_t i : channels) {
+        const TChannel* c = rec.Channel(i);
+        if (!c) continue;
+        for (const double v : {std::fabs(c->Stats.Max), std::fabs(c->Stats.Min)})
             if (std::isfinite(v) && v > largest) largest = v;
     }
     if (!(largest > 0)) return 1;
@@ -186,6 +206,10 @@ int FitLabelDecimals(double top) {
 
 double ScaleTop(int32_t manualTop, const TRecording& rec) {
     return manualTop > 0 ? static_cast<double>(manualTop) : AutoScaleTop(rec);
+}
+
+double ScaleTop(int32_t manualTop, const TRecording& rec, const std::vector<int32_t>& channels) {
+    return manualTop > 0 ? static_cast<double>(manualTop) : AutoScaleTop(rec, channels);
 }
 
 } // namespace dz

@@ -74,6 +74,10 @@ double ScaleTop(int32_t manualTop, const TRecording& rec);
 // ...) at or above the largest magnitude of the shown channels' minimum and maximum, so that small
 // readings fill the plot (0.15 V/m gets 0.2). 1 when nothing shown has a magnitude.
 double FitScaleTop(const TRecording& rec);
+// The same over the given channels only (a pane of the graph shows the channels of one unit).
+double AutoScaleTop(const TRecording& rec, const std::vector<int32_t>& channels);
+double ScaleTop(int32_t manualTop, const TRecording& rec, const std::vector<int32_t>& channels);
+double FitScaleTop(const TRecording& rec, const std::vector<int32_t>& channels);
 // Decimals the value labels need to tell the tenths of a 1-2-5 top apart (0.2 needs 2).
 int FitLabelDecimals(double top);
 

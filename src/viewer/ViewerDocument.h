@@ -5,6 +5,7 @@
 #include "analysis/ChannelOps.h"
 #include "recording/EditHistory.h"
 #include "recording/Recording.h"
+#include "viewer/GraphPanes.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,10 +15,12 @@ namespace dz {
 
 // The value scale: the user's choice, and the range of the last paint.
 struct ValueScale {
-    int32_t ManualTop = -1; // <= 0: automatic
-    bool FitToData = false; // the top that fits the data, before ManualTop
-    double Top = 0;         // the range the last paint drew
+    int32_t ManualTop = -1;  // <= 0: automatic
+    bool FitToData = false;  // the top that fits the data, before ManualTop
+    bool PanePerUnit = true; // one pane per unit shown; false: one value axis for all
+    double Top = 0;          // the range the last paint drew (the main pane's)
     double Bottom = 0;
+    PaneLayout Panes; // the panes of the last paint, for the mouse
 };
 
 class ViewerDocument {

@@ -60,6 +60,7 @@ PictureContext ViewerExports::MakePictureContext() const {
     ctx.WhiteBackground = window_.WhiteBackground();
     ctx.ManualTop = doc_.Scale().ManualTop;
     ctx.FitToData = doc_.Scale().FitToData;
+    ctx.PanePerUnit = doc_.Scale().PanePerUnit;
     ctx.Fs = window_.Fs();
     ctx.Font = window_.Graph()->font();
     return ctx;

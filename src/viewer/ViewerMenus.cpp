@@ -126,6 +126,9 @@ void ViewerMenus::CreateActions() {
     scales->addAction(set("manualScaleAction"));
     scales->addAction(fit);
     set("autoScaleAction")->setChecked(true);
+    QAction* panes = Add(QStringLiteral("panePerUnitAction"), T(text::OnePanePerUnit));
+    panes->setCheckable(true);
+    panes->setChecked(true);
     set("edgeStudiesAction")->setVisible(false);
     set("edgeDisplayAction")->setCheckable(true);
     set("deleteVisibleCommentsAction")->setProperty("tag", 1);
@@ -183,6 +186,7 @@ void ViewerMenus::CreateMenus() {
     view->addActions({a("edgeDisplayAction"), a("timeRangeAction")});
     QMenu* scale = named(view->addMenu(T(text::YScale)), "scaleMenu");
     scale->addActions({a("autoScaleAction"), a("manualScaleAction"), a("fitScaleAction")});
+    view->addAction(a("panePerUnitAction"));
     view->addSeparator();
     view->addActions({a("viewAllAction"), a("zoomOutAction"), a("zoomInAction"), a("whiteBackgroundAction")});
 

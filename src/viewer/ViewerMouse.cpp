@@ -61,9 +61,17 @@ void ViewerMouse::Move(int x, int y, bool fromRealEvent) {
         window_.ViewCommands().ScrollToPos(a.Centre);
         graph->setCursor(Qt::PointingHandCursor);
         break;
-    case GestureAction::SetThreshold:
-        SetThreshold(y, a.Threshold);
+    case GestureAction::SetThreshold: {
+        // With several panes the threshold reads the scale of the selected channel's pane.
+        double value = a.Threshold;
+        const PaneLayout& panes = doc_.Scale().Panes;
+        if (panes.Panes.size() > 1) {
+            const int k = panes.PaneOfChannel(doc_.Rec().SelectedChannel);
+            if (k >= 0) value = panes.Panes[static_cast<size_t>(k)].ValueAtY(y);
+        }
+        SetThreshold(y, value);
         break;
+    }
     case GestureAction::Zoom:
         graph->setCursor(Qt::SizeAllCursor);
         window_.ViewCommands().RelZoomHere(a.Centre, a.Factor);

@@ -32,6 +32,7 @@ GraphState StateFor(const TRecording& rec, const PictureContext& ctx) {
     s.WhiteBackground = ctx.WhiteBackground;
     s.ManualTop = ctx.ManualTop;
     s.FitToData = ctx.FitToData;
+    s.PanePerUnit = ctx.PanePerUnit;
     s.Fs = ctx.Fs;
     return s;
 }

@@ -20,6 +20,7 @@ struct PictureContext {
     bool WhiteBackground = false;
     int32_t ManualTop = -1;
     bool FitToData = false;
+    bool PanePerUnit = true; // one pane per unit shown; false: one value axis
     FormatSettings Fs;
     QFont Font;
 };

@@ -58,6 +58,19 @@ void ViewerViewCommands::UseFitScale() {
     window_.Action(QStringLiteral("fitScaleAction"))->setChecked(true);
 }
 
+void ViewerViewCommands::UseManualScale(int32_t top) {
+    doc_.Scale().ManualTop = top;
+    doc_.Scale().FitToData = false;
+    window_.RepaintGraph();
+    window_.Action(QStringLiteral("manualScaleAction"))->setChecked(true);
+}
+
+void ViewerViewCommands::SetPanePerUnit(bool perUnit) {
+    doc_.Scale().PanePerUnit = perUnit;
+    window_.Action(QStringLiteral("panePerUnitAction"))->setChecked(perUnit);
+    window_.RepaintGraph();
+}
+
 void ViewerViewCommands::AskManualScale() {
     ValueScale& scale = doc_.Scale();
     QAction* manual = window_.Action(QStringLiteral("manualScaleAction"));

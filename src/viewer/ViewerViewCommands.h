@@ -21,6 +21,10 @@ public:
     void ViewAll();
     void UseAutomaticScale();
     void UseFitScale();
+    // A manual top (from the remembered state).
+    void UseManualScale(int32_t top);
+    // View -> One pane per unit.
+    void SetPanePerUnit(bool perUnit);
     void AskManualScale();
     void AskTimeRange();
     void EdgeDisplayToggled();

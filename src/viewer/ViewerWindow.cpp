@@ -48,6 +48,9 @@ namespace {
 constexpr int kFrameWidth = 16, kFrameHeight = 48;
 constexpr const char* kGeometryKey = "viewer.geometry";
 constexpr const char* kSplitterKey = "viewer.splitter";
+// The value scale: "auto", "fit" or the manual top; and whether each unit has a pane of its own.
+constexpr const char* kScaleKey = "viewer.scale";
+constexpr const char* kPanesKey = "viewer.panes";
 } // namespace
 
 // ---- The window -----------------------------------------------------------------------------
@@ -176,6 +179,8 @@ void ViewerWindow::BindActions() {
         {"copyAllAction", [this] { exports_->CopyAll(); }},
         {"manualScaleAction", [this] { view_->AskManualScale(); }},
         {"fitScaleAction", [this] { view_->UseFitScale(); }},
+        {"panePerUnitAction",
+         [this] { view_->SetPanePerUnit(Action(QStringLiteral("panePerUnitAction"))->isChecked()); }},
         {"edgeDisplayAction", [this] { view_->EdgeDisplayToggled(); }},
         {"deleteVisibleCommentsAction", [this] { comments_->DeleteVisibleComments(); }},
         {"deleteChannelAction", [this] { channels_->DeleteChannel(); }},
@@ -339,6 +344,17 @@ void ViewerWindow::RestoreWindowState() {
                        .boundedTo(shown->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight))
                        .expandedTo(minimumSize()));
     }
+    // The scale as the user left it; fit to the data the first time, so that a first log of small
+    // values shows its curve rather than a line at the bottom of the automatic scale.
+    const std::string scale = state.Get(kScaleKey, "fit");
+    int32_t top = 0;
+    if (scale == "auto")
+        view_->UseAutomaticScale();
+    else if (scale != "fit" && TryStrToInt(scale, top) && top > 0)
+        view_->UseManualScale(top);
+    else
+        view_->UseFitScale();
+    view_->SetPanePerUnit(state.Get(kPanesKey, "1") != "0");
     const std::string sizes = state.Get(kSplitterKey);
     const size_t comma = sizes.find(',');
     if (comma == std::string::npos) return;
@@ -356,6 +372,11 @@ void ViewerWindow::SaveWindowState() {
     const QList<int> sizes = splitter_->sizes();
     UpdateProgramState([&](StateFile& state) {
         state.Set(kGeometryKey, geometry);
+        const ValueScale& scale = doc_.Scale();
+        state.Set(kScaleKey, scale.FitToData       ? std::string("fit")
+                             : scale.ManualTop > 0 ? std::to_string(scale.ManualTop)
+                                                   : std::string("auto"));
+        state.Set(kPanesKey, scale.PanePerUnit ? "1" : "0");
         if (sizes.size() == 2)
             state.Set(kSplitterKey, std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
     });
@@ -504,6 +525,7 @@ void ViewerWindow::PaintGraphNow() {
             s.WhiteBackground = WhiteBackground();
             s.ManualTop = doc_.Scale().ManualTop;
             s.FitToData = doc_.Scale().FitToData;
+            s.PanePerUnit = doc_.Scale().PanePerUnit;
             s.Fs = fs_;
             s.ButtonFace = palette().color(QPalette::Button);
             r = PaintGraph(p, area, s);
@@ -529,6 +551,7 @@ void ViewerWindow::KeepFromPaint(const GraphResult& r) {
     TRecording& rec = doc_.Rec();
     doc_.Scale().Top = r.YTop;
     doc_.Scale().Bottom = r.YBottom;
+    doc_.Scale().Panes = r.Panes;
     // The statistics follow the range drawn, the mouse finds labels and notes where they were drawn.
     for (const int32_t i : r.CurveChannels) {
         TChannelStatParams& params = rec.Channels[static_cast<size_t>(i)]->StatParams;

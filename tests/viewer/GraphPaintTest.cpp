@@ -1,4 +1,5 @@
 #include "viewer/GraphPaint.h"
+#include "analysis/Stats.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "recording/Recording.h"
@@ -247,6 +248,73 @@ TEST(PaintGraph, EdgeStripRowsPerChannel) {
     EXPECT_EQ(pic.At(x, 13), ColorOf(rec->Channels[1]->Color));
     EXPECT_EQ(pic.At(x, 3), QColor(Qt::white));
     EXPECT_EQ(pic.At(x, 17), QColor(Qt::white));
+}
+
+// E-Feld at 0.15 V/m beside B-Feld at 90 nT. On one axis E-Feld is a flat line at the bottom and
+// its bands, read against the nT scale, turn the plot pink. Each unit gets its own pane instead.
+TEST(PaintGraph, TwoUnitsGiveTwoPanesWithTheirOwnScalesAndBands) {
+    auto rec = MakeRecording({0.15f, 0.15f, 0.15f}, 2);
+    TChannel& b = *rec->Channels[1];
+    b.SetUnitCode('B');
+    b.Values = {90, 90, 90};
+    makestats(*rec, false, kW);
+    const QColor eColour = ColorOf(rec->Channels[0]->Color), bColour = ColorOf(b.Color);
+    auto paint = [&](bool panes) {
+        Picture pic;
+        pic.img.fill(Qt::gray);
+        QPainter p(&pic.img);
+        GraphState s;
+        s.Rec = rec.get();
+        s.FitToData = true;
+        s.PanePerUnit = panes;
+        s.Fs = FormatSettings::German();
+        pic.result = PaintGraph(p, QRect(0, 0, kW, kH), s);
+        return pic;
+    };
+    // The colours of column x from row top to bottom (exclusive).
+    auto coloursIn = [](const Picture& pic, int x, int top, int bottom) {
+        std::vector<QRgb> c;
+        for (int y = top; y < bottom; ++y) c.push_back(pic.img.pixel(x, y));
+        return c;
+    };
+    auto has = [](const std::vector<QRgb>& c, TColor band) {
+        return std::find(c.begin(), c.end(), ColorOf(band).rgb()) != c.end();
+    };
+    auto nearRow = [](const std::vector<int>& rows, int y) {
+        return std::any_of(rows.begin(), rows.end(), [&](int r) { return std::abs(r - y) <= 1; });
+    };
+
+    const Picture split = paint(true);
+    const std::vector<GraphPane>& panes = split.result.Panes.Panes;
+    ASSERT_EQ(panes.size(), 2u);
+    EXPECT_DOUBLE_EQ(panes[0].YTop, 0.2);
+    EXPECT_DOUBLE_EQ(panes[1].YTop, 100);
+    EXPECT_EQ(panes[0].Top, split.result.Plot.top());
+    EXPECT_EQ(panes[1].Bottom, split.result.Plot.bottom() + 1);
+    // Each curve at its value in its own pane's scale: E-Feld three quarters up, B-Feld at nine
+    // tenths.
+    EXPECT_TRUE(nearRow(RowsWithColour(split, 200, eColour), panes[0].YOfValue(0.15)));
+    EXPECT_TRUE(nearRow(RowsWithColour(split, 200, bColour), panes[1].YOfValue(90)));
+    for (int y : RowsWithColour(split, 200, eColour)) EXPECT_LT(y, panes[0].Bottom + 2);
+    // Low E-Feld is green all over its pane; B-Feld shows green below 20 nT and yellow above.
+    const auto top = coloursIn(split, 150, panes[0].Top, panes[0].Bottom);
+    EXPECT_TRUE(has(top, BandColors[0]));
+    EXPECT_FALSE(has(top, BandColors[1]) || has(top, BandColors[2]) || has(top, BandColors[3]));
+    const auto bottom = coloursIn(split, 150, panes[1].Top, panes[1].Bottom);
+    EXPECT_TRUE(has(bottom, BandColors[0]) && has(bottom, BandColors[1]));
+    EXPECT_FALSE(has(bottom, BandColors[2]) || has(bottom, BandColors[3]));
+
+    // Switched off: one axis and no bands at all, since not every channel has E-Feld's unit.
+    const Picture one = paint(false);
+    ASSERT_EQ(one.result.Panes.Panes.size(), 1u);
+    EXPECT_EQ(one.result.YTop, 100);
+    const auto all = coloursIn(one, 150, one.result.Plot.top(), one.result.Plot.bottom());
+    for (const TColor band : BandColors) EXPECT_FALSE(has(all, band));
+
+    // With one unit shown the panes change nothing.
+    rec->ChannelShown[1] = false;
+    makestats(*rec, false, kW);
+    EXPECT_EQ(paint(true).img, paint(false).img);
 }
 
 TEST(DrawAudioNote, NarrowBoxIsWidened) {

@@ -216,6 +216,17 @@ TEST(TimeAxis, TwoMinutesOver1200Pixels) {
     EXPECT_EQ(ticks[1].Level, 4);
     EXPECT_EQ(ticks[1].Text, "10:00:15");
     EXPECT_EQ(ticks[4].Text, "10:01");
+    // The first label carries the date, and only the first.
+    EXPECT_TRUE(ticks[0].Date.empty());
+    EXPECT_EQ(ticks[1].Date, "01.03.2012");
+    for (size_t k = 2; k < ticks.size(); ++k) EXPECT_TRUE(ticks[k].Date.empty()) << k;
+    // Its own date: a view that starts just before midnight is labelled first on the next day.
+    const TDateTime late = EncodeDateTime(2012, 3, 1, 23, 59, 58, 0);
+    for (const auto& t : ComputeTimeTicks(1200, late + 120 * OneSecond, late, true, 8, width8, fs))
+        if (t.Label) {
+            EXPECT_EQ(t.Date, "02.03.2012");
+            break;
+        }
     EXPECT_EQ(TimeTickGrey(4), 170);
     // Without labels only the lines.
     for (const auto& t : ComputeTimeTicks(1200, last, first, false, 8, width8, fs)) EXPECT_FALSE(t.Label);
@@ -249,4 +260,8 @@ TEST(GraphTexts, CommentsTitleAndScale) {
     EXPECT_EQ(ValueLabelText(1.5, 10, 0, de), "  1,5");
     EXPECT_EQ(ValueLabelText(200, 1000, 0, de), "  200");
     EXPECT_EQ(ValueLabelText(180000, 200000, 0, de), "180000");
+    EXPECT_EQ(UnitLabelText("uW/m^2"), "\xC2\xB5W/m\xC2\xB2");
+    EXPECT_EQ(UnitLabelText("mW/m^2"), "mW/m\xC2\xB2");
+    for (const char* kept : {"V/m", "nT", "\xC2\xB5T", "mG", "u", "", "x^"})
+        EXPECT_EQ(UnitLabelText(kept), kept);
 }
