@@ -159,8 +159,8 @@ menu_command() {
 }
 
 # Makes a viewer the active window the way a person does, by a click: without a window manager
-# nobody else does, and Qt takes the menus' keys only in the active window. The click lands on the title of the
-# channel list, where it does nothing.
+# nobody else does, and Qt takes the menus' keys only in the active window. The click lands on
+# the title of the channel list, where it does nothing.
 activate() {
     local x y
     read -r x y < <(origin "$1")
@@ -177,15 +177,6 @@ shot() {
     sleep 0.6
     local raw="$work/raw/$lang-$name.png"
     timeout 20 import -window "$win" "$raw"
-    finish "$raw" "$name" "$crop"
-}
-
-# Like shot, for what lies on top of a window (menus, popups): a part of the whole screen.
-screen_shot() {
-    local name=$1 crop=$2
-    sleep 0.6
-    local raw="$work/raw/$lang-$name.png"
-    timeout 20 import -window root "$raw"
     finish "$raw" "$name" "$crop"
 }
 
