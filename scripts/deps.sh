@@ -11,8 +11,8 @@ packages=(
     help2man desktop-file-utils appstream poppler-utils
 )
 case "${1:-}" in
-    --gui) # for trying the program without a display
-        packages+=(xvfb xauth xdotool x11-apps) ;;
+    --gui) # for trying the program without a display, and photographing it for the guide
+        packages+=(xvfb xauth xdotool x11-apps imagemagick) ;;
     --test) # for the test builds with another compiler
         packages+=(clang) ;;
     --package) # for building and checking the Debian package

@@ -25,6 +25,16 @@ set(expected
     share/man/man1/diridez.1.gz
     share/metainfo/${id}.metainfo.xml
     share/mime/packages/${id}.xml)
+# The user guide, every file of docs/guide.
+file(GLOB_RECURSE guide RELATIVE ${GUIDE} ${GUIDE}/*)
+list(TRANSFORM guide PREPEND share/doc/diridez/guide/)
+list(APPEND expected ${guide})
+foreach(page en/index.html de/index.html)
+    list(FIND expected share/doc/diridez/guide/${page} at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "docs/guide has no ${page}")
+    endif()
+endforeach()
 file(GLOB_RECURSE found RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT found)
 list(SORT expected)
