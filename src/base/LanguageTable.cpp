@@ -383,6 +383,7 @@ constexpr TextRow kTextTable[text::Count] = {
     {text::NotEnoughMemoryToRead, {"Nicht genug Speicher, um %0 zu lesen.", "Not enough memory to read %0.", "Pas assez de mémoire pour lire %0.", "No hay memoria suficiente para leer %0.", "it"}},
     {text::NotEnoughMemory, {"Nicht genug Speicher.", "Not enough memory.", "Pas assez de mémoire.", "No hay memoria suficiente.", "it"}},
     {text::OnePanePerUnit, {"Ein Bereich je Einheit", "One pane per unit", "Un panneau par unité", "Un panel por unidad", "it"}},
+    {text::UserGuide, {"Benutzerhandbuch", "User guide", "Guide de l'utilisateur", "Guía del usuario", "it"}},
 };
 
 namespace {

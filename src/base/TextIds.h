@@ -382,6 +382,7 @@ enum Id : int {
     NotEnoughMemoryToRead, // "Nicht genug Speicher, um %0 zu lesen."
     NotEnoughMemory, // "Nicht genug Speicher."
     OnePanePerUnit, // "Ein Bereich je Einheit"
+    UserGuide, // "Benutzerhandbuch"
     Count
 };
 

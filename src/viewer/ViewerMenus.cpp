@@ -204,6 +204,9 @@ void ViewerMenus::CreateMenus() {
                         a("readGsmAction"), a("valueTableAction")});
 
     QMenu* help = named(bar->addMenu(T(text::HelpMenu)), "helpMenu");
+    QAction* guide = Add(QStringLiteral("userGuideAction"), T(text::UserGuide));
+    guide->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addAction(guide);
     help->addAction(a("aboutAction"));
     AddMenuKeys(&window_, bar);
 

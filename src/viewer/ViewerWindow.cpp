@@ -8,6 +8,7 @@
 #include "gui/GuiSupport.h"
 #include "gui/ProgramState.h"
 #include "gui/QtText.h"
+#include "gui/UserGuide.h"
 #include "viewer/ChannelTreeWidget.h"
 #include "viewer/GraphPaint.h"
 #include "viewer/GraphWidget.h"
@@ -173,6 +174,7 @@ void ViewerWindow::BindActions() {
         {"printAction", [this] { exports_->Print(); }},
         {"copyGraphAction", [this] { exports_->CopyGraph(); }},
         {"aboutAction", [this] { ShowAboutWindow(); }},
+        {"userGuideAction", [this] { OpenUserGuide(this); }},
         {"viewAllAction", [this] { view_->ViewAll(); }},
         {"copyHistogramsAction", [this] { exports_->CopyHistograms(); }},
         {"autoScaleAction", [this] { view_->UseAutomaticScale(); }},
