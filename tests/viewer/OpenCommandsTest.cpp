@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace dz {
@@ -96,10 +97,13 @@ TEST_F(OpenCommands, ReloadAsksFirstAndReadsTheFileAgain) {
 // nothing writes over the file's new rows unasked.
 TEST_F(OpenCommands, EditsOfAFileChangedOnDiskAreNeverSavedOverIt) {
     const std::string a = Write("a.txt", 3);
-    const auto clickIn = [](const char* button) {
-        test::AnswerNextModal<QMessageBox>([button](QMessageBox& box) {
+    // `then` arranges the answer to the window the button opens: only once the question is up, since
+    // every pending answer goes to the next modal window.
+    const auto clickIn = [](const char* button, std::function<void()> then = {}) {
+        test::AnswerNextModal<QMessageBox>([button, then](QMessageBox& box) {
             EXPECT_EQ(box.objectName(), "changedFileQuestion");
             EXPECT_TRUE(box.text().startsWith("The file has changed on disk")) << box.text().toStdString();
+            if (then) then();
             box.findChild<QPushButton*>(QString::fromLatin1(button))->click();
         });
     };
@@ -116,10 +120,11 @@ TEST_F(OpenCommands, EditsOfAFileChangedOnDiskAreNeverSavedOverIt) {
 
     // Save my version as...: the device's file stays as it is.
     const std::string mine = tmp.file("mine.txt");
-    clickIn("saveMyVersionAsButton");
-    test::AnswerNextModal<QFileDialog>([&](QFileDialog& d) {
-        d.selectFile(QString::fromStdString(mine));
-        static_cast<QDialog&>(d).accept();
+    clickIn("saveMyVersionAsButton", [&] {
+        test::AnswerNextModal<QFileDialog>([&](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(mine));
+            static_cast<QDialog&>(d).accept();
+        });
     });
     viewer->Action("saveAction")->trigger();
     EXPECT_EQ(ReadFileBytes(a), Log(6));
