@@ -284,11 +284,9 @@ void ViewerFiles::RememberFileStamp() {
 }
 
 void ViewerFiles::CheckOpenFileChanged() {
-    const std::string& name = doc_.Rec().FileName;
-    if (loading_ || name.empty() || !fileStamp_.Exists || changedBar_->isVisible()) return;
-    const FileStamp now = StampOfFile(name);
+    if (loading_ || changedBar_->isVisible()) return;
     // A file being rewritten may be missing for a moment; it is looked at again later.
-    if (now.Exists && !(now == fileStamp_)) changedBar_->show();
+    if (FileChangedOnDisk()) changedBar_->show();
 }
 
 void ViewerFiles::Reload() {
